@@ -1,0 +1,4 @@
+#include "app/entry_editor.h"
+namespace app {
+void RunEntryEditor(AppState&, kit::Console&) {}
+}  // namespace app

@@ -1,0 +1,100 @@
+// The text console: the cell grid with its drawing operations, the cursor, the display kind,
+// the keyboard and the tone, shown on a Backend. Coordinates are 1-based rows 1-25, columns
+// 1-80; cells are addressed as one run in row order, and nothing outside the 2000 cells is
+// ever written. An attribute argument of 255 (callers pass -1) keeps a cell's attribute in
+// PutText, FillRect and DrawBox.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/backend.h"
+#include "kit/key_code.h"
+#include "kit/screen.h"
+#include "kit/text.h"
+
+namespace kit {
+
+inline constexpr int kKeepAttr = 255;
+
+// Which display is attached (0 = not yet determined); colour kinds are odd or 10.
+enum class DisplayKind : int {
+  kUnknown = 0, kMda = 1, kHercules = 2, kCga = 3, kEgaMono = 4, kEgaColor = 5, kVgaMono = 6,
+  kVgaColor = 7, kMcgaMono = 8, kMcgaColor = 9, kEgaColorSwitches = 10, kVgaMonoInColor = 11,
+};
+
+using CellBuffer = std::vector<std::uint16_t>;
+
+class Console {
+ public:
+  explicit Console(Backend& backend) : backend_(backend) {}
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Writes the text into consecutive cells from (row, col); attr 255 keeps attributes.
+  void PutText(const Text& text, int row, int col, int attr);
+  // Sets every cell of the rectangle to ch (and attr unless it is 255).
+  void FillRect(int top, int left, int bottom, int right, int attr, int ch);
+  // Frames the rectangle in line style 1-4, or in the character `style` for any other value.
+  void DrawBox(int top, int left, int bottom, int right, int style, int attr);
+  // Copies the rectangle's cell words row by row into buffer (resized to rows x columns).
+  void SaveRect(int top, int left, int bottom, int right, CellBuffer& buffer);
+  // Copies buffer's words back into the same rectangle, characters and attributes alike.
+  void RestoreRect(int top, int left, int bottom, int right, const CellBuffer& buffer);
+  // Every cell a space in attribute 7, cursor to (1, 1); shape and visibility unchanged.
+  void ClearScreen();
+
+  void ShowCursor();
+  void HideCursor();
+  CursorState SaveCursor() const { return screen_.cursor; }
+  // Moves the cursor to the saved position, then sets the saved shape (hide bit included).
+  void RestoreCursor(const CursorState& state) { screen_.cursor = state; }
+  // Sets the start and end scan lines (start may carry the hide bit).
+  void SetCursorShape(int startLine, int endLine);
+  void SetCursorPosition(int row, int col);
+
+  // Discards keys typed ahead, shows the grid, waits for a key.
+  KeyCode WaitKey();
+  // Shows the grid and returns the next key, typed-ahead keys included.
+  KeyCode ReadKey();
+  // True when a key is waiting.
+  bool KeyWaiting() { return backend_.KeyWaiting(); }
+
+  // A tone of frequency Hz for ticks clock ticks (18.2 a second); below 37 Hz nothing.
+  void Tone(int frequency, int ticks);
+
+  DisplayKind Kind();
+  int VideoMode() const { return videoMode_; }
+  // A child program may leave the display in another mode; colour choices follow it.
+  void SetVideoMode(int mode) {
+    Kind();
+    videoMode_ = mode;
+  }
+  bool IsColorDisplay();
+  int ColorOrMono(int colorAttr, int monoAttr) {
+    return IsColorDisplay() ? colorAttr : monoAttr;
+  }
+
+  // Single-cell access for widgets; (row, col) must lie on the screen.
+  Cell& At(int row, int col) { return screen_.cells[static_cast<size_t>(Screen::Index(row, col))]; }
+  const Screen& screen() const { return screen_; }
+
+  // Sends the grid to the backend.
+  void Present() { backend_.Present(screen_); }
+  // Shows the grid, then hands the terminal to a child program.
+  void ReleaseTerminal();
+  // Takes the terminal back after a child.
+  void ReclaimTerminal() { backend_.Reclaim(); }
+  // Shows the grid a last time and ends the terminal session.
+  void Close();
+
+ private:
+  void SetCell(int index, int ch, int attr);
+
+  Backend& backend_;
+  Screen screen_;
+  DisplayKind kind_ = DisplayKind::kUnknown;
+  int videoMode_ = 3;
+};
+
+}  // namespace kit

@@ -1,0 +1,16 @@
+// The backend on a real terminal through ncursesw.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kit/backend.h"
+
+namespace kit {
+
+// Creates the terminal backend on the controlling tty; curses is started lazily on the first
+// Present or key read, so programs run before that see a normal terminal. Returns null with
+// a message in error when stdin/stdout is not a terminal or TERM is unknown.
+std::unique_ptr<Backend> MakeTerminalBackend(std::string& error);
+
+}  // namespace kit

@@ -1,0 +1,30 @@
+// Byte texts of the PC character set and the fixed-width helpers built on them.
+// Positions are 1-based; NUL is an ordinary character; only a-z and A-Z have a case.
+#pragma once
+
+#include <string>
+
+namespace kit {
+
+using Text = std::string;
+
+// Copies source into destination from its first character, cut or filled with spaces;
+// destination keeps its length.
+void SetFixed(Text& destination, const Text& source);
+
+// The text without its trailing run of spaces and NULs, in any mix.
+Text TrimRight(const Text& text);
+
+// Code 0-255 of the n-th character, or -1 when n is outside the text.
+int CharAt(const Text& text, int n);
+
+// Replaces characters from start on by the first min(count, source length, room) source
+// characters; nothing when start is outside the text; the length never changes.
+void OverwriteAt(Text& destination, int start, int count, const Text& source);
+
+// The letter made a capital when it is one of a-z; every other code unchanged.
+inline unsigned char UpperAscii(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
+}
+
+}  // namespace kit
