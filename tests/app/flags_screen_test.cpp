@@ -1,0 +1,287 @@
+#include "app/flags_screen.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/directory_file.h"
+#include "kit/scripted_backend.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using kit::KeyCode;
+namespace key = kit::key;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "plv-flags-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  // The directory with a trailing "/", as programDir holds it.
+  std::string Dir() const { return path_ + "/"; }
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    const std::string file = Dir() + name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+  }
+
+ private:
+  std::string path_;
+};
+
+// A catalogue numbering its records 1..count, descriptions "Flag n".
+std::string NumberedCatalogue(int count) {
+  std::string bytes = "Number,Flag,Level,Description\r\n";
+  for (int n = 1; n <= count; ++n)
+    bytes +=
+        std::to_string(n) + "," + std::to_string(n) + ",0,\"Flag " + std::to_string(n) + "\"\r\n";
+  return bytes;
+}
+
+TEST(CountLines, CountsCarriageReturnsAndAnUnendedLastLine) {
+  const TempDir dir;
+  const struct {
+    const char* what;
+    std::string bytes;
+    int lines;
+  } cases[] = {
+      {"CR LF lines", "A\r\nB\r\n", 2},
+      {"last line without an end", "A\r\nB", 2},
+      {"lone CRs", "A\rB\r", 2},
+      {"LF-only lines", "A\nB\n", 1},
+      {"LFs alone", "\n\n", 1},
+      {"empty file", "", 0},
+      {"Ctrl-Z after the last line", "A\r\n\x1a", 2},
+      {"CR LF split across two blocks", std::string(2047, 'a') + "\r\n", 1},
+      {"many blocks",
+       [] {
+         std::string s;
+         for (int i = 0; i < 3000; ++i) s += "line\r\n";
+         return s;
+       }(),
+       3000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kit::Text buffer(2048, '\0');
+    EXPECT_EQ(CountLines(dir.Write("count.txt", c.bytes), buffer), c.lines);
+  }
+}
+
+TEST(CountLines, GivesMinusOneOnErrors) {
+  const TempDir dir;
+  const std::string file = dir.Write("x", "A\r\n");
+  kit::Text buffer(2048, '\0');
+  kit::Text small(255, '\0');
+  EXPECT_EQ(CountLines("", buffer), -1);
+  EXPECT_EQ(CountLines(dir.Dir() + "missing", buffer), -1);
+  EXPECT_EQ(CountLines(file, small), -1);
+  EXPECT_EQ(CountLines(dir.Dir(), buffer), -1);  // a directory reads with an error
+}
+
+TEST(CountLines, TakesNamesLongerThanSixtyFourCharacters) {
+  const TempDir dir;
+  const std::string sub = dir.Dir() + std::string(70, 'd');
+  fs::create_directory(sub);
+  std::ofstream(sub + "/BBSFLAGS", std::ios::binary) << "H\r\n1,1,0,A\r\n";
+  kit::Text buffer(2048, '\0');
+  EXPECT_EQ(CountLines(sub + "/BBSFLAGS", buffer), 2);
+}
+
+TEST(BuildFlagList, HasRoomForEveryRecordHoweverPacked) {
+  const TempDir dir;
+  std::string bytes = "Header\r\n";
+  for (int n = 1; n <= 30; ++n) bytes += std::to_string(n) + "," + std::to_string(n) + ",0,F,";
+  const FlagList list = BuildFlagList(dir.Write("BBSFLAGS", bytes), FlagSet{});
+  ASSERT_EQ(list.Count(), 30);
+  EXPECT_EQ(list.flagNumbers.back(), 30);
+}
+
+TEST(BuildFlagList, NoCatalogueGivesNoList) {
+  const TempDir dir;
+  EXPECT_EQ(BuildFlagList(dir.Dir() + "BBSFLAGS", FlagSet{}).Count(), 0);
+}
+
+// The flags screen run in-process on a catalogue in a scratch program directory.
+struct FlagsRun {
+  TempDir dir;
+  kit::ScriptedBackend backend;
+  kit::Console console{backend};
+  AppState state;
+  explicit FlagsRun(bool colors = true) : backend(colors) {
+    state.programDir = dir.Dir();
+    state.flags.Set(2);
+    state.flags.Set(5);
+  }
+  void Run(const std::string& catalogue, std::vector<KeyCode> keys) {
+    if (!catalogue.empty()) dir.Write("BBSFLAGS", catalogue);
+    backend.Type(keys);
+    RunFlagsScreen(state, console);
+  }
+  std::vector<int> CheckedItems() const {
+    std::vector<int> checked;
+    for (int i = 1; i <= state.flagList.Count(); ++i)
+      if (state.flagList.Checked(i)) checked.push_back(i);
+    return checked;
+  }
+  // The flag lines the save writes: everything behind the version and the sixteen fields.
+  std::vector<std::string> SavedFlagLines() const {
+    const std::string bytes = CanonicalBytes(state.record, state.flagList, state.flags);
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
+      lines.push_back(bytes.substr(at, end - at));
+    if (lines.size() < 17) return {"(short file)"};
+    return {lines.begin() + 17, lines.end()};
+  }
+};
+
+std::string RowText(const kit::Screen& screen, int row) {
+  std::string text;
+  for (int col = 1; col <= kit::kColumns; ++col) text += static_cast<char>(screen.At(row, col).ch);
+  return text;
+}
+
+bool RowAttrIs(const kit::Screen& screen, int row, int attr) {
+  for (int col = 1; col <= kit::kColumns; ++col)
+    if (screen.At(row, col).attr != attr) return false;
+  return true;
+}
+
+TEST(RunFlagsScreen, DrawsBarsTextsAndTheMarkedList) {
+  for (const bool colors : {true, false}) {
+    for (const bool help : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "colors " << colors << " help " << help);
+      FlagsRun run(colors);
+      run.state.helpAvailable = help;
+      run.Run(NumberedCatalogue(25), {key::kEsc});
+      ASSERT_EQ(run.backend.presented.size(), 1u);
+      const kit::Screen& s = run.backend.presented[0];
+      const int bar = colors ? 31 : 112;
+      const int normal = colors ? 112 : 15;
+      const int highlight = colors ? 15 : 112;
+      for (int row : {1, 2, 3, 23, 24, 25}) EXPECT_TRUE(RowAttrIs(s, row, bar)) << row;
+      EXPECT_EQ(RowText(s, 1), std::string(80, ' '));
+      EXPECT_EQ(RowText(s, 2),
+                " Parlavine BBS Flags" + std::string(38, ' ') + "Press SPACE to toggle ");
+      EXPECT_EQ(RowText(s, 3), std::string(80, '\xDC'));
+      EXPECT_EQ(RowText(s, 23), std::string(80, '\xDF'));
+      EXPECT_EQ(RowText(s, 24), std::string(80, ' '));
+      EXPECT_EQ(RowText(s, 25),
+                (help ? " Press F1 for help" + std::string(44, ' ') : std::string(62, ' ')) +
+                    "Press ESC to quit ");
+      // Items 1-19 on rows 4-22, the bar on the first; items 2 and 5 carry the mark.
+      for (int item = 1; item <= 19; ++item) {
+        const int row = 3 + item;
+        std::string want(80, ' ');
+        want.replace(3, std::string("Flag " + std::to_string(item)).size(),
+                     "Flag " + std::to_string(item));
+        if (item == 2 || item == 5) want[1] = static_cast<char>(kCheckMark);
+        EXPECT_EQ(RowText(s, row), want) << "row " << row;
+        EXPECT_TRUE(RowAttrIs(s, row, item == 1 ? highlight : normal)) << "row " << row;
+      }
+    }
+  }
+}
+
+TEST(RunFlagsScreen, SpaceTogglesAndOtherKeysReopenOnTheRememberedItem) {
+  const struct {
+    const char* what;
+    std::vector<KeyCode> keys;
+    std::vector<int> checked;
+  } cases[] = {
+      {"Esc changes nothing", {key::kEsc}, {2, 5}},
+      {"Space clears a mark", {key::kDown, key::kSpace, key::kEsc}, {5}},
+      {"Space again sets it", {key::kDown, key::kSpace, key::kSpace, key::kEsc}, {2, 5}},
+      {"Space sets a mark", {key::kSpace, key::kEsc}, {1, 2, 5}},
+      {"Enter reopens on item 1 before any Space",
+       {key::kDown, key::kDown, key::kDown, key::kEnter, key::kSpace, key::kEsc},
+       {1, 2, 5}},
+      {"Enter reopens on the item of the last Space",
+       {key::kDown, key::kDown, key::kSpace, key::kDown, key::kDown, key::kEnter, key::kDown,
+        key::kSpace, key::kEsc},
+       {2, 3, 4, 5}},
+      {"a letter and PgDn reopen on the remembered item",
+       {key::kDown, key::kDown, 'x', key::kPgDn, key::kSpace, key::kEsc},
+       {1, 2, 5}},
+      {"F1 remembers the item under the bar",
+       {key::kDown, key::kDown, key::kF1, key::kSpace, key::kEsc},
+       {2, 3, 5}},
+      {"past the first page", std::vector<KeyCode>(21, key::kDown), {2, 5, 22}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlagsRun run;
+    std::vector<KeyCode> keys = c.keys;
+    if (keys.back() != key::kEsc) keys.insert(keys.end(), {key::kSpace, key::kEsc});
+    run.Run(NumberedCatalogue(25), keys);
+    EXPECT_EQ(run.CheckedItems(), c.checked);
+    EXPECT_EQ(run.backend.KeysLeft(), 0u);
+  }
+}
+
+TEST(RunFlagsScreen, TheChangedMarkShowsWhenTheListReopens) {
+  FlagsRun run;
+  run.Run(NumberedCatalogue(25), {key::kDown, key::kSpace, key::kSpace, key::kEsc});
+  // One screen per key read: after the first Space the mark of item 2 (row 5) is gone.
+  ASSERT_EQ(run.backend.presented.size(), 4u);
+  EXPECT_EQ(run.backend.presented[1].At(5, 2).ch, kCheckMark);
+  EXPECT_EQ(run.backend.presented[2].At(5, 2).ch, ' ');
+  EXPECT_EQ(run.backend.presented[3].At(5, 2).ch, kCheckMark);
+  // The list reopened on the toggled item, with the bar on it.
+  EXPECT_EQ(run.backend.presented[2].At(5, 10).attr, 15);
+}
+
+TEST(RunFlagsScreen, SkipsTheScreenWithoutRecords) {
+  for (const std::string& catalogue : {std::string(), std::string("Header only\r\n")}) {
+    SCOPED_TRACE(catalogue.empty() ? "no catalogue" : "header only");
+    FlagsRun run;
+    run.Run(catalogue, {});
+    EXPECT_EQ(run.state.flagList.Count(), 0);
+    EXPECT_TRUE(run.backend.presented.empty());
+    EXPECT_EQ(run.console.screen().At(1, 1).attr, 7);  // nothing drawn
+    EXPECT_EQ(run.SavedFlagLines(), (std::vector<std::string>{"2 ", "5 "}));
+  }
+}
+
+TEST(RunFlagsScreen, SavesTheCheckedItemsCatalogueNumbers) {
+  const struct {
+    const char* what;
+    std::string catalogue;
+    std::vector<KeyCode> keys;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"numbered 1..n, unchanged", NumberedCatalogue(5), {key::kEsc}, {"2 ", "5 "}},
+      {"numbered 1..n, toggled",
+       NumberedCatalogue(5),
+       {key::kDown, key::kSpace, key::kDown, key::kDown, key::kSpace, key::kEsc},
+       {"4 ", "5 "}},
+      // Flag 41 can be switched on but the file cannot hold it; flag 5 stands twice and is
+      // written once; the order is the list's.
+      {"other numbers",
+       "H\r\n1,10,0,Ten\r\n2,5,0,Five\r\n3,41,0,Big\r\n4,2,0,Two\r\n5,5,0,Five again\r\n",
+       {key::kSpace, key::kDown, key::kDown, key::kSpace, key::kEsc},
+       {"10 ", "5 ", "2 "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlagsRun run;
+    run.Run(c.catalogue, c.keys);
+    EXPECT_EQ(run.SavedFlagLines(), c.lines);
+  }
+}
+
+}  // namespace
+}  // namespace app
