@@ -1,0 +1,79 @@
+// The flags list with a large catalogue: building it, and the page redraw of one Down key.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/flag_catalogue.h"
+#include "app/flags_screen.h"
+#include "kit/pick_list.h"
+#include "kit/scripted_backend.h"
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+// A catalogue of kRecords records in a scratch directory, removed at exit.
+class Catalogue {
+ public:
+  Catalogue() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "plv-bench-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+    path_ = dir_ + "/BBSFLAGS";
+    std::ofstream out(path_, std::ios::binary);
+    out << "Number,Flag,Level,Description\r\n";
+    for (int n = 1; n <= kRecords; ++n)
+      out << n << ',' << (n % 40 + 1) << ",0,\"Ask /NOVICE users of @ENTRY$(2) about flag " << n
+          << "\"\r\n";
+  }
+  ~Catalogue() { std::filesystem::remove_all(dir_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string dir_, path_;
+};
+
+void BM_BuildFlagList(benchmark::State& state) {
+  static const Catalogue catalogue;
+  app::FlagSet flags;
+  flags.Set(2);
+  flags.Set(5);
+  for (auto _ : state) {
+    app::FlagList list = app::BuildFlagList(catalogue.path(), flags);
+    benchmark::DoNotOptimize(list.items.data());
+    if (list.Count() != kRecords) state.SkipWithError("the catalogue did not read back whole");
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_BuildFlagList)->Unit(benchmark::kMillisecond);
+
+// One Down on the last slot of a page near the end of the list: the list scrolls and redraws
+// its page. The list's length (1,000 or 100,000 items) should not matter. Each iteration opens the
+// list (one draw), acts on Down (one draw) and ends on Esc; the console shows the grid before each
+// of the two key reads.
+void BM_DownPastThePage(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<kit::Text> items;
+  items.reserve(static_cast<size_t>(count));
+  for (int n = 1; n <= count; ++n)
+    items.push_back(app::MakeFlagItem("Flag " + std::to_string(n), n % 3 == 0));
+  kit::ScriptedBackend backend;
+  kit::Console console(backend);
+  kit::PickList list;
+  const int lastSlotOfAPage = 19 * (count / 19 - 1) + 19;
+  for (auto _ : state) {
+    backend.Type({kit::key::kDown, kit::key::kEsc});
+    int item = count;
+    kit::KeyCode key = 0;
+    list.Run(console, items, lastSlotOfAPage, item, key, 112, 15, 19, 1, 1, 4, 1);
+    if (item != lastSlotOfAPage + 1) state.SkipWithError("the bar did not move");
+    backend.presented.clear();
+  }
+}
+BENCHMARK(BM_DownPastThePage)->Arg(1000)->Arg(kRecords)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
