@@ -64,7 +64,7 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPLV_BENCH=ON -DPLV_TESTS=OFF >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/plv_bench
-	@if [ -x bench/tty_bench.sh ]; then bench/tty_bench.sh $(BENCH_BUILD)/plv-edit; fi
+	/usr/bin/python3 bench/tty_bench.py $(BENCH_BUILD)
 
 install: all
 	cmake --install $(BUILD)
