@@ -17,16 +17,16 @@ namespace {
 
 constexpr int kRecords = 100000;
 
-// A catalogue of kRecords records in a scratch directory, removed at exit.
+// A catalogue of `records` records in a scratch directory, removed at exit.
 class Catalogue {
  public:
-  Catalogue() {
+  explicit Catalogue(int records) {
     std::string pattern = (std::filesystem::temp_directory_path() / "plv-bench-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
     path_ = dir_ + "/BBSFLAGS";
     std::ofstream out(path_, std::ios::binary);
     out << "Number,Flag,Level,Description\r\n";
-    for (int n = 1; n <= kRecords; ++n)
+    for (int n = 1; n <= records; ++n)
       out << n << ',' << (n % 40 + 1) << ",0,\"Ask /NOVICE users of @ENTRY$(2) about flag " << n
           << "\"\r\n";
   }
@@ -37,19 +37,21 @@ class Catalogue {
   std::string dir_, path_;
 };
 
+// Linear in the catalogue's size: ten times the records, ten times the time.
 void BM_BuildFlagList(benchmark::State& state) {
-  static const Catalogue catalogue;
+  const int records = static_cast<int>(state.range(0));
+  const Catalogue catalogue(records);
   app::FlagSet flags;
   flags.Set(2);
   flags.Set(5);
   for (auto _ : state) {
     app::FlagList list = app::BuildFlagList(catalogue.path(), flags);
     benchmark::DoNotOptimize(list.items.data());
-    if (list.Count() != kRecords) state.SkipWithError("the catalogue did not read back whole");
+    if (list.Count() != records) state.SkipWithError("the catalogue did not read back whole");
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetItemsProcessed(state.iterations() * records);
 }
-BENCHMARK(BM_BuildFlagList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildFlagList)->Arg(10000)->Arg(kRecords)->Unit(benchmark::kMillisecond);
 
 // One Down on the last slot of a page near the end of the list: the list scrolls and redraws
 // its page. The list's length (1,000 or 100,000 items) should not matter. Each iteration opens the
