@@ -242,7 +242,9 @@ TEST(ConsoleDisplay, ColourOrMonochromeFollowsKindAndMode) {
     EXPECT_EQ(console.Kind(), c.kind);
     EXPECT_EQ(console.IsColorDisplay(), c.color);
     EXPECT_EQ(console.ColorOrMono(30, 7), c.color ? 30 : 7);
-    if (c.videoMode == 0) EXPECT_EQ(console.VideoMode(), c.terminalColors ? 3 : 7);
+    if (c.videoMode == 0) {
+      EXPECT_EQ(console.VideoMode(), c.terminalColors ? 3 : 7);
+    }
   }
 }
 

@@ -50,7 +50,9 @@ TEST(Cp437, AsciiLookAlikesArePrintableAndKeepAscii) {
   for (int code = 0; code < 256; ++code) {
     const char c = Cp437Ascii(static_cast<std::uint8_t>(code));
     EXPECT_TRUE(std::isprint(static_cast<unsigned char>(c))) << code;
-    if (code >= 32 && code < 127) EXPECT_EQ(c, code);
+    if (code >= 32 && code < 127) {
+      EXPECT_EQ(c, code);
+    }
   }
   const std::pair<int, char> cases[] = {{0, ' '},   {255, ' '}, {251, 'v'}, {220, '_'},
                                         {223, '^'}, {130, 'e'}, {154, 'U'}, {196, '-'}};
