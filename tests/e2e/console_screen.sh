@@ -35,7 +35,7 @@ wait_for "PROBE READY"
 SO=$'\x0e'
 check "line set corners" grep -qF "${SO}lqqqqqqqqqqqqqqqqqk" <(screen_escapes | sed -n 3p)
 check "double lines drawn single" test "$(screen_escapes | sed -n 6p | grep -oF 'mqqqqqqqqqqqqqqqqqj' | wc -l)" = 4
-check "line set verticals" test "$(screen_escapes | sed -n 4p | grep -oF "x$ESC[0m" | wc -l)" = 8
+check "line set verticals" grep -qE '^x style 1 {9}x x style 2 {9}x x style 3 {9}x x style 4 {9}x$' <(screen_row 4)
 check "look-alikes for half blocks and check mark" grep -qF 'glyphs: __^^v' <(screen_row 8)
 check "no blanks where glyphs belong" bash -c "! grep -qF 'glyphs:   ' <<<\"\$1\"" _ "$(screen_row 8)"
 check "vt100 has no colours: monochrome" grep -qF 'color: no kind 6 mode 7' <(screen_row 13)
