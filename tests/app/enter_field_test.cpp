@@ -21,6 +21,7 @@ constexpr int kEdit = 112;
 class EnterFieldTest : public ::testing::Test {
  protected:
   EnterFieldTest() {
+    state.environment = {"SHELL=/bin/true"};  // F5's shell ends at once
     console.ClearScreen();
     console.FillRect(kRow, kCol, kRow, 79, kFieldAttr, ' ');
   }

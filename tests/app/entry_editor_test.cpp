@@ -56,7 +56,10 @@ std::string GridText(const kit::Screen& screen) {
 
 class EntryEditorTest : public ::testing::Test {
  protected:
-  explicit EntryEditorTest(bool colors = true) : backend(colors) { console.ClearScreen(); }
+  explicit EntryEditorTest(bool colors = true) : backend(colors) {
+    state.environment = {"SHELL=/bin/true"};  // F5's shell ends at once
+    console.ClearScreen();
+  }
 
   void Run(std::vector<KeyCode> keys) {
     backend.Type(keys);
