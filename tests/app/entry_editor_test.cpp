@@ -69,10 +69,12 @@ class EntryEditorTest : public ::testing::Test {
   // Keys that move from field 1 to field f.
   static std::vector<KeyCode> DownTo(int f) { return std::vector<KeyCode>(f - 1, key::kDown); }
 
-  // The row the cursor was on at each key read: which field was being edited.
+  // The row the cursor was on at each key read in a field: which field was being edited.
+  // Grids shown with the cursor hidden (handing the terminal to a child) do not count.
   std::vector<int> EditedRows() const {
     std::vector<int> rows;
-    for (const kit::Screen& s : backend.presented) rows.push_back(s.cursor.row);
+    for (const kit::Screen& s : backend.presented)
+      if (!s.cursor.Hidden()) rows.push_back(s.cursor.row);
     return rows;
   }
 
