@@ -19,18 +19,23 @@ check "entry screen colours match the reference" \
   diff -u "$DATA/entry_screen.ansi" <(screen_escapes)
 
 # Field 1: append at End, then insert at the start (Ins switches to insert mode).
-keys End -l " II"
-keys Home IC -l "The "
+keys End
+keys -l " II"
+keys Home IC
+keys -l "The "
 keys Enter
 # Field 2: overwrite typing; field 3: Backspace from the end, then type.
 keys -l "1-555-0199"
-keys Enter End BSpace BSpace BSpace -l "400"
+keys Enter End BSpace BSpace BSpace
+keys -l "400"
 # Down to field 10; its one cell filled moves on to field 11, stored as a capital.
-keys Down Down Down Down Down Down Down -l "r"
+keys Down Down Down Down Down Down Down
+keys -l "r"
 wait_for "Graphics (Y/N/R/V)..... R"
 # Field 11 holds "qwk" in the file: capitals as soon as it is entered.
 wait_for "Mail door command...... QWK"
-keys End -l " open"
+keys End
+keys -l " open"
 wait_for "QWK OPEN"
 wait_for "This is the command to use on your system to open your QWK mail door."
 keys Escape
