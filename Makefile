@@ -14,7 +14,7 @@ PACKAGES = cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make \
   tmux:/usr/bin/tmux clang:/usr/bin/clang++ libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a \
   python3:/usr/bin/python3 locales:/usr/sbin/locale-gen
 
-.PHONY: all deps run test unit-test asan-test bench fuzz install clean format
+.PHONY: all deps run test bench fuzz install clean format
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -43,12 +43,28 @@ test: all
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE e2e
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
+
+# Each fuzz target runs FUZZ_SECONDS from its seed corpus in fuzz/corpus/<target>; new inputs go
+# to a scratch corpus in the build directory, crashes to build-fuzz/artifacts.
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLV_FUZZ=ON -DPLV_TESTS=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@rm -rf $(FUZZ_BUILD)/artifacts; mkdir -p $(FUZZ_BUILD)/artifacts
+	@set -e; for target in $$(ls fuzz/*_fuzz.cpp 2>/dev/null | xargs -n1 basename | sed 's/\.cpp$$//'); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
+	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
+	  ./$(FUZZ_BUILD)/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$target- \
+	    $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target 2>&1 | grep -E '^(stat::number_of_executed_units|==|SUMMARY|#[0-9]+ *DONE)' || true; \
+	  if ls $(FUZZ_BUILD)/artifacts/$$target-* >/dev/null 2>&1; then echo "$$target: crash found"; exit 1; fi; \
+	done
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPLV_BENCH=ON -DPLV_TESTS=OFF >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/plv_bench
-	@if [ -x bench/tty_bench.sh ]; then bench/tty_bench.sh $(BENCH_BUILD)/plv-edit; fi
+	/usr/bin/python3 bench/tty_bench.py $(BENCH_BUILD)
 
 install: all
 	cmake --install $(BUILD)

@@ -32,8 +32,16 @@ class TextReader {
 
  private:
   TextReader() = default;
+  // Cuts the bytes at the first Ctrl-Z, so nothing behind it is ever seen.
+  void Adopt(std::string bytes);
+  // Passes over blanks and reports where the next item lies; moves the position behind the
+  // item and its separator. numberItem: a blank also ends an unquoted item.
+  void NextItem(bool numberItem, size_t& begin, size_t& end);
+  void SkipBlanks();
+  void SkipSeparator();
+
   std::string data_;  // the readable bytes: cut at the first Ctrl-Z
-  size_t pos_ = 0;
+  size_t pos_ = 0;    // index of the next character to be read
   bool open_ = false;
 };
 

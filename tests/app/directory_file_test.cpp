@@ -1,0 +1,338 @@
+#include "app/directory_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace app {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// Version and the sixteen fields "F1" to "F16", one CR LF line each.
+std::vector<std::string> CanonicalLines() {
+  std::vector<std::string> lines = {"2.00"};
+  for (int f = 1; f <= kFieldCount; ++f) lines.push_back("F" + std::to_string(f));
+  return lines;
+}
+
+std::map<int, std::string> CanonicalFields() {
+  std::map<int, std::string> fields;
+  for (int f = 1; f <= kFieldCount; ++f) fields[f] = "F" + std::to_string(f);
+  return fields;
+}
+
+class DirectoryFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/plv-dirfile-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(dir_);
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Names in the directory: shows that no temporary file was left behind.
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      names.insert(e.path().filename().string());
+    return names;
+  }
+  std::string dir_;
+};
+
+struct LoadCase {
+  const char* what;
+  std::string bytes;
+  std::map<int, std::string> fields;  // as the line reads, before the cut; missing: blank
+  std::set<int> slots;
+};
+
+TEST_F(DirectoryFile, LoadFollowsTheReadingRules) {
+  auto with = [](std::vector<std::string> lines, size_t index, const std::string& line) {
+    lines[index] = line;
+    return lines;
+  };
+  auto plus = [](std::vector<std::string> lines, const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+  };
+  const auto canonical = CanonicalLines();
+  const auto fields = CanonicalFields();
+  std::string bareCr, bareLf;
+  for (const auto& l : canonical) bareCr += l + "\r", bareLf += l + "\n";
+  std::map<int, std::string> firstFive = {{1, "F1"}, {2, "F2"}, {3, "F3"}, {4, "F4"}, {5, "ab"}};
+  std::map<int, std::string> shifted = {{1, "BBS X"}};
+  for (int f = 2; f <= kFieldCount; ++f) shifted[f] = "F" + std::to_string(f - 1);
+  std::map<int, std::string> tenThenFlags;
+  for (int f = 1; f <= 10; ++f) tenThenFlags[f] = "F" + std::to_string(f);
+  tenThenFlags[11] = "5";
+  tenThenFlags[12] = "7";
+  const LoadCase cases[] = {
+      {"canonical", Lines(canonical), fields, {}},
+      {"leading blanks", Lines(with(canonical, 0, "  2.00")), fields, {}},
+      {"quoted version", Lines(with(canonical, 0, "\"2.00\"")), fields, {}},
+      {"trailing blank", Lines(with(canonical, 0, "2.00 ")), {}, {}},
+      {"2.0", Lines(with(canonical, 0, "2.0")), {}, {}},
+      {"2.00a", Lines(with(canonical, 0, "2.00a")), {}, {}},
+      {"empty first line", Lines(with(canonical, 0, "")), {}, {}},
+      {"empty file", "", {}, {}},
+      {"version and field 1", Lines(with(canonical, 0, "2.00,BBS X")), shifted, {}},
+      {"quoted version then text", "\"2.00\" extra\r\n", {{1, "extra"}}, {}},
+      {"long line cut",
+       Lines({"2.00", std::string(40, 'n') + "12345", "x"}),
+       {{1, std::string(40, 'n')}, {2, "x"}},
+       {}},
+      {"commas quotes blanks",
+       Lines({"2.00", "  a,\"b\" c", ",", "\""}),
+       {{1, "  a,\"b\" c"}, {2, ","}, {3, "\""}},
+       {}},
+      {"bare CR", bareCr, fields, {}},
+      {"bare LF", bareLf, {{1, bareLf.substr(5, 40)}}, {}},
+      {"Ctrl-Z in field 5",
+       Lines(with(plus(canonical, {"3 "}), 5,
+                  "ab\x1A"
+                  "cd")),
+       firstFive,
+       {}},
+      {"ten fields then flags",
+       Lines(
+           plus(std::vector<std::string>(canonical.begin(), canonical.begin() + 11), {"5 ", "7 "})),
+       tenThenFlags,
+       {}},
+      {"last line without CR LF", Lines(canonical) + "7", fields, {7}},
+      {"flag lines",
+       Lines(plus(canonical, {"5 ", "1,2,3", "3 4 ", "40 ", "5"})),
+       fields,
+       {1, 2, 3, 4, 5, 40}},
+      {"flags out of range",
+       Lines(plus(canonical, {"0", "41", "-3", "abc", "", "\t7"})),
+       fields,
+       {}},
+      {"flags cut and wrapped",
+       Lines(plus(canonical, {"6abc", "65545", "&H1F"})),
+       fields,
+       {6, 9, 31}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Path("case.dir");
+    Write(path, c.bytes);
+    EntryRecord record;
+    FlagSet flags;
+    LoadDirectoryFile(path, record, flags);
+    for (int f = 1; f <= kFieldCount; ++f) {
+      const auto it = c.fields.find(f);
+      Text expected(static_cast<size_t>(kFieldWidths[f - 1]), ' ');
+      if (it != c.fields.end()) kit::SetFixed(expected, it->second);
+      EXPECT_EQ(record.Field(f), expected) << c.what << ", field " << f;
+    }
+    for (int n = 1; n <= kFlagSlots; ++n)
+      EXPECT_EQ(flags.IsSet(n), c.slots.count(n) == 1) << c.what << ", slot " << n;
+  }
+}
+
+TEST_F(DirectoryFile, MissingFileLoadsNothing) {
+  EntryRecord record;
+  FlagSet flags;
+  LoadDirectoryFile(Path("none.dir"), record, flags);
+  EXPECT_EQ(record.fields, EntryRecord().fields);
+  EXPECT_EQ(flags.slots, FlagSet().slots);
+}
+
+TEST_F(DirectoryFile, CanonicalFileRoundTripsByteForByte) {
+  auto lines = CanonicalLines();
+  lines[1] = "  Leading blanks kept";
+  lines[10] = "";  // blank graphics field
+  lines[11] = std::string(40, 'm');
+  const std::string withoutFlags = Lines(lines);
+  lines.insert(lines.end(), {"3 ", "17 ", "40 "});
+  const std::string withFlags = Lines(lines);
+  for (const std::string& bytes : {withoutFlags, withFlags}) {
+    const std::string path = Path("PLV.DIR");
+    Write(path, bytes);
+    EntryRecord record;
+    FlagSet flags;
+    LoadDirectoryFile(path, record, flags);
+    const SaveResult result = SaveDirectoryFile(path, record, FlagList{}, flags);
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(Read(path), bytes);
+  }
+}
+
+TEST(CanonicalBytes, TrimsFieldsAndWritesFlagLines) {
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "  My BBS");
+  kit::SetFixed(record.Field(2), "555-1234\0\0 \0"s);
+  std::string head = "2.00\r\n  My BBS\r\n555-1234\r\n";
+  for (int f = 3; f <= kFieldCount; ++f) head += "\r\n";
+
+  FlagSet loaded;
+  for (int n : {40, 3, 1}) loaded.Set(n);
+  EXPECT_EQ(CanonicalBytes(record, FlagList{}, loaded), head + "1 \r\n3 \r\n40 \r\n");
+
+  // Checked items give their catalogue numbers, in list order, each once, 1-40 only; with a
+  // list the loaded flags no longer count.
+  FlagList list;
+  const bool checked[] = {false, true, true, true, true, true, true};
+  const int numbers[] = {1, 9, 0, 9, 41, 3, 12};
+  for (int i = 0; i < 7; ++i) {
+    FlagItem item(kFlagItemWidth, ' ');
+    if (checked[i]) item[1] = static_cast<char>(kCheckMark);
+    list.items.push_back(item);
+    list.flagNumbers.push_back(numbers[i]);
+  }
+  EXPECT_EQ(CanonicalBytes(record, list, loaded), head + "9 \r\n3 \r\n12 \r\n");
+}
+
+TEST_F(DirectoryFile, NewFileGetsDefaultModeAndNoTemporaryRemains) {
+  const mode_t old = umask(027);
+  const SaveResult result =
+      SaveDirectoryFile(Path("new.dir"), EntryRecord(), FlagList{}, FlagSet());
+  umask(old);
+  ASSERT_TRUE(result.ok) << result.reason;
+  struct stat st;
+  ASSERT_EQ(stat(Path("new.dir").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(), std::set<std::string>{"new.dir"});
+  EXPECT_EQ(Read(Path("new.dir")), CanonicalBytes(EntryRecord(), FlagList{}, FlagSet()));
+}
+
+TEST_F(DirectoryFile, ExistingFileKeepsModeAndGroup) {
+  const std::string path = Path("PLV.DIR");
+  Write(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+  const bool groupChanged = chown(path.c_str(), static_cast<uid_t>(-1), 4242) == 0;  // root only
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const SaveResult result = SaveDirectoryFile(path, EntryRecord(), FlagList{}, FlagSet());
+  ASSERT_TRUE(result.ok) << result.reason;
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0604u);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (groupChanged) {
+    EXPECT_EQ(after.st_gid, 4242u);
+  }
+  EXPECT_EQ(Read(path), CanonicalBytes(EntryRecord(), FlagList{}, FlagSet()));
+}
+
+TEST_F(DirectoryFile, RefusedTargetsStayUntouched) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string reason;
+  } cases[] = {
+      {"read-only file", "readonly.dir", std::strerror(EACCES)},
+      {"directory", "subdir", std::strerror(EISDIR)},
+      {"link to a directory", "dirlink", std::strerror(EISDIR)},
+      {"fifo", "fifo", "Not a regular file"},
+      {"missing directory", "nodir/x.dir", std::strerror(ENOENT)},
+  };
+  Write(Path("readonly.dir"), "original");
+  ASSERT_EQ(chmod(Path("readonly.dir").c_str(), 0444), 0);
+  ASSERT_EQ(mkdir(Path("subdir").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("subdir", Path("dirlink").c_str()), 0);
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+  const auto entries = Entries();
+  for (const auto& c : cases) {
+    const SaveResult result = SaveDirectoryFile(Path(c.name), EntryRecord(), FlagList{}, FlagSet());
+    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_EQ(result.reason, c.reason) << c.what;
+    EXPECT_EQ(Entries(), entries) << c.what;
+  }
+  EXPECT_EQ(Read(Path("readonly.dir")), "original");
+  EXPECT_TRUE(std::filesystem::is_empty(Path("subdir")));
+}
+
+TEST_F(DirectoryFile, SymbolicLinkTargetIsReplacedAndLinksStay) {
+  Write(Path("real.dir"), "old");
+  ASSERT_EQ(symlink("real.dir", Path("link1").c_str()), 0);
+  ASSERT_EQ(symlink(Path("link1").c_str(), Path("link2").c_str()), 0);  // absolute, chained
+  ASSERT_EQ(symlink("created.dir", Path("dangling").c_str()), 0);
+  const std::string bytes = CanonicalBytes(EntryRecord(), FlagList{}, FlagSet());
+  for (const char* name : {"link2", "dangling"}) {
+    const SaveResult result = SaveDirectoryFile(Path(name), EntryRecord(), FlagList{}, FlagSet());
+    ASSERT_TRUE(result.ok) << name << ": " << result.reason;
+  }
+  EXPECT_EQ(Read(Path("real.dir")), bytes);
+  EXPECT_EQ(Read(Path("created.dir")), bytes);
+  for (const char* link : {"link1", "link2", "dangling"})
+    EXPECT_TRUE(std::filesystem::is_symlink(Path(link))) << link;
+  EXPECT_EQ(Entries().size(), 5u);
+}
+
+TEST_F(DirectoryFile, HardLinkedNameKeepsTheOldText) {
+  Write(Path("a.dir"), "old");
+  ASSERT_EQ(link(Path("a.dir").c_str(), Path("b.dir").c_str()), 0);
+  ASSERT_TRUE(SaveDirectoryFile(Path("a.dir"), EntryRecord(), FlagList{}, FlagSet()).ok);
+  EXPECT_EQ(Read(Path("b.dir")), "old");
+  EXPECT_NE(Read(Path("a.dir")), "old");
+}
+
+TEST_F(DirectoryFile, WholeLongNameIsUsed) {
+  const std::string name = std::string(150, 'L') + ".dir";
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "long");
+  ASSERT_TRUE(SaveDirectoryFile(Path(name), record, FlagList{}, FlagSet()).ok);
+  EXPECT_EQ(Entries(), std::set<std::string>{name});
+  EntryRecord loaded;
+  FlagSet flags;
+  LoadDirectoryFile(Path(name), loaded, flags);
+  EXPECT_EQ(loaded.fields, record.fields);
+}
+
+// A file size limit stands in for a full disk: the write fails, and the save must report it
+// rather than die of SIGXFSZ or leave a cut file.
+TEST_F(DirectoryFile, FullDiskLeavesOriginalIntact) {
+  const std::string path = Path("PLV.DIR");
+  const std::string original = Lines(CanonicalLines());
+  Write(path, original);
+  EntryRecord record;
+  for (int f = 1; f <= kFieldCount; ++f) kit::SetFixed(record.Field(f), std::string(40, 'z'));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit = {64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const SaveResult result = SaveDirectoryFile(path, record, FlagList{}, FlagSet());
+    _exit(!result.ok && result.reason == std::strerror(EFBIG) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Read(path), original);
+  EXPECT_EQ(Entries(), std::set<std::string>{"PLV.DIR"});
+}
+
+}  // namespace
+}  // namespace app

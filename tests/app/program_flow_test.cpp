@@ -1,0 +1,134 @@
+#include "app/program_flow.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/directory_file.h"
+#include "app/help_program.h"
+#include "app/scratch_dir.h"
+#include "kit/scripted_backend.h"
+
+namespace app {
+namespace {
+
+using flow_test::CaptureFd;
+using flow_test::Exists;
+using flow_test::ReadFile;
+using flow_test::ScratchDir;
+using flow_test::WriteFile;
+
+TEST(FileNameFromArgumentsTest, TakesTheArgumentTextWithoutLeadingBlanks) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string name;
+  } cases[] = {
+      {{}, "PLV.DIR"},
+      {{""}, "PLV.DIR"},
+      {{" \t "}, "PLV.DIR"},
+      {{" ", " "}, "PLV.DIR"},
+      {{"  mybbs.dir"}, "mybbs.dir"},
+      {{"\t \tMyBbs.Dir"}, "MyBbs.Dir"},
+      {{"mybbs.dir  "}, "mybbs.dir  "},
+      {{"my", "bbs.dir"}, "my bbs.dir"},
+      {{"", "x.dir"}, "x.dir"},
+      {{"a\tb"}, "a\tb"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += "[" + a + "]";
+    EXPECT_EQ(FileNameFromArguments(c.arguments), c.name) << shown;
+  }
+}
+
+TEST(ProgramDirFromPathTest, KeepsTheDirectoryWithItsSlashAndItsCase) {
+  struct Case {
+    std::string path, dir;
+  } cases[] = {
+      {"/usr/local/bin/plv-edit", "/usr/local/bin/"},
+      {"/Opt/Tools/PLV-EDIT", "/Opt/Tools/"},
+      {"/plv-edit", "/"},
+      {"build/plv-edit", "build/"},
+      {"plv-edit", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgramDirFromPath(c.path), c.dir) << c.path;
+}
+
+class ProgramFlowTest : public ::testing::Test {
+ protected:
+  ProgramFlowTest() { state.environment = {"SHELL=/bin/sh"}; }
+
+  ScratchDir dir;
+  kit::ScriptedBackend backend;
+  kit::Console console{backend};
+  AppState state;
+};
+
+TEST_F(ProgramFlowTest, TheHelpProbeRunsATrustedHelpProgramWithoutTakingTheTerminal) {
+  struct Case {
+    mode_t mode;
+    bool runs;
+  } cases[] = {{0755, true}, {0775, false}, {0757, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", c.mode);
+    std::remove("help-ran.txt");
+    state.helpAvailable = false;
+
+    RunHelpProbe(state, console);
+
+    EXPECT_EQ(ReadFile("help-ran.txt"), c.runs ? "ran\n" : "");
+    EXPECT_EQ(state.helpAvailable, c.runs);
+  }
+  EXPECT_EQ(backend.releases, 0);
+  EXPECT_TRUE(backend.presented.empty());
+}
+
+TEST_F(ProgramFlowTest, AnsweringNEndsOnAClearedScreenWithTheCursorShown) {
+  console.HideCursor();
+  backend.Type({'n'});
+  EXPECT_EQ(RunEditingSession(state, console), 0);
+
+  EXPECT_EQ(backend.closes, 1);
+  const kit::Screen& last = backend.presented.back();
+  for (const kit::Cell& cell : last.cells) ASSERT_EQ(cell, (kit::Cell{' ', 7}));
+  EXPECT_EQ(last.cursor.row, 1);
+  EXPECT_EQ(last.cursor.col, 1);
+  EXPECT_FALSE(last.cursor.Hidden());
+  EXPECT_FALSE(Exists("PLV.DIR"));
+}
+
+TEST_F(ProgramFlowTest, ALoadedFileIsWrittenBackOnY) {
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Loaded Board");
+  FlagSet flags;
+  flags.Set(3);
+  const std::string bytes = CanonicalBytes(record, {}, flags);
+  WriteFile("mybbs.dir", bytes);
+  state.dirFileName = "mybbs.dir";
+
+  backend.Type({'y'});
+  EXPECT_EQ(RunEditingSession(state, console), 0);
+  EXPECT_EQ(state.record.Field(1), record.Field(1));
+  EXPECT_EQ(ReadFile("mybbs.dir"), bytes);
+}
+
+TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1) {
+  state.dirFileName = "no-such-dir/mybbs.dir";
+  backend.Type({'y'});
+  int status = -1;
+  std::string message;
+  {
+    CaptureFd err(STDERR_FILENO);
+    status = RunEditingSession(state, console);
+    message = err.Text();
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(message.rfind("plv-edit: cannot write no-such-dir/mybbs.dir: ", 0), 0u) << message;
+  EXPECT_GT(message.size(), std::string("plv-edit: cannot write no-such-dir/mybbs.dir: \n").size());
+  EXPECT_EQ(message.back(), '\n');
+  EXPECT_EQ(backend.closes, 1);
+}
+
+}  // namespace
+}  // namespace app

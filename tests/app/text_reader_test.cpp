@@ -1,0 +1,227 @@
+#include "app/text_reader.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace app {
+namespace {
+
+using namespace std::string_literals;
+
+// Runs one operation per letter: L ReadLine, I ReadItem, N ReadNumber, E AtEnd ("end"/"more").
+std::vector<std::string> RunOps(TextReader& reader, const std::string& ops) {
+  std::vector<std::string> out;
+  for (const char op : ops) {
+    switch (op) {
+      case 'L':
+        out.push_back(reader.ReadLine());
+        break;
+      case 'I':
+        out.push_back(reader.ReadItem());
+        break;
+      case 'N':
+        out.push_back(std::to_string(reader.ReadNumber()));
+        break;
+      case 'E':
+        out.push_back(reader.AtEnd() ? "end" : "more");
+        break;
+    }
+  }
+  return out;
+}
+
+struct Case {
+  std::string bytes;
+  std::string ops;
+  std::vector<std::string> expected;
+};
+
+void RunCases(const std::vector<Case>& cases) {
+  for (const auto& c : cases) {
+    TextReader reader = TextReader::FromBytes(c.bytes);
+    EXPECT_EQ(RunOps(reader, c.ops), c.expected) << "bytes '" << c.bytes << "' ops " << c.ops;
+  }
+}
+
+TEST(TextReader, LinesEndAtCrWithOptionalLf) {
+  RunCases({
+      {"abc\r\ndef", "LLE", {"abc", "def", "end"}},
+      {"a\rb\r\n", "LLE", {"a", "b", "end"}},  // bare CR ends a line
+      {"a\r\r\nb", "LLL", {"a", "", "b"}},     // only one LF belongs to a CR
+      {"a\r\n\nb", "LL", {"a", "\nb"}},
+      {"a\nb\r\nc", "LL", {"a\nb", "c"}},        // bare LF is text
+      {" \"x\", y \r\nz", "L", {" \"x\", y "}},  // commas, quotes, blanks stay
+      {"", "LE", {"", "end"}},
+      {"x", "LLE", {"x", "", "end"}},  // last line without CR LF
+      {"a\0b\r\n"s, "L", {"a\0b"s}},
+  });
+}
+
+TEST(TextReader, CtrlZEndsTheFile) {
+  RunCases({
+      {"ab\x1A"
+       "cd\r\n",
+       "LEL",
+       {"ab", "end", ""}},
+      {"\x1A"
+       "abc",
+       "EIN",
+       {"end", "", "0"}},
+      {"ab\r\n\x1A\r\n", "LE", {"ab", "end"}},
+      {"\"a\x1A"
+       "b\"",
+       "IE",
+       {"a", "end"}},  // even inside quotes
+      {"12\x1A"
+       "34",
+       "NE",
+       {"12", "end"}},
+  });
+}
+
+TEST(TextReader, ItemsQuotedAndUnquotedWithSeparators) {
+  RunCases({
+      {"  abc , def\r\nx", "IIIE", {"abc ", "def", "x", "end"}},
+      {"\"a, b\r\nc\"  ,next", "II", {"a, b\r\nc", "next"}},
+      {"\"2.00\" extra\r\n", "IL", {"2.00", "extra"}},  // non-separator stays
+      {"\"abc", "IE", {"abc", "end"}},                  // no closing quote
+      {"\"\",x", "II", {"", "x"}},
+      {",x", "II", {"", "x"}},
+      {"\r\nx", "II", {"", "x"}},
+      {"a\nb", "II", {"a", "b"}},           // lone LF separates
+      {"a\r\n\nb", "III", {"a", "", "b"}},  // CR LF, then LF: two separators
+      {"a\rb", "II", {"a", "b"}},
+      {"a,,b", "III", {"a", "", "b"}},
+      {"\tx,y", "II", {"\tx", "y"}},        // a tab is not a blank
+      {"   ", "EIE", {"more", "", "end"}},  // blanks only: AtEnd consumes nothing
+      {"\"a\"   \r\nb", "IL", {"a", "b"}},
+      {"a\"b,c", "II", {"a\"b", "c"}},
+      {"x,\"y\"z", "IIL", {"x", "y", "z"}},
+      {"x,", "IE", {"x", "end"}},
+  });
+}
+
+TEST(TextReader, NumberItemsEndAtBlanks) {
+  RunCases({
+      {"1 2 3", "NNNE", {"1", "2", "3", "end"}},
+      {"1,2,3", "NNNE", {"1", "2", "3", "end"}},
+      {"5 \r\n6 \r\n", "NNE", {"5", "6", "end"}},
+      {"- 5", "NN", {"0", "5"}},
+      {"\"- 5\"", "NE", {"0", "end"}},
+      {"\" 42\"", "N", {"42"}},
+      {"12abc def", "NN", {"12", "0"}},
+      {"5 x\r\ny", "NLL", {"5", "x", "y"}},
+      {"7 ,8", "NN", {"7", "8"}},
+      {"a b", "NI", {"0", "b"}},
+  });
+}
+
+TEST(TextReader, NumberConversion) {
+  struct NumberCase {
+    std::string item;
+    int expected;
+  } cases[] = {
+      {"12abc", 12},
+      {"+7", 7},
+      {"-5", -5},
+      {"5.9", 5},
+      {"40000", -25536},
+      {"65541", 5},
+      {"32767", 32767},
+      {"32768", -32768},
+      {"-32768", -32768},
+      {"123456789", -13035},
+      {"99999999999999999999", -1},
+      {"&H1F", 31},
+      {"&h1f", 31},
+      {"&H", 0},
+      {"&", 0},
+      {"&HFFFF", -1},
+      {"&H10000", 0},
+      {"&X7f", 127},
+      {"&H1G2", 1},
+      {"&HZ", 0},
+      {"abc", 0},
+      {"", 0},
+      {"+", 0},
+      {"-", 0},
+      {"--5", 0},
+      {"\t5", 0},
+      {"007", 7},
+  };
+  for (const auto& c : cases) {
+    TextReader quoted = TextReader::FromBytes("\"" + c.item + "\"");
+    EXPECT_EQ(quoted.ReadNumber(), c.expected) << "item '" << c.item << "'";
+  }
+}
+
+TEST(TextReader, NotOpenReadsNothing) {
+  for (const char* name : {"/nonexistent-dir/none", "/"}) {
+    TextReader reader(name);
+    EXPECT_FALSE(reader.IsOpen()) << name;
+    EXPECT_EQ(RunOps(reader, "ELINE"), (std::vector<std::string>{"end", "", "", "0", "end"}));
+    reader.Close();  // closing a reader that is not open does nothing
+  }
+  TextReader closed = TextReader::FromBytes("abc");
+  closed.Close();
+  EXPECT_EQ(RunOps(closed, "EL"), (std::vector<std::string>{"end", ""}));
+}
+
+class TextReaderFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/plv-reader-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string dir_;
+};
+
+TEST_F(TextReaderFile, ReadsTheWholeFile) {
+  const std::string path = dir_ + "/f";
+  std::string bytes = "first line\r\n";
+  for (int i = 0; i < 50000; ++i) bytes += std::to_string(i % 40 + 1) + " \r\n";
+  std::ofstream(path, std::ios::binary) << bytes;
+  TextReader reader(path);
+  ASSERT_TRUE(reader.IsOpen());
+  EXPECT_EQ(reader.ReadLine(), "first line");
+  long sum = 0, count = 0;
+  while (!reader.AtEnd()) sum += reader.ReadNumber(), ++count;
+  EXPECT_EQ(count, 50000);
+  EXPECT_EQ(sum, 50000L / 40 * (40 * 41 / 2));
+}
+
+// A pipe has no size to go by: the reader must grow its buffer as the bytes come.
+TEST_F(TextReaderFile, ReadsAPipeOfUnknownLength) {
+  const std::string path = dir_ + "/fifo";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  const std::string bytes = std::string(300000, 'x') + "\r\nlast";
+  std::thread writer([&] {
+    const int fd = open(path.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    close(fd);
+  });
+  TextReader reader(path);
+  writer.join();
+  ASSERT_TRUE(reader.IsOpen());
+  EXPECT_EQ(reader.ReadLine(), std::string(300000, 'x'));
+  EXPECT_EQ(reader.ReadLine(), "last");
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+}  // namespace
+}  // namespace app

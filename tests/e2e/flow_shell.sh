@@ -1,0 +1,48 @@
+#!/bin/bash
+# F5 on the entry screen and at the save question: the message on row 1 of a cleared
+# screen, a working shell below it, and after `exit` the very same screen and cursor.
+source "$(dirname "$0")/lib.sh"
+
+cursor() { t display-message -p -t e2e '#{cursor_x},#{cursor_y}'; }
+snapshot() { screen_escapes; cursor; }
+
+# wait_same SNAPSHOT : waits until screen and cursor are those of SNAPSHOT again.
+wait_same() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ "$(snapshot)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+shell_round_trip() {
+  local what=$1 before
+  before=$(snapshot)
+  keys F5
+  wait_for "Type 'exit' to return to PLV-EDIT"
+  wait_for "flow-shell\$"
+  check "$what: message alone on row 1" [ "$(screen_row 1)" = "Type 'exit' to return to PLV-EDIT" ]
+  check "$what: shell prompt on row 2" [ "$(screen_row 2)" = "flow-shell\$" ]
+  keys -l "echo in-the-shell > shell.txt"
+  keys Enter
+  keys -l exit
+  keys Enter
+  check "$what: same screen and cursor after exit" wait_same "$before"
+  check "$what: the shell ran commands" [ "$(cat "$E2E_DIR/shell.txt")" = in-the-shell ]
+  rm -f "$E2E_DIR/shell.txt"
+}
+
+start_pane env SHELL=/bin/sh PS1='flow-shell$' "$PLV_EDIT" mybbs.dir
+wait_for "Press the [ESC] key to continue..."
+shell_round_trip "entry screen"
+
+keys Escape
+wait_for "Save these changes to mybbs.dir (Y/N)?"
+shell_round_trip "save question"
+keys n
+status=$(wait_exit)
+check "the question still answers after the shell" [ "$status" = 0 ]
+check "n wrote nothing" [ ! -e "$E2E_DIR/mybbs.dir" ]
+
+e2e_done
