@@ -18,7 +18,7 @@ class Backend {
   virtual KeyCode ReadKey() = 0;
   // True when a key press is already waiting, without consuming it.
   virtual bool KeyWaiting() = 0;
-  // Sounds a tone (frequency >= 37 Hz) and blocks for ticks/18.2 s; ticks < 0 does not block.
+  // Sounds a tone (frequency >= 37 Hz) and blocks for |ticks|/18.2 s, whatever the sign.
   virtual void Tone(int frequency, int ticks) = 0;
   // Hands the terminal to a child: normal tty mode, a cleared screen, cursor at the top left.
   virtual void Release() = 0;

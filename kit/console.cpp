@@ -9,10 +9,14 @@ struct BoxPieces {
 
 BoxPieces PiecesFor(int style) {
   switch (style) {
-    case 1: return {196, 179, 218, 191, 192, 217};
-    case 2: return {205, 186, 201, 187, 200, 188};
-    case 3: return {205, 179, 213, 184, 212, 190};
-    case 4: return {196, 186, 214, 183, 211, 189};
+    case 1:
+      return {196, 179, 218, 191, 192, 217};
+    case 2:
+      return {205, 186, 201, 187, 200, 188};
+    case 3:
+      return {205, 179, 213, 184, 212, 190};
+    case 4:
+      return {196, 186, 214, 183, 211, 189};
     default: {
       const auto c = static_cast<std::uint8_t>(style);
       return {c, c, c, c, c, c};
@@ -53,8 +57,7 @@ void Console::DrawBox(int top, int left, int bottom, int right, int style, int a
     SetCell(Screen::Index(r, right), p.vertical, attr);
   }
   SetCell(Screen::Index(bottom, left), p.bottomLeft, attr);
-  for (int c = left + 1; c <= right - 1; ++c)
-    SetCell(Screen::Index(bottom, c), p.horizontal, attr);
+  for (int c = left + 1; c <= right - 1; ++c) SetCell(Screen::Index(bottom, c), p.horizontal, attr);
   SetCell(Screen::Index(bottom, right), p.bottomRight, attr);
 }
 
@@ -63,7 +66,8 @@ void Console::SaveRect(int top, int left, int bottom, int right, CellBuffer& buf
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) {
       const int index = Screen::Index(r, c);
-      buffer.push_back(index < 0 ? Cell{}.Word() : screen_.cells[static_cast<size_t>(index)].Word());
+      buffer.push_back(index < 0 ? Cell{}.Word()
+                                 : screen_.cells[static_cast<size_t>(index)].Word());
     }
 }
 
@@ -106,9 +110,11 @@ KeyCode Console::ReadKey() {
 }
 
 void Console::Tone(int frequency, int ticks) {
+  // Frequency and duration are 16-bit values, unsigned and signed.
   const auto hz = static_cast<std::uint16_t>(frequency);
   if (hz < 37) return;
-  backend_.Tone(hz, ticks);
+  backend_.Present(screen_);  // what is drawn is seen while the tone sounds, as on the PC
+  backend_.Tone(hz, static_cast<std::int16_t>(ticks));
 }
 
 DisplayKind Console::Kind() {

@@ -68,3 +68,6 @@ e2e_done() {
   [ "$E2E_FAILED" = 0 ] || exit 1
   exit 0
 }
+
+# stop_pane : ends the pane's session, so start_pane can run another command.
+stop_pane() { t kill-session -t e2e 2>/dev/null; sleep 0.1; }

@@ -1,0 +1,39 @@
+// Code page 437, the PC character set, as terminal glyphs: Unicode for UTF-8 terminals, and a
+// line-drawing piece or an ASCII look-alike for terminals that only show ASCII.
+#pragma once
+
+#include <cstdint>
+
+namespace kit {
+
+// The Unicode code point of a code's PC glyph as a cell shows it (0 and 255 show as a space).
+char32_t Cp437Glyph(std::uint8_t code);
+
+// The code whose PC glyph is the code point c, or -1 when code page 437 has no such glyph.
+int Cp437FromUnicode(char32_t c);
+
+// The pieces of a terminal's line-drawing set that stand in for the PC's line and block glyphs.
+enum class LinePiece : std::uint8_t {
+  kNone,
+  kHorizontal,
+  kVertical,
+  kUpperLeft,
+  kUpperRight,
+  kLowerLeft,
+  kLowerRight,
+  kLeftTee,
+  kRightTee,
+  kTopTee,
+  kBottomTee,
+  kCross,
+  kBlock,
+  kShade,
+};
+
+// The line-drawing piece for a code (double lines become single ones), or kNone.
+LinePiece Cp437LinePiece(std::uint8_t code);
+
+// A printable ASCII character that looks like the code's glyph (0 and 255 give a space).
+char Cp437Ascii(std::uint8_t code);
+
+}  // namespace kit

@@ -1,0 +1,39 @@
+// Signals while the terminal backend owns the terminal. Handlers only note what arrived and
+// wake the key wait through a pipe; the backend acts on it outside the handler, where curses
+// may be called. The noted signals are process-wide state, so this is a single instance.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+namespace kit::terminal_signals {
+
+struct Events {
+  int endSignal = 0;     // SIGHUP, SIGTERM, SIGINT or SIGQUIT: restore and end
+  bool resized = false;  // SIGWINCH
+  bool stop = false;     // SIGTSTP from outside: leave the terminal, then stop
+  bool resumed = false;  // SIGCONT: take the terminal back and repaint
+};
+
+// Installs the handlers (once per process); signals that were ignored at start stay ignored.
+// Returns the descriptor that becomes readable when a signal arrived.
+int Install();
+
+// Tells the handlers whether the terminal is in curses mode. When it is not, an ending or
+// stopping signal takes its default action at once, as there is nothing to restore.
+void SetTerminalActive(bool active);
+
+// Sets what a crash handler writes and the tty modes it restores before the process dies.
+void SetCrashRestore(const std::string& bytes, const termios& shellModes);
+
+// Takes the signals noted since the last call and empties the wake pipe.
+Events Take();
+
+// Stops the process with the default action of SIGTSTP; returns after SIGCONT.
+void StopProcess();
+
+// Ends the process by the signal's default action (status 128 + sig if that returns).
+[[noreturn]] void EndBySignal(int sig);
+
+}  // namespace kit::terminal_signals

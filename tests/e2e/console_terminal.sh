@@ -1,0 +1,94 @@
+# The terminal around the console: resizing, signals, a vanished terminal, and starting
+# where there is no usable terminal.
+source "$(dirname "$0")/lib.sh"
+PROBE=${PLV_TOOLS:?PLV_TOOLS must name the build directory}/console_probe
+NOTICE="Please resize the terminal to 80x25"
+
+probe_pid() { cat "$E2E_DIR/pid"; }
+# gone PID : true once the process has ended (within 3 s).
+gone() {
+  local i
+  for ((i = 0; i < 60; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# --- a smaller terminal shows the notice, keys meanwhile are dropped, the grid comes back
+start_pane "$PROBE"
+wait_for "PROBE READY"
+t resize-window -t e2e -x 60 -y 20
+wait_for "$NOTICE"
+check "notice centred" test "$(screen_row 11)" = "            $NOTICE"
+check "grid not drawn" bash -c "! grep -q 'PROBE' <<<\"\$1\"" _ "$(screen_text)"
+keys x
+sleep 0.2
+t resize-window -t e2e -x 80 -y 25
+wait_for "PROBE READY"
+check "grid back after resize" grep -q '^┌─' <(screen_row 3)
+check "notice gone" bash -c "! grep -qF '$NOTICE' <<<\"\$1\"" _ "$(screen_text)"
+check "key typed under the notice dropped" grep -q '^count 0' <(screen_row 21)
+t resize-window -t e2e -x 100 -y 30
+sleep 0.3
+check "larger terminal: grid at the top left" grep -q '^  CONSOLE PROBE' <(screen_row 1)
+check "larger terminal: blank around it" test -z "$(screen_text | sed -n 26,30p | tr -d ' ')"
+stop_pane
+
+# --- ending signals restore the terminal and end the process by the signal
+for spec in TERM:143 INT:130 HUP:129 QUIT:131; do
+  sig=${spec%:*} status=${spec#*:}
+  start_pane bash -c "'$PROBE' --pidfile pid; echo probe-status=\$?; stty -a; sleep 600"
+  wait_for "PROBE READY"
+  kill -"$sig" "$(probe_pid)"
+  wait_for "probe-status=$status"
+  check "SIG$sig: tty sane afterwards (icanon, echo)" bash -c \
+    "grep -qw icanon <<<\"\$1\" && ! grep -q -- '-icanon' <<<\"\$1\" && grep -qw echo <<<\"\$1\" && ! grep -q -- '-echo ' <<<\"\$1\"" _ "$(screen_text)"
+  check "SIG$sig: cursor visible" test "$(t display -p -t e2e '#{cursor_flag}')" = 1
+  stop_pane
+done
+
+# --- SIGTSTP from outside leaves the terminal; fg (SIGCONT) takes it back and repaints. An
+# interactive shell runs it as a job: a stop sent to an orphaned process group is discarded.
+start_pane bash --norc --noprofile -i
+keys -l "PS1='$ '; '$PROBE' --pidfile pid"
+keys Enter
+wait_for "PROBE READY"
+pid=$(probe_pid)
+kill -TSTP "$pid"
+for ((i = 0; i < 40; i++)); do
+  [ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] && break
+  sleep 0.05
+done
+check "stopped" test "$(ps -o stat= -p "$pid" | cut -c1)" = T
+wait_for "Stopped"
+check "terminal handed to the shell while stopped" bash -c "! grep -q 'PROBE READY' <<<\"\$1\"" _ "$(screen_text)"
+keys -l fg
+keys Enter
+wait_for "PROBE READY"
+check "repainted after resuming" grep -q '^┌─' <(screen_row 3)
+keys a
+sleep 0.3
+check "raw keys again after resuming" grep -q '^count 1 last 97' <(screen_row 21)
+keys q
+wait_for '$'
+check "prompt on a cleared screen at the top" grep -q '^\$' <(screen_row 1)
+stop_pane
+
+# --- a vanished terminal ends the program instead of leaving it spinning (SIGHUP ignored,
+# so only the read sees it)
+start_pane bash -c "trap '' HUP; exec '$PROBE' --pidfile pid"
+wait_for "PROBE READY"
+pid=$(probe_pid)
+t kill-pane -t e2e
+check "ends when its terminal is gone" gone "$pid"
+
+# --- no usable terminal: one line on stderr, status 1
+"$PLV_EDIT" </dev/null >/dev/null 2>"$E2E_DIR/err"
+check "not a terminal: status 1" test $? = 1
+check "not a terminal: one-line message" test "$(cat "$E2E_DIR/err")" = \
+  "plv-edit: standard input and output must be a terminal"
+E2E_TERM=no-such-term start_pane "$PLV_EDIT"
+wait_for "[exit 1]"
+check "unknown TERM: message" grep -qF 'plv-edit: unknown terminal type "no-such-term"' <(screen_text)
+e2e_done
