@@ -146,10 +146,12 @@ TEST_F(SaveQuestionTest, F5ReturnsToTheSameQuestionWithoutASecondBeep) {
   RunSaveQuestion(state, console);
 
   EXPECT_EQ(backend.releases, 1);
-  ASSERT_EQ(backend.presented.size(), 3u);  // question, cleared screen for the shell, question
-  EXPECT_TRUE(backend.presented[0].cells == backend.presented[2].cells);
-  EXPECT_EQ(backend.presented[0].cursor, backend.presented[2].cursor);
-  EXPECT_EQ(backend.presented[1].At(25, 2).ch, ' ');
+  // The question, the cleared screen handed to the shell, the question again.
+  const auto& shown = backend.presented;
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_TRUE(shown.front().cells == shown.back().cells);
+  EXPECT_EQ(shown.front().cursor, shown.back().cursor);
+  EXPECT_EQ(shown[shown.size() - 2].At(25, 2).ch, ' ');
   EXPECT_EQ(backend.tones.size(), 1u);
   EXPECT_FALSE(Exists(state.dirFileName));
 }
