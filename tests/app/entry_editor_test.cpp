@@ -1,0 +1,282 @@
+#include "app/entry_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/scripted_backend.h"
+
+namespace app {
+namespace {
+
+using kit::KeyCode;
+using kit::SetFixed;
+using kit::TrimRight;
+namespace key = kit::key;
+
+// One line of the grid's characters, blanks for 0 and 255, plain stand-ins for the frame.
+std::string RowText(const kit::Screen& screen, int row) {
+  std::string line;
+  for (int col = 1; col <= kit::kColumns; ++col) {
+    const unsigned char ch = screen.At(row, col).ch;
+    switch (ch) {
+      case 0:
+      case 255:
+        line += ' ';
+        break;
+      case 196:
+        line += '-';
+        break;
+      case 179:
+        line += '|';
+        break;
+      case 218:
+      case 191:
+      case 192:
+      case 217:
+        line += '+';
+        break;
+      default:
+        line += (ch >= 32 && ch < 127) ? static_cast<char>(ch) : '?';
+    }
+  }
+  return line;
+}
+
+std::string GridText(const kit::Screen& screen) {
+  std::string text;
+  for (int row = 1; row <= kit::kRows; ++row) {
+    std::string line = RowText(screen, row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + "\n";
+  }
+  return text;
+}
+
+class EntryEditorTest : public ::testing::Test {
+ protected:
+  explicit EntryEditorTest(bool colors = true) : backend(colors) {
+    state.environment = {"SHELL=/bin/true"};  // F5's shell ends at once
+    console.ClearScreen();
+  }
+
+  void Run(std::vector<KeyCode> keys) {
+    backend.Type(keys);
+    RunEntryEditor(state, console);
+    EXPECT_EQ(backend.KeysLeft(), 0u);
+  }
+  // Keys that move from field 1 to field f.
+  static std::vector<KeyCode> DownTo(int f) { return std::vector<KeyCode>(f - 1, key::kDown); }
+
+  // The row the cursor was on at each key read in a field: which field was being edited.
+  // Grids shown with the cursor hidden (handing the terminal to a child) do not count.
+  std::vector<int> EditedRows() const {
+    std::vector<int> rows;
+    for (const kit::Screen& s : backend.presented)
+      if (!s.cursor.Hidden()) rows.push_back(s.cursor.row);
+    return rows;
+  }
+
+  AppState state;
+  kit::ScriptedBackend backend;
+  kit::Console console{backend};
+};
+
+TEST_F(EntryEditorTest, DrawsTheWholeForm) {
+  state.helpAvailable = true;
+  SetFixed(state.record.Field(1), "Night Owl BBS");
+  SetFixed(state.record.Field(2), "1-555-0100");
+  SetFixed(state.record.Field(3), "28800");
+  SetFixed(state.record.Field(10), "Y");
+  SetFixed(state.record.Field(11), "QWK");
+  SetFixed(state.record.Field(16), "99");
+  Run({key::kEsc});
+  const std::string expected =
+      " Parlavine 2.00 PLV.DIR editor\n"
+      "+------------------------------------------------------------------------------+\n"
+      "| BBS system name........ Night Owl BBS                                        |\n"
+      "| Telephone #1........... 1-555-0100                                           |\n"
+      "| Baud rate #1........... 28800                                                |\n"
+      "| Telephone #2...........                                                      |\n"
+      "| Baud rate #2...........                                                      |\n"
+      "| Telephone #3...........                                                      |\n"
+      "| Baud rate #3...........                                                      |\n"
+      "| Telephone #4...........                                                      |\n"
+      "| Baud rate #4...........                                                      |\n"
+      "| Graphics (Y/N/R/V)..... Y                                                    |\n"
+      "| Mail door command...... QWK                                                  |\n"
+      "| Language number........                                                      |\n"
+      "| RIP language number....                                                      |\n"
+      "| Script name............                                                      |\n"
+      "| Conference number......                                                      |\n"
+      "| Lines per message...... 99                                                   |\n"
+      "+------------------------------------------------------------------------------+\n"
+      "\n"
+      "  This is the name of your bulletin board system.\n"
+      "\n"
+      "\n"
+      "\n"
+      " Press the [ESC] key to continue...                         Press [F1] for help\n";
+  EXPECT_EQ(GridText(console.screen()), expected);
+  EXPECT_EQ(state.helpTopic, 1);
+}
+
+TEST_F(EntryEditorTest, NoF1HintWithoutHelpProgram) {
+  Run({key::kEsc});
+  EXPECT_EQ(RowText(console.screen(), 25),
+            " Press the [ESC] key to continue..." + std::string(45, ' '));
+}
+
+struct AttrCase {
+  const char* area;
+  int row, col;
+  int colour, mono;
+};
+
+const AttrCase kAreaAttrs[] = {
+    {"title bar", 1, 1, 112, 112},        {"title text", 1, 2, 112, 112},
+    {"frame corner", 2, 1, 15, 15},       {"frame side", 10, 80, 15, 15},
+    {"frame bottom", 19, 40, 15, 15},     {"label area edge", 3, 2, 30, 7},
+    {"label text", 18, 3, 30, 7},         {"label area gap", 10, 26, 30, 7},
+    {"value area", 3, 27, 31, 15},        {"value area end", 18, 79, 31, 15},
+    {"help area", 20, 1, 78, 112},        {"help text", 21, 3, 78, 112},
+    {"help area end", 24, 80, 78, 112},   {"status bar", 25, 1, 112, 112},
+    {"status bar end", 25, 80, 112, 112},
+};
+
+class EntryEditorMonoTest : public EntryEditorTest {
+ protected:
+  EntryEditorMonoTest() : EntryEditorTest(false) {}
+};
+
+TEST_F(EntryEditorTest, ColourAttributes) {
+  Run({key::kEsc});
+  for (const AttrCase& c : kAreaAttrs)
+    EXPECT_EQ(console.screen().At(c.row, c.col).attr, c.colour) << c.area;
+  // The field being edited, in the grid shown while waiting for the key.
+  EXPECT_EQ(backend.presented.at(0).At(3, 27).attr, 112);
+  EXPECT_EQ(backend.presented.at(0).At(3, 66).attr, 112);
+  EXPECT_EQ(backend.presented.at(0).At(3, 67).attr, 31);
+}
+
+TEST_F(EntryEditorMonoTest, MonochromeAttributes) {
+  Run({key::kDown, key::kEsc});
+  for (const AttrCase& c : kAreaAttrs)
+    EXPECT_EQ(console.screen().At(c.row, c.col).attr, c.mono) << c.area;
+  EXPECT_EQ(backend.presented.at(1).At(4, 27).attr, 112);
+  EXPECT_EQ(backend.presented.at(1).At(4, 46).attr, 112);
+  EXPECT_EQ(backend.presented.at(1).At(4, 47).attr, 15);
+}
+
+TEST_F(EntryEditorTest, MovesBetweenFieldsWithWrapAround) {
+  struct {
+    const char* name;
+    std::vector<KeyCode> keys;
+    std::vector<int> rows;  // row edited at each key read
+  } cases[] = {
+      {"Up from field 1 goes to field 16", {key::kUp, key::kEsc}, {3, 18}},
+      {"Down and Enter move on", {key::kDown, key::kEnter, key::kEsc}, {3, 4, 5}},
+      {"Up moves back", {key::kDown, key::kDown, key::kUp, key::kEsc}, {3, 4, 5, 4}},
+      {"Down from field 16 goes to field 1", {key::kUp, key::kDown, key::kEsc}, {3, 18, 3}},
+      {"Enter from field 16 goes to field 1", {key::kUp, key::kEnter, key::kEsc}, {3, 18, 3}},
+      {"Tab, F1 and PgDn stay", {key::kTab, key::kF1, key::kPgDn, key::kEsc}, {3, 3, 3, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.presented.clear();
+    Run(c.keys);
+    EXPECT_EQ(EditedRows(), c.rows);
+  }
+}
+
+TEST_F(EntryEditorTest, HelpTopicAndLinesFollowTheField) {
+  struct {
+    int field;
+    int topic;
+    std::string line1, line2, line3;
+  } cases[] = {
+      {1, 1, " This is the name of your bulletin board system.", "", ""},
+      {8, 2, " This is the telephone number to dial to connect with your system.",
+       " Parlavine provide up to four different numbers in case you have",
+       " more telephone lines or 'hunt' groups."},
+      {9, 3, " This is the MAXIMUM baud rate that this telephone number or 'hunt'",
+       " group will support.  Enter the actual value - Parlavine will always",
+       " limit the caller to the maximum baud rate THEIR modem supports."},
+      {13, 7, " This entry is of interest to PCBoard systems.  If you wish the caller",
+       " to use RIP emulation then this field stores the RIP langauge number",
+       " defined on your BBS."},
+      {14, 8, " This is the name of the script for Parlavine to execute when calling",
+       " your system.", ""},
+      {16, 10, " Parlavine uses this entry to tell when it should split long replies",
+       " into two (or more) messages.", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    // Visit field 2 first so that its three lines must be wiped by the shorter topics.
+    std::vector<KeyCode> keys = {key::kDown, key::kUp};
+    for (KeyCode k : DownTo(c.field)) keys.push_back(k);
+    keys.push_back(key::kEsc);
+    Run(keys);
+    EXPECT_EQ(state.helpTopic, c.topic);
+    const kit::Screen& shown = backend.presented.back();
+    auto helpLine = [&](int row) {
+      std::string line = RowText(shown, row).substr(1, 78);
+      return line.erase(line.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(helpLine(21), c.line1);
+    EXPECT_EQ(helpLine(22), c.line2);
+    EXPECT_EQ(helpLine(23), c.line3);
+  }
+}
+
+TEST_F(EntryEditorTest, StoresEditsWithLetterCase) {
+  SetFixed(state.record.Field(1), "Night owl");
+  SetFixed(state.record.Field(2), "555-abc");
+  SetFixed(state.record.Field(14), "dial");
+  // Field 1 keeps its case; field 2 is only passed through, yet its letters become capitals.
+  // Then Up through the wrap-around to field 14.
+  std::vector<KeyCode> keys = {key::kEnd, ' ',      'x',      key::kDown, key::kDown,
+                               key::kUp,  key::kUp, key::kUp, key::kUp,   key::kUp,
+                               'm',       'y',      'b',      key::kEsc};
+  Run(keys);
+  EXPECT_EQ(state.record.Field(1), "Night owl x" + std::string(29, ' '));
+  EXPECT_EQ(state.record.Field(2), "555-ABC" + std::string(13, ' '));
+  // Esc on field 14 stores what was typed there.
+  EXPECT_EQ(state.record.Field(14), "MYBL    ");
+  EXPECT_EQ(state.record.Field(3), "      ");
+}
+
+TEST_F(EntryEditorTest, FillingAFieldMovesToTheNext) {
+  std::vector<KeyCode> keys = DownTo(10);
+  keys.insert(keys.end(), {'y', 'q', 'w', 'k', key::kEsc});
+  Run(keys);
+  EXPECT_EQ(state.record.Field(10), "Y");
+  EXPECT_EQ(state.record.Field(11), "QWK" + std::string(37, ' '));
+  EXPECT_EQ(state.helpTopic, 5);
+}
+
+TEST_F(EntryEditorTest, FunctionKeysKeepTheField) {
+  SetFixed(state.record.Field(1), "Hello");
+  struct {
+    const char* name;
+    KeyCode fkey;
+    std::string expect;
+  } cases[] = {
+      // F5 goes straight back into the field with the cursor where it was.
+      {"F5", key::kF5, "HeXlo"},
+      // F1 comes back to the screen, which starts the same field again at its first cell.
+      {"F1", key::kF1, "Xello"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetFixed(state.record.Field(1), "Hello");
+    backend.presented.clear();
+    Run({key::kRight, key::kRight, c.fkey, 'X', key::kEsc});
+    EXPECT_EQ(TrimRight(state.record.Field(1)), c.expect);
+    EXPECT_EQ(EditedRows(), (std::vector<int>{3, 3, 3, 3, 3}));
+  }
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,342 @@
+#include "kit/edit_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/scripted_backend.h"
+
+namespace kit {
+namespace {
+
+constexpr int kRow = 5;
+constexpr int kCol = 10;
+constexpr int kNormal = 31;
+constexpr int kEdit = 112;
+constexpr KeyCode kEnter = key::kEnter;
+constexpr KeyCode kEsc = key::kEsc;
+
+struct Outcome {
+  Text text;
+  int length;
+  KeyCode key;
+  int cursorCol;
+};
+
+class EditLineTest : public ::testing::Test {
+ protected:
+  EditLineTest() {
+    console.ClearScreen();
+    console.FillRect(1, 1, 25, 80, 7, '.');  // marks every cell the widget must not touch
+  }
+
+  // Runs the widget on text at (kRow, kCol); the entry cursor is thin unless insertShape.
+  Outcome Run(Text text, std::vector<KeyCode> keys, int cursorCol = kCol, int upperCase = 0,
+              bool insertShape = false) {
+    console.SetCursorShape(insertShape ? 3 : 6, 7);
+    backend.Type(keys);
+    Outcome out{"", -9, -99, cursorCol};
+    out.text = text;
+    EditLine(console, out.text, out.length, out.key, upperCase, kNormal, kEdit, kRow, kCol,
+             out.cursorCol);
+    return out;
+  }
+
+  Text CellsText(const Screen& screen, int width) const {
+    Text t;
+    for (int c = kCol; c < kCol + width; ++c) t += static_cast<char>(screen.At(kRow, c).ch);
+    return t;
+  }
+
+  ScriptedBackend backend;
+  Console console{backend};
+};
+
+struct EditCase {
+  const char* name;
+  Text text;
+  std::vector<KeyCode> keys;
+  int cursorCol;  // screen column the widget starts on
+  bool insertShape;
+  Text expectText;
+  int expectLength;
+  KeyCode expectKey;
+  int expectCursor;  // offset of the final cursor from the first cell
+};
+
+TEST_F(EditLineTest, KeyTable) {
+  const int last = kCol + 4;  // last cell of the five-cell fields
+  const std::vector<EditCase> cases = {
+      {"overwrite typing", "xyz  ", {'a', 'b', kEnter}, kCol, false, "abz  ", 3, kEnter, 2},
+      {"insert typing", "xyz  ", {'a', 'b', kEnter}, kCol, true, "abxyz", 5, kEnter, 2},
+      {"insert pushes out a non-space last cell",
+       "abcde",
+       {'X', kEsc},
+       kCol,
+       true,
+       "Xabcd",
+       5,
+       kEsc,
+       1},
+      {"insert in the last cell moves nothing", "abcde", {'Z'}, last, true, "abcdZ", 5, 'Z', 4},
+      {"character in the last cell ends with it",
+       "ab   ",
+       {'x', 'y', 'z'},
+       kCol + 2,
+       false,
+       "abxyz",
+       5,
+       'z',
+       4},
+      {"Ins switches to insert", "abc  ", {key::kIns, 'X', kEsc}, kCol, false, "Xabc ", 4, kEsc, 1},
+      {"Ins switches back to overwrite",
+       "abc  ",
+       {key::kIns, 'X', kEsc},
+       kCol,
+       true,
+       "Xbc  ",
+       3,
+       kEsc,
+       1},
+      {"Backspace in the middle",
+       "abcde",
+       {key::kBackspace, kEsc},
+       kCol + 2,
+       false,
+       "acde ",
+       4,
+       kEsc,
+       1},
+      {"Backspace in the middle, insert mode",
+       "abcde",
+       {key::kBackspace, kEsc},
+       kCol + 2,
+       true,
+       "acde ",
+       4,
+       kEsc,
+       1},
+      {"Backspace on the first cell ends",
+       "abcde",
+       {key::kBackspace},
+       kCol,
+       false,
+       "abcde",
+       5,
+       key::kBackspace,
+       0},
+      {"Del in the middle", "abcde", {key::kDel, kEsc}, kCol + 1, false, "acde ", 4, kEsc, 1},
+      {"Del on the last cell", "abcde", {key::kDel, kEsc}, last, false, "abcd ", 4, kEsc, 4},
+      {"End on a full field", "abcde", {key::kEnd, kEsc}, kCol, false, "abcde", 5, kEsc, 4},
+      {"End on a field of spaces", "     ", {key::kEnd, kEsc}, last, false, "     ", 0, kEsc, 0},
+      {"End after the last character",
+       "ab d ",
+       {key::kEnd, kEsc},
+       kCol,
+       false,
+       "ab d ",
+       4,
+       kEsc,
+       4},
+      {"Home", "abcde", {key::kHome, kEsc}, last, false, "abcde", 5, kEsc, 0},
+      {"Left inside moves",
+       "abcde",
+       {key::kLeft, 'X', key::kTab},
+       kCol + 2,
+       false,
+       "aXcde",
+       5,
+       key::kTab,
+       2},
+      {"Left on the first cell ends",
+       "abcde",
+       {key::kLeft},
+       kCol,
+       false,
+       "abcde",
+       5,
+       key::kLeft,
+       0},
+      {"Right inside moves", "abcde", {key::kRight, 'X', kEsc}, kCol, false, "aXcde", 5, kEsc, 2},
+      {"Right on the last cell ends",
+       "abcde",
+       {key::kRight},
+       last,
+       false,
+       "abcde",
+       5,
+       key::kRight,
+       4},
+      {"other extended key ends with it",
+       "abcde",
+       {key::kPgDn},
+       kCol + 1,
+       false,
+       "abcde",
+       5,
+       key::kPgDn,
+       1},
+      {"F1 ends with it", "abcde", {key::kF1}, kCol, false, "abcde", 5, key::kF1, 0},
+      {"key 0 ends with 0", "abcde", {0}, kCol, false, "abcde", 5, 0, 0},
+      {"control code typed as a character",
+       "abc  ",
+       {10, 1, kEsc},
+       kCol,
+       false,
+       "\n\x01"
+       "c  ",
+       3,
+       kEsc,
+       2},
+      {"NUL counts in length",
+       Text("a\0   ", 5),
+       {kEsc},
+       kCol,
+       false,
+       Text("a\0   ", 5),
+       2,
+       kEsc,
+       0},
+      {"character 255 typed",
+       "abc  ",
+       {255, kEsc},
+       kCol,
+       false,
+       "\xff"
+       "bc  ",
+       3,
+       kEsc,
+       1},
+      {"cursor left of the field starts on the first cell",
+       "abcde",
+       {'X', kEsc},
+       1,
+       false,
+       "Xbcde",
+       5,
+       kEsc,
+       1},
+      {"cursor right of the field starts on the last cell",
+       "abcde",
+       {'X'},
+       70,
+       false,
+       "abcdX",
+       5,
+       'X',
+       4},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.presented.clear();
+    const Outcome out = Run(c.text, c.keys, c.cursorCol, 0, c.insertShape);
+    EXPECT_EQ(out.text, c.expectText);
+    EXPECT_EQ(out.length, c.expectLength);
+    EXPECT_EQ(out.key, c.expectKey);
+    EXPECT_EQ(out.cursorCol, kCol + c.expectCursor);
+    EXPECT_EQ(backend.KeysLeft(), 0u);
+    // The value is left in the cells, in the normal attribute.
+    const Screen& after = console.screen();
+    EXPECT_EQ(CellsText(after, static_cast<int>(c.text.size())), c.expectText);
+    for (int col = kCol; col < kCol + static_cast<int>(c.text.size()); ++col)
+      EXPECT_EQ(after.At(kRow, col).attr, kNormal);
+    EXPECT_EQ(after.At(kRow, kCol - 1).ch, '.');
+    EXPECT_EQ(after.At(kRow, kCol + static_cast<int>(c.text.size())).ch, '.');
+  }
+}
+
+TEST_F(EditLineTest, PaintsInEditAttrWhileEditingAndPutsCursorOnTheField) {
+  Run("ab", {key::kRight, kEsc});
+  ASSERT_EQ(backend.presented.size(), 2u);
+  for (const Screen& shown : backend.presented) {
+    EXPECT_EQ(shown.At(kRow, kCol).attr, kEdit);
+    EXPECT_EQ(shown.At(kRow, kCol + 1).attr, kEdit);
+    EXPECT_EQ(shown.At(kRow, kCol + 2).attr, 7);
+    EXPECT_EQ(shown.cursor.row, kRow);
+  }
+  EXPECT_EQ(backend.presented[0].cursor.col, kCol);
+  EXPECT_EQ(backend.presented[1].cursor.col, kCol + 1);
+}
+
+TEST_F(EditLineTest, CapitalsOnlyWhenUpperCaseIsOne) {
+  struct {
+    int upperCase;
+    Text expect;
+  } cases[] = {{1, "QBC-1Z"}, {257, "QBC-1Z"}, {-1, "qbc-1z"}, {0, "qbc-1z"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.upperCase);
+    backend.presented.clear();
+    // Only the first cell is typed: the rest shows whether existing text changed case.
+    const Outcome out = Run("abc-1z", {'q', kEsc}, kCol, c.upperCase);
+    EXPECT_EQ(out.text, c.expect);
+    // Existing letters are shown as capitals from the first paint on.
+    EXPECT_EQ(backend.presented.at(0).At(kRow, kCol + 1).ch,
+              static_cast<unsigned char>(c.expect[1]));
+  }
+  const Outcome typedLast = Run("AB", {'x', 'y'}, kCol, 1);
+  EXPECT_EQ(typedLast.key, 'Y');
+}
+
+TEST_F(EditLineTest, CursorShapeFollowsModeAndEntryShapeComesBack) {
+  struct {
+    int entryStart, entryEnd;
+    std::vector<int> shownStarts;  // start line shown at each key read
+  } cases[] = {
+      {6, 7, {6, 3, 6}},  // thin cursor: overwrite, Ins, Ins
+      {3, 7, {3, 6, 3}},  // block cursor: insert first
+      {0, 7, {3, 6, 3}},  // any tall cursor counts as insert
+      {6 | kCursorHideBit, 7, {6 | kCursorHideBit, 3 | kCursorHideBit, 6 | kCursorHideBit}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entryStart);
+    backend.presented.clear();
+    console.SetCursorShape(c.entryStart, c.entryEnd);
+    backend.Type({key::kIns, key::kIns, kEsc});
+    Text text = "abc";
+    int length = 0, cursorCol = kCol;
+    KeyCode k = 0;
+    EditLine(console, text, length, k, 0, kNormal, kEdit, kRow, kCol, cursorCol);
+    ASSERT_EQ(backend.presented.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(backend.presented[i].cursor.startLine, c.shownStarts[i]) << i;
+      EXPECT_EQ(backend.presented[i].cursor.endLine, 7) << i;
+    }
+    EXPECT_EQ(console.SaveCursor().startLine, c.entryStart);
+    EXPECT_EQ(console.SaveCursor().endLine, c.entryEnd);
+  }
+}
+
+TEST_F(EditLineTest, EmptyTextReturnsAtOnce) {
+  const Screen before = console.screen();
+  backend.Type({'a'});
+  Text text;
+  int length = 42, cursorCol = 17;
+  KeyCode k = -7;
+  EditLine(console, text, length, k, 1, kNormal, kEdit, kRow, kCol, cursorCol);
+  EXPECT_EQ(length, 42);
+  EXPECT_EQ(k, -7);
+  EXPECT_EQ(cursorCol, 17);
+  EXPECT_EQ(backend.KeysLeft(), 1u);
+  EXPECT_TRUE(backend.presented.empty());
+  EXPECT_EQ(console.screen().cells, before.cells);
+  EXPECT_EQ(console.screen().cursor, before.cursor);
+}
+
+TEST_F(EditLineTest, FieldPastTheLastScreenCellTouchesNothingBeyondIt) {
+  // Columns 81 and 82 of row 25 do not exist: they read as spaces and keep nothing.
+  backend.Type({'X', key::kEnd, 'Y', kEsc});
+  Text text = "abcde";
+  int length = 0, cursorCol = 1;
+  KeyCode k = 0;
+  EditLine(console, text, length, k, 0, kNormal, kEdit, 25, 78, cursorCol);
+  EXPECT_EQ(text, "Xbc  ");
+  EXPECT_EQ(length, 3);
+  EXPECT_EQ(cursorCol, 82);
+  EXPECT_EQ(console.screen().At(25, 78).ch, 'X');
+  EXPECT_EQ(console.screen().At(25, 80).ch, 'c');
+  EXPECT_EQ(console.screen().At(25, 80).attr, kNormal);
+}
+
+}  // namespace
+}  // namespace kit
