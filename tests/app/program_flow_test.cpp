@@ -86,7 +86,7 @@ TEST_F(ProgramFlowTest, TheHelpProbeRunsATrustedHelpProgramWithoutTakingTheTermi
 
 TEST_F(ProgramFlowTest, AnsweringNEndsOnAClearedScreenWithTheCursorShown) {
   console.HideCursor();
-  backend.Type({'n'});
+  backend.Type({kit::key::kEsc, 'n'});  // leave the entry screen, then answer
   EXPECT_EQ(RunEditingSession(state, console), 0);
 
   EXPECT_EQ(backend.closes, 1);
@@ -107,7 +107,7 @@ TEST_F(ProgramFlowTest, ALoadedFileIsWrittenBackOnY) {
   WriteFile("mybbs.dir", bytes);
   state.dirFileName = "mybbs.dir";
 
-  backend.Type({'y'});
+  backend.Type({kit::key::kEsc, 'y'});
   EXPECT_EQ(RunEditingSession(state, console), 0);
   EXPECT_EQ(state.record.Field(1), record.Field(1));
   EXPECT_EQ(ReadFile("mybbs.dir"), bytes);
@@ -115,7 +115,7 @@ TEST_F(ProgramFlowTest, ALoadedFileIsWrittenBackOnY) {
 
 TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1) {
   state.dirFileName = "no-such-dir/mybbs.dir";
-  backend.Type({'y'});
+  backend.Type({kit::key::kEsc, 'y'});
   int status = -1;
   std::string message;
   {
