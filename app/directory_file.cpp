@@ -1,5 +1,6 @@
 #include "app/directory_file.h"
 
+#include <array>
 #include <vector>
 
 #include "app/file_replace.h"
@@ -19,9 +20,13 @@ void LoadDirectoryFile(const std::string& name, EntryRecord& record, FlagSet& fl
   // The version is the file's first item, so "2.00,BBS X" puts "BBS X" into field 1.
   if (reader.ReadItem() != kVersion) return;
   for (int f = 1; f <= kFieldCount; ++f) kit::SetFixed(record.Field(f), reader.ReadLine());
+  // A slot named again stays set; remembering which were set keeps long flag files cheap.
+  std::array<bool, kFlagSlots + 1> done{};
   while (!reader.AtEnd()) {
     const int n = reader.ReadNumber();
-    if (n >= 1 && n <= kFlagSlots) flags.Set(n);
+    if (n < 1 || n > kFlagSlots || done[static_cast<size_t>(n)]) continue;
+    done[static_cast<size_t>(n)] = true;
+    flags.Set(n);
   }
   reader.Close();
 }

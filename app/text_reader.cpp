@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -11,35 +12,20 @@ namespace app {
 
 namespace {
 
-constexpr char kEndOfFile = 26;  // Ctrl-Z: the text ends here even when bytes follow
+constexpr char kEndOfFile = 26;           // Ctrl-Z: the text ends here even when bytes follow
+constexpr char kSentinel = '\r';          // behind the block: every scan stops at a CR
+constexpr size_t kBlockSize = 64 * 1024;  // small enough to stay in the cache, as wc does
 
-// Reads the whole file; a read error ends the text where it happened, as the end would.
-bool ReadWholeFile(const std::string& name, std::string& out) {
-  int fd;
-  do fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
-  struct stat st;
-  // A directory opens on POSIX but can never be read as text.
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
-    return false;
-  }
-  size_t capacity =
-      S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 64 * 1024;
-  size_t length = 0;
-  out.resize(capacity);
-  while (true) {
-    if (length == out.size()) out.resize(out.size() * 2);
-    const ssize_t n = read(fd, out.data() + length, out.size() - length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    length += static_cast<size_t>(n);
-  }
-  out.resize(length);
-  close(fd);
-  return true;
+using DelimiterTable = std::array<bool, 256>;
+
+constexpr DelimiterTable MakeTable(bool blankEnds) {
+  DelimiterTable t{};
+  t[','] = t['\r'] = t['\n'] = true;
+  t[' '] = blankEnds;
+  return t;
 }
+constexpr DelimiterTable kItemEnds = MakeTable(false);
+constexpr DelimiterTable kNumberEnds = MakeTable(true);
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -70,12 +56,48 @@ std::int16_t ConvertNumber(const char* p, const char* end) {
   return static_cast<std::int16_t>(value);
 }
 
+std::int16_t ConvertNumber(const Text& text) {
+  return ConvertNumber(text.data(), text.data() + text.size());
+}
+
 }  // namespace
 
+TextReader::File& TextReader::File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+TextReader::File::~File() { Close(); }
+
+int TextReader::File::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+void TextReader::File::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
 TextReader::TextReader(const std::string& name) {
-  std::string bytes;
-  if (!ReadWholeFile(name, bytes)) return;
-  Adopt(std::move(bytes));
+  int fd;
+  do fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return;
+  file_ = File(fd);
+  struct stat st;
+  // A directory opens on POSIX but can never be read as text.
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    file_.Close();
+    return;
+  }
+  buffer_.assign(kBlockSize + 1, kSentinel);
+  open_ = true;
+  Refill();
 }
 
 TextReader TextReader::FromBytes(std::string bytes) {
@@ -85,97 +107,198 @@ TextReader TextReader::FromBytes(std::string bytes) {
 }
 
 void TextReader::Adopt(std::string bytes) {
-  data_ = std::move(bytes);
-  const void* stop = std::memchr(data_.data(), kEndOfFile, data_.size());
-  if (stop != nullptr)
-    data_.resize(static_cast<size_t>(static_cast<const char*>(stop) - data_.data()));
+  buffer_ = std::move(bytes);
+  const void* stop = std::memchr(buffer_.data(), kEndOfFile, buffer_.size());
+  len_ = stop != nullptr ? static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data())
+                         : buffer_.size();
+  buffer_.resize(len_);
+  buffer_.push_back(kSentinel);
   pos_ = 0;
   open_ = true;
 }
 
-bool TextReader::AtEnd() const { return !open_ || pos_ >= data_.size(); }
-
-void TextReader::Close() {
-  open_ = false;
-  data_.clear();
-  data_.shrink_to_fit();
-  pos_ = 0;
+bool TextReader::Refill() {
+  pos_ = len_ = 0;
+  if (buffer_.empty()) buffer_.push_back(kSentinel);
+  buffer_[0] = kSentinel;
+  if (file_.fd() < 0) return false;
+  ssize_t n;
+  do n = read(file_.fd(), buffer_.data(), buffer_.size() - 1);
+  while (n < 0 && errno == EINTR);
+  // A read error ends the text where it happened, as the end of the file would.
+  if (n <= 0) {
+    file_.Close();
+    return false;
+  }
+  len_ = static_cast<size_t>(n);
+  if (const void* stop = std::memchr(buffer_.data(), kEndOfFile, len_); stop != nullptr) {
+    len_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
+    file_.Close();
+  }
+  buffer_[len_] = kSentinel;
+  return len_ > 0;
 }
 
-Text TextReader::ReadLine() {
-  if (AtEnd()) return {};
-  const char* base = data_.data();
-  const size_t size = data_.size();
-  const void* cr = std::memchr(base + pos_, '\r', size - pos_);
-  const size_t stop =
-      cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - base) : size;
-  Text line(base + pos_, stop - pos_);
-  pos_ = stop;
-  if (pos_ < size) {
-    ++pos_;  // the CR
-    if (pos_ < size && base[pos_] == '\n') ++pos_;
-  }
-  return line;
+int TextReader::Peek() {
+  if (pos_ >= len_ && !Refill()) return -1;
+  return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+bool TextReader::AtEnd() const { return !open_ || pos_ >= len_; }
+
+void TextReader::Close() {
+  file_.Close();
+  open_ = false;
+  buffer_ = std::string();
+  item_ = Text();
+  pos_ = len_ = 0;
 }
 
 void TextReader::SkipBlanks() {
-  while (pos_ < data_.size() && data_[pos_] == ' ') ++pos_;
+  while (true) {
+    const char* b = buffer_.data();
+    size_t p = pos_;
+    while (b[p] == ' ') ++p;
+    pos_ = p;
+    if (p < len_ || !Refill()) return;
+  }
 }
 
 void TextReader::SkipSeparator() {
   SkipBlanks();
-  if (pos_ >= data_.size()) return;
-  const char c = data_[pos_];
+  const int c = Peek();
   if (c == ',' || c == '\n') {
     ++pos_;
   } else if (c == '\r') {
     ++pos_;
-    if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+    if (Peek() == '\n') ++pos_;
   }
 }
 
-void TextReader::NextItem(bool numberItem, size_t& begin, size_t& end) {
-  SkipBlanks();
-  const size_t size = data_.size();
-  if (pos_ >= size) {
-    begin = end = pos_;
-    return;
-  }
-  const char* base = data_.data();
-  if (base[pos_] == '"') {
-    begin = pos_ + 1;
-    const void* q = std::memchr(base + begin, '"', size - begin);
-    if (q == nullptr) {
-      end = pos_ = size;
+void TextReader::TakeQuoted(Text& out) {
+  while (pos_ < len_ || Refill()) {
+    const char* b = buffer_.data();
+    const void* q = std::memchr(b + pos_, '"', len_ - pos_);
+    if (q != nullptr) {
+      const size_t at = static_cast<size_t>(static_cast<const char*>(q) - b);
+      out.append(b + pos_, at - pos_);
+      pos_ = at + 1;
       return;
     }
-    end = static_cast<size_t>(static_cast<const char*>(q) - base);
-    pos_ = end + 1;
-  } else {
-    begin = pos_;
-    size_t p = pos_;
-    while (p < size) {
-      const char c = base[p];
-      if (c == ',' || c == '\r' || c == '\n' || (numberItem && c == ' ')) break;
-      ++p;
-    }
-    end = pos_ = p;
+    out.append(b + pos_, len_ - pos_);
+    pos_ = len_;
   }
-  SkipSeparator();
+}
+
+void TextReader::TakeUnquoted(Text& out, const bool* delimiters) {
+  while (pos_ < len_ || Refill()) {
+    const char* b = buffer_.data();
+    size_t p = pos_;
+    while (!delimiters[static_cast<unsigned char>(b[p])]) ++p;
+    out.append(b + pos_, p - pos_);
+    pos_ = p;
+    if (p < len_) return;
+  }
+}
+
+Text TextReader::ReadLine() {
+  Text line;
+  if (AtEnd()) return line;
+  while (pos_ < len_ || Refill()) {
+    const char* b = buffer_.data();
+    const void* cr = std::memchr(b + pos_, '\r', len_ - pos_);
+    if (cr == nullptr) {
+      line.append(b + pos_, len_ - pos_);
+      pos_ = len_;
+      continue;
+    }
+    const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - b);
+    line.append(b + pos_, at - pos_);
+    pos_ = at + 1;
+    if (Peek() == '\n') ++pos_;
+    break;
+  }
+  EnsureData();
+  return line;
 }
 
 Text TextReader::ReadItem() {
-  if (AtEnd()) return {};
-  size_t begin, end;
-  NextItem(false, begin, end);
-  return Text(data_, begin, end - begin);
+  Text item;
+  if (AtEnd()) return item;
+  SkipBlanks();
+  if (pos_ >= len_) return item;
+  if (buffer_[pos_] == '"') {
+    ++pos_;
+    TakeQuoted(item);
+  } else {
+    TakeUnquoted(item, kItemEnds.data());
+  }
+  SkipSeparator();
+  EnsureData();
+  return item;
 }
 
 std::int16_t TextReader::ReadNumber() {
   if (AtEnd()) return 0;
-  size_t begin, end;
-  NextItem(true, begin, end);
-  return ConvertNumber(data_.data() + begin, data_.data() + end);
+  const char* b = buffer_.data();
+  size_t p = pos_;
+  // Fast path for the usual flag line "N ": a plain decimal item and its separator, all inside
+  // this block with a character to spare, read in one pass. Everything else takes the general
+  // road below, which gives the same result.
+  if (IsDigit(b[p])) {
+    // One or two digits without a branch to mispredict; b[p + 1] is at worst the sentinel.
+    unsigned value = static_cast<unsigned>(b[p] - '0');
+    const unsigned second = static_cast<unsigned char>(b[p + 1] - '0');
+    const bool twoDigits = second < 10;
+    value = twoDigits ? value * 10u + second : value;
+    p += twoDigits ? 2 : 1;
+    while (IsDigit(b[p])) value = value * 10u + static_cast<unsigned>(b[p++] - '0');
+    if (kNumberEnds[static_cast<unsigned char>(b[p])]) {
+      while (b[p] == ' ') ++p;
+      if (p + 1 < len_) {
+        const char c = b[p];
+        if (c == ',' || c == '\n') {
+          ++p;
+        } else if (c == '\r') {
+          p += b[p + 1] == '\n' ? 2 : 1;
+        }
+        pos_ = p;
+        EnsureData();
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+      }
+    }
+  }
+
+  return ReadNumberItem();
+}
+
+std::int16_t TextReader::ReadNumberItem() {
+  SkipBlanks();
+  if (pos_ >= len_) return 0;
+  std::int16_t value;
+  const char* b = buffer_.data();
+  size_t p;
+  if (b[pos_] == '"') {
+    ++pos_;
+    item_.clear();
+    TakeQuoted(item_);
+    value = ConvertNumber(item_);
+  } else {
+    p = pos_;
+    while (!kNumberEnds[static_cast<unsigned char>(b[p])]) ++p;
+    if (p < len_) {  // the whole item lies in this block
+      value = ConvertNumber(b + pos_, b + p);
+      pos_ = p;
+    } else {
+      item_.assign(b + pos_, p - pos_);
+      pos_ = p;
+      TakeUnquoted(item_, kNumberEnds.data());
+      value = ConvertNumber(item_);
+    }
+  }
+  SkipSeparator();
+  EnsureData();
+  return value;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // Sequential reader of a text file by lines, items and numbers, with the directory file's
 // reading rules: blanks before items, quoted and unquoted items, CR / CR LF / LF separators,
-// Ctrl-Z or the physical end ending the file. The whole file is read into memory once.
+// Ctrl-Z or the physical end ending the file. The file is read in blocks into one reused
+// buffer; every rule needs one character of lookahead at most, so nothing is ever moved back.
 #pragma once
 
 #include <cstdint>
@@ -31,18 +32,49 @@ class TextReader {
   void Close();
 
  private:
-  TextReader() = default;
-  // Cuts the bytes at the first Ctrl-Z, so nothing behind it is ever seen.
-  void Adopt(std::string bytes);
-  // Passes over blanks and reports where the next item lies; moves the position behind the
-  // item and its separator. numberItem: a blank also ends an unquoted item.
-  void NextItem(bool numberItem, size_t& begin, size_t& end);
-  void SkipBlanks();
-  void SkipSeparator();
+  // Owns the descriptor; moving the reader moves it, copying is not possible.
+  class File {
+   public:
+    File() = default;
+    explicit File(int fd) : fd_(fd) {}
+    File(File&& other) noexcept : fd_(other.Release()) {}
+    File& operator=(File&& other) noexcept;
+    ~File();
+    int fd() const { return fd_; }
+    int Release();
+    void Close();
 
-  std::string data_;  // the readable bytes: cut at the first Ctrl-Z
-  size_t pos_ = 0;    // index of the next character to be read
+   private:
+    int fd_ = -1;
+  };
+
+  TextReader() = default;
+  // Takes the bytes as the whole file, cut at the first Ctrl-Z.
+  void Adopt(std::string bytes);
+  // Loads the next block once the current one is used up; false at the end of the file.
+  bool Refill();
+  // Keeps the invariant that AtEnd can rely on: a character is waiting unless the file is done.
+  void EnsureData() {
+    if (pos_ >= len_) Refill();
+  }
+  // The next character without consuming it, or -1 at the end.
+  int Peek();
+  void SkipBlanks();
+  // Behind an item: blanks, then one comma, CR (LF), or LF.
+  void SkipSeparator();
+  // After the opening quote: appends up to the closing quote (consumed) or the end.
+  void TakeQuoted(Text& out);
+  // Appends up to the first delimiter of the table (not consumed) or the end.
+  void TakeUnquoted(Text& out, const bool* delimiters);
+  // ReadNumber for every item that its fast path does not take.
+  std::int16_t ReadNumberItem();
+
+  File file_;           // open while blocks are still to come
+  std::string buffer_;  // the current block; buffer_[len_] is a CR that stops every scan
+  size_t pos_ = 0;      // next character in the block
+  size_t len_ = 0;      // readable characters in the block
   bool open_ = false;
+  Text item_;  // a number item that spans two blocks
 };
 
 }  // namespace app

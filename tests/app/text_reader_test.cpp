@@ -200,7 +200,42 @@ TEST_F(TextReaderFile, ReadsTheWholeFile) {
   EXPECT_EQ(sum, 50000L / 40 * (40 * 41 / 2));
 }
 
-// A pipe has no size to go by: the reader must grow its buffer as the bytes come.
+// The file is read in blocks of 64 KiB; whatever straddles a block boundary (a CR and its LF,
+// a quoted item, a number, blanks, Ctrl-Z) must read exactly as from one piece of memory. Each
+// piece is slid across the boundary one offset at a time behind a first line that fills the
+// block.
+TEST_F(TextReaderFile, BlockBoundariesAreInvisible) {
+  const size_t block = 64 * 1024;
+  const std::string pieces[] = {
+      "12 \r\n5 \r\n",
+      "\"a, b\"  ,x",
+      "abc\r\ndef",
+      "  \r\n7",
+      "&H1F,3",
+      "12345678 ",
+      "\r\n\r\n\n",
+      "ab\x1A"
+      "cd",
+      "1\r\x1A",
+      "\"" + std::string(block + 9, 'q') + "\"",
+      std::string(block + 5, '8') + ",4",
+  };
+  const std::string opSets[] = {"LIIIII", "LNNNNN", "LLLLLL", "LINLNI", "LNLNLN"};
+  const std::string path = dir_ + "/blocks";
+  for (const auto& piece : pieces) {
+    for (size_t at = block - 10; at <= block + 2; ++at) {
+      const std::string bytes = std::string(at - 2, 'w') + "\r\n" + piece + "\r\n9";
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      for (const auto& ops : opSets) {
+        TextReader fromFile(path), fromMemory = TextReader::FromBytes(bytes);
+        ASSERT_EQ(RunOps(fromFile, ops), RunOps(fromMemory, ops))
+            << "piece '" << piece.substr(0, 20) << "' at " << at << " ops " << ops;
+      }
+    }
+  }
+}
+
+// A pipe delivers its bytes in pieces; a line must come out whole across them.
 TEST_F(TextReaderFile, ReadsAPipeOfUnknownLength) {
   const std::string path = dir_ + "/fifo";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
@@ -216,11 +251,14 @@ TEST_F(TextReaderFile, ReadsAPipeOfUnknownLength) {
     close(fd);
   });
   TextReader reader(path);
+  const bool open = reader.IsOpen();
+  const Text first = reader.ReadLine(), second = reader.ReadLine();
+  const bool atEnd = reader.AtEnd();
   writer.join();
-  ASSERT_TRUE(reader.IsOpen());
-  EXPECT_EQ(reader.ReadLine(), std::string(300000, 'x'));
-  EXPECT_EQ(reader.ReadLine(), "last");
-  EXPECT_TRUE(reader.AtEnd());
+  ASSERT_TRUE(open);
+  EXPECT_EQ(first, std::string(300000, 'x'));
+  EXPECT_EQ(second, "last");
+  EXPECT_TRUE(atEnd);
 }
 
 }  // namespace
