@@ -40,13 +40,7 @@ wait_for "QWK OPEN"
 wait_for "This is the command to use on your system to open your QWK mail door."
 keys Escape
 wait_for "Save these changes to test.dir (Y/N)?"
-# The question is on screen while its tone sounds, and keys typed before the tone ends are
-# discarded; so "y" is pressed again until the program has ended.
-for ((i = 0; i < 50; i++)); do
-  keys y
-  sleep 0.1
-  screen_text | grep -q '\[exit [0-9]*\]' && break
-done
+answer y
 status=$(wait_exit)
 check "exit status 0" [ "$status" = 0 ]
 check "written file matches the expected bytes" cmp "$DATA/entry_after.dir" "$E2E_DIR/test.dir"

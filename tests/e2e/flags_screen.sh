@@ -32,16 +32,6 @@ row_matches() { screen_row "$1" | grep -qE -- "$2"; }
 on_screen() { screen_text | grep -qF -- "$1"; }
 not_on_screen() { ! on_screen "$1"; }
 
-# answer_yes : answers the save question with y. The question beeps first and then discards
-# keys typed during the beep, so y is pressed again until the program has ended.
-answer_yes() {
-  local i
-  for ((i = 0; i < 40; i++)); do
-    keys y
-    sleep 0.25
-    screen_text | grep -q '\[exit [0-9]*\]' && return 0
-  done
-}
 
 # A copy of the program in its own directory, so the catalogue lies beside it.
 mkdir -p "$E2E_DIR/bin" "$E2E_DIR/bare"
@@ -76,7 +66,7 @@ keys Space
 wait_row 6 '^ √ Flag 3 *$'
 keys Escape
 wait_for "Save these changes to TEST.DIR (Y/N)?"
-answer_yes
+answer y
 check "exit status 0" [ "$(wait_exit)" = 0 ]
 write_directory "$E2E_DIR/expected" 3 5
 check "the written file holds flags 3 and 5" cmp "$E2E_DIR/expected" "$E2E_DIR/TEST.DIR"
@@ -89,7 +79,7 @@ wait_for "BBS system name"
 keys Escape
 wait_for "Save these changes to TEST.DIR (Y/N)?"
 check "the flags screen is skipped" not_on_screen "Parlavine BBS Flags"
-answer_yes
+answer y
 check "exit status 0 without the catalogue" [ "$(wait_exit)" = 0 ]
 write_directory "$E2E_DIR/expected" 2 5
 check "the loaded flags are kept" cmp "$E2E_DIR/expected" "$E2E_DIR/TEST.DIR"

@@ -12,7 +12,7 @@ start_pane "$PLV_EDIT" ro.dir
 wait_for "Press the [ESC] key to continue..."
 keys Escape
 wait_for "Save these changes to ro.dir (Y/N)?"
-keys y
+answer y
 status=$(wait_exit)
 check "status 1" [ "$status" = 1 ]
 check "the file is untouched" [ "$(md5sum <"$file")" = "$before" ]

@@ -8,7 +8,7 @@ wait_for "Press the [ESC] key to continue..."
 keys Escape
 wait_for "Save these changes to PLV.DIR (Y/N)?"
 check "question on the bottom row" [ "$(screen_row 25)" = " Save these changes to PLV.DIR (Y/N)?" ]
-keys y
+answer y
 status=$(wait_exit)
 check "status 0 after saving" [ "$status" = 0 ]
 expected=$(printf '2.00\r\n'; for i in $(seq 16); do printf '\r\n'; done; printf x)
@@ -23,7 +23,8 @@ start_pane "$PLV_EDIT"
 wait_for "Press the [ESC] key to continue..."
 keys Escape
 wait_for "Save these changes to PLV.DIR (Y/N)?"
-keys Enter Escape n
+keys Enter Escape
+answer n
 status=$(wait_exit)
 check "status 0 after n" [ "$status" = 0 ]
 check "n leaves the file untouched" [ "$(stat -c '%Y %s' "$E2E_DIR/PLV.DIR")" = "$before" ]

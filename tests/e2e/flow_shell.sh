@@ -39,8 +39,9 @@ shell_round_trip "entry screen"
 
 keys Escape
 wait_for "Save these changes to mybbs.dir (Y/N)?"
+sleep 0.4  # keys pressed while the question beeps are discarded
 shell_round_trip "save question"
-keys n
+answer n
 status=$(wait_exit)
 check "the question still answers after the shell" [ "$status" = 0 ]
 check "n wrote nothing" [ ! -e "$E2E_DIR/mybbs.dir" ]

@@ -57,6 +57,17 @@ wait_exit() {
   exit 1
 }
 
+# answer KEY : answers the save question. It beeps first and discards keys typed during the
+# beep, so the key is pressed again until the program has ended.
+answer() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    keys "$1"
+    sleep 0.1
+    screen_text | grep -q '\[exit [0-9]*\]' && return 0
+  done
+}
+
 # check DESCRIPTION COMMAND... : runs the command; records a failure with the description.
 check() {
   local what=$1
