@@ -3,8 +3,9 @@
 # screen, a working shell below it, and after `exit` the very same screen and cursor.
 source "$(dirname "$0")/lib.sh"
 
-cursor() { t display-message -p -t e2e '#{cursor_x},#{cursor_y}'; }
-snapshot() { screen_escapes; cursor; }
+# Where a hidden cursor stands cannot be seen, so only a visible one's position counts.
+cursor() { t display-message -p -t e2e '#{?cursor_flag,#{cursor_x}#,#{cursor_y},hidden}'; }
+snapshot() { screen_cells; cursor; }
 
 # wait_same SNAPSHOT : waits until screen and cursor are those of SNAPSHOT again.
 wait_same() {
@@ -13,6 +14,7 @@ wait_same() {
     [ "$(snapshot)" = "$1" ] && return 0
     sleep 0.05
   done
+  diff <(echo "$1") <(snapshot) >&2
   return 1
 }
 

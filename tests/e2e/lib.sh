@@ -30,6 +30,8 @@ keys() { t send-keys -t e2e "$@"; }
 
 screen_text() { t capture-pane -p -t e2e; }
 screen_escapes() { t capture-pane -p -e -t e2e; }
+# screen_cells : every cell with its glyph and colours (blank cells without their foreground).
+screen_cells() { screen_escapes | /usr/bin/python3 "$PLV_SOURCE/tests/e2e/tools/cells.py"; }
 screen_row() { screen_text | sed -n "${1}p"; }
 
 # wait_for TEXT [SECONDS] : waits until TEXT is on the screen; fails the script if not.
