@@ -7,15 +7,19 @@
 namespace app {
 
 Text CleanDescription(Text description) {
-  kit::ReplaceAll(description, "/NOVICE", "");
-  kit::ReplaceAll(description, "@ENTRY$(2)", "your BBS");
+  // Most descriptions hold neither pattern; a search for its first character (which has no
+  // letter case) rules each one out at memchr speed.
+  if (description.find('/') != Text::npos) kit::ReplaceAll(description, "/NOVICE", "");
+  if (description.find('@') != Text::npos) kit::ReplaceAll(description, "@ENTRY$(2)", "your BBS");
   return description;
 }
 
 FlagItem MakeFlagItem(const Text& description, bool checked) {
+  constexpr std::size_t kIndent = 3;
   FlagItem line(kFlagItemWidth, ' ');
-  kit::SetFixed(line, "   " + CleanDescription(description));
-  if (checked) kit::OverwriteAt(line, 2, 1, Text(1, static_cast<char>(kCheckMark)));
+  const Text clean = CleanDescription(description);
+  clean.copy(line.data() + kIndent, std::min(clean.size(), line.size() - kIndent));
+  if (checked) line[1] = static_cast<char>(kCheckMark);
   return line;
 }
 

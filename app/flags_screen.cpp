@@ -1,5 +1,6 @@
 #include "app/flags_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/file_exists.h"
@@ -53,10 +54,12 @@ int CountLines(const std::string& name, kit::Text& buffer) {
   int lastNotLf = -1;  // the last byte that is not LF, or -1 while there is none
   while (true) {
     const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-    for (std::size_t i = 0; i < got; ++i) {
-      const auto c = static_cast<unsigned char>(buffer[i]);
-      if (c == '\r') ++count;
-      if (c != '\n') lastNotLf = c;
+    count += static_cast<int>(std::count(buffer.data(), buffer.data() + got, '\r'));
+    for (std::size_t i = got; i > 0; --i) {
+      if (buffer[i - 1] != '\n') {
+        lastNotLf = static_cast<unsigned char>(buffer[i - 1]);
+        break;
+      }
     }
     readAny = readAny || got > 0;
     if (got < buffer.size()) break;

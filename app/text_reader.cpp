@@ -144,8 +144,6 @@ int TextReader::Peek() {
   return static_cast<unsigned char>(buffer_[pos_]);
 }
 
-bool TextReader::AtEnd() const { return !open_ || pos_ >= len_; }
-
 void TextReader::Close() {
   file_.Close();
   open_ = false;
@@ -236,40 +234,6 @@ Text TextReader::ReadItem() {
   SkipSeparator();
   EnsureData();
   return item;
-}
-
-std::int16_t TextReader::ReadNumber() {
-  if (AtEnd()) return 0;
-  const char* b = buffer_.data();
-  size_t p = pos_;
-  // Fast path for the usual flag line "N ": a plain decimal item and its separator, all inside
-  // this block with a character to spare, read in one pass. Everything else takes the general
-  // road below, which gives the same result.
-  if (IsDigit(b[p])) {
-    // One or two digits without a branch to mispredict; b[p + 1] is at worst the sentinel.
-    unsigned value = static_cast<unsigned>(b[p] - '0');
-    const unsigned second = static_cast<unsigned char>(b[p + 1] - '0');
-    const bool twoDigits = second < 10;
-    value = twoDigits ? value * 10u + second : value;
-    p += twoDigits ? 2 : 1;
-    while (IsDigit(b[p])) value = value * 10u + static_cast<unsigned>(b[p++] - '0');
-    if (kNumberEnds[static_cast<unsigned char>(b[p])]) {
-      while (b[p] == ' ') ++p;
-      if (p + 1 < len_) {
-        const char c = b[p];
-        if (c == ',' || c == '\n') {
-          ++p;
-        } else if (c == '\r') {
-          p += b[p + 1] == '\n' ? 2 : 1;
-        }
-        pos_ = p;
-        EnsureData();
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-      }
-    }
-  }
-
-  return ReadNumberItem();
 }
 
 std::int16_t TextReader::ReadNumberItem() {

@@ -28,7 +28,7 @@ class TextReader {
   // One item converted to a signed 16-bit number (decimal, or &H hexadecimal).
   std::int16_t ReadNumber();
   // True at the end of the file, before a Ctrl-Z, or when not open; consumes nothing.
-  bool AtEnd() const;
+  bool AtEnd() const { return !open_ || pos_ >= len_; }
   void Close();
 
  private:
@@ -76,5 +76,31 @@ class TextReader {
   bool open_ = false;
   Text item_;  // a number item that spans two blocks
 };
+
+// Inline because a file of flag lines is one call per short line: the usual item, plain decimal
+// digits and the separator behind them inside this block with a character to spare, is read
+// here in one pass; everything else takes ReadNumberItem, which gives the same result.
+[[gnu::always_inline]] inline std::int16_t TextReader::ReadNumber() {
+  size_t p = pos_;
+  if (p >= len_) return 0;  // AtEnd
+  const char* b = buffer_.data();
+  unsigned value = static_cast<unsigned char>(b[p] - '0');
+  if (value > 9) return ReadNumberItem();
+  // The block ends in a CR sentinel, so every scan below stops inside the buffer.
+  for (unsigned d; (d = static_cast<unsigned char>(b[++p] - '0')) <= 9;) value = value * 10u + d;
+  char c = b[p];
+  while (c == ' ') c = b[++p];
+  if (p + 1 >= len_) return ReadNumberItem();
+  if (c == '\r') {
+    p += b[p + 1] == '\n' ? 2 : 1;
+  } else if (c == ',' || c == '\n') {
+    ++p;
+  } else if (b[p - 1] != ' ') {
+    return ReadNumberItem();  // digits run into another character: not a plain number item
+  }
+  pos_ = p;
+  EnsureData();
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+}
 
 }  // namespace app

@@ -165,23 +165,26 @@ def run_flags(build, work):
 
 
 def reader_figures(build, work):
+    """The reader and `wc -l` on the same 50 MB of flag lines (numbers 1-40, as a directory
+    file holds them), both timed from outside as whole processes, interleaved, best of 5."""
     path = os.path.join(work, 'flags50.txt')
-    line = b'17 \r\n'
+    lines = b''.join(b'%d \r\n' % (n % 40 + 1) for n in range(40))
     with open(path, 'wb') as f:
-        f.write(line * (50 * 1000 * 1000 // len(line)))
+        f.write(lines * (50 * 1000 * 1000 // len(lines)))
     size = os.path.getsize(path)
     best_reader = best_wc = None
-    for _ in range(3):
-        out = subprocess.run([os.path.join(build, 'reader_throughput'), path], capture_output=True,
-                             text=True, check=True).stdout.split()
-        reader = float(out[0])
+    for _ in range(5):
+        t = now()
+        subprocess.run([os.path.join(build, 'reader_throughput'), path], capture_output=True,
+                       check=True)
+        reader = now() - t
         t = now()
         subprocess.run(['wc', '-l', path], capture_output=True, check=True)
         wc = now() - t
         best_reader = reader if best_reader is None else min(best_reader, reader)
         best_wc = wc if best_wc is None else min(best_wc, wc)
     os.unlink(path)
-    return size / best_reader / 1e6, best_reader / best_wc
+    return size / best_reader / 1e6, best_reader / best_wc, best_wc * 1000
 
 
 def median(runs, key):
@@ -214,7 +217,7 @@ def main():
             entry.append(run_entry(build, entry_dir))
             flags.append(run_flags(build, flags_dir))
             print('run %d/%d done' % (i + 1, a.runs), file=sys.stderr)
-        mb_s, wc_ratio = reader_figures(build, flags_dir)
+        mb_s, wc_ratio, wc_ms = reader_figures(build, flags_dir)
     finally:
         shutil.rmtree(entry_dir, ignore_errors=True)
         shutil.rmtree(flags_dir, ignore_errors=True)
@@ -237,7 +240,7 @@ def main():
         ('peak RSS, 20,000 records', '%.2f MB' % (median(flags, 'rss_kb') / 1024)
          if median(flags, 'rss_kb') else '-', '<= 5.5 MB', 'dialog 32.7 MB, whiptail 13.2 MB'),
         ('reader throughput, 50 MB', '%.0f MB/s, %.2fx wc -l' % (mb_s, wc_ratio),
-         '>= 200 MB/s, <= 3x wc -l', '-'),
+         '>= 200 MB/s, <= 3x wc -l', 'wc -l %.1f ms' % wc_ms),
     ]
     print('\n%-38s %-30s %-26s %s' % ('measure', 'figure (median of %d)' % a.runs, 'goal', 'reference'))
     for r in rows:

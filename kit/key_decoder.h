@@ -14,6 +14,9 @@ namespace kit {
 
 // How long to wait for the rest of an escape sequence before taking what came as keys.
 inline constexpr int kEscapeWaitMs = 25;
+// The shorter wait after an Esc that ended what the terminal sent: a terminal sends a key's
+// sequence in one go, so an Esc with nothing behind it is almost always the Esc key.
+inline constexpr int kLoneEscapeWaitMs = 10;
 
 class KeyDecoder {
  public:
@@ -28,6 +31,11 @@ class KeyDecoder {
   void Timeout();
   // True when bytes are held that may still become part of a longer sequence.
   bool Pending() const { return !held_.empty(); }
+  // How long to wait for more bytes before calling Timeout, given that the bytes pushed so far
+  // were all the terminal had sent: short for an Esc alone, the full wait for anything longer.
+  int WaitMs() const {
+    return held_.size() == 1 && held_[0] == '\x1b' ? kLoneEscapeWaitMs : kEscapeWaitMs;
+  }
   // True when a decoded key is ready.
   bool HasKey() const { return !keys_.empty(); }
   // Takes the oldest decoded key; HasKey() must be true.

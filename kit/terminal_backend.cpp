@@ -174,7 +174,15 @@ void TerminalBackend::SetUpColors() {
     facts_.depth = ColorDepth::kMono;
     return;
   }
-  assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0 is the PC's light grey on black
+  // With 16 colours every attribute has a pair of its own and pair 0 is never drawn, so it is
+  // left as the terminal's default: curses ends each refresh by going back to pair 0, and a
+  // default pair 0 costs one attribute reset there instead of a reset and two colour changes.
+  // Eight-colour terminals draw light grey on black as pair 0, so there it must be that.
+  if (facts_.depth == ColorDepth::kColor8) {
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  } else {
+    use_default_colors();
+  }
   for (int pair = 1; pair < PairCount(facts_.depth); ++pair) {
     int fg = 0;
     int bg = 0;
@@ -372,7 +380,7 @@ KeyCode TerminalBackend::ReadKey() {
       if (!tooSmall_) return key;  // keys typed while the grid cannot be seen are dropped
     }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    const int ready = poll(fds, 2, decoder_.Pending() ? kEscapeWaitMs : -1);
+    const int ready = poll(fds, 2, decoder_.Pending() ? decoder_.WaitMs() : -1);
     if (ready < 0) {
       if (errno == EINTR) continue;
       End(SIGHUP);

@@ -121,6 +121,8 @@ TEST(TextReader, NumberItemsEndAtBlanks) {
       {"5 x\r\ny", "NLL", {"5", "x", "y"}},
       {"7 ,8", "NN", {"7", "8"}},
       {"a b", "NI", {"0", "b"}},
+      {"40000 \r\n007,65541\n&H1F\r\n-3", "NNNNNE", {"-25536", "7", "5", "31", "-3", "end"}},
+      {"12 \r", "NE", {"12", "end"}},
   });
 }
 

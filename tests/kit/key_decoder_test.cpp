@@ -156,5 +156,30 @@ TEST(KeyDecoder, PendingTellsAPartialSequenceFromNothing) {
   EXPECT_FALSE(decoder.HasKey());
 }
 
+// A lone Esc is waited on briefly; once more of a sequence is in, the full wait applies, so a
+// sequence the terminal sent in pieces still decodes.
+TEST(KeyDecoder, WaitIsShortOnlyForALoneEsc) {
+  struct WaitCase {
+    const char* name;
+    std::string held;
+    int waitMs;
+  };
+  const WaitCase cases[] = {
+      {"Esc alone", "\x1b", kLoneEscapeWaitMs},
+      {"CSI begun", "\x1b[", kEscapeWaitMs},
+      {"SS3 begun", "\x1bO", kEscapeWaitMs},
+      {"parameters begun", "\x1b[1;", kEscapeWaitMs},
+      {"UTF-8 begun", "\xe2\x96", kEscapeWaitMs},
+      {"a key decoded, then Esc", "a\x1b", kLoneEscapeWaitMs},
+  };
+  for (const WaitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder(true);
+    for (char b : c.held) decoder.Push(static_cast<unsigned char>(b));
+    EXPECT_TRUE(decoder.Pending());
+    EXPECT_EQ(decoder.WaitMs(), c.waitMs);
+  }
+}
+
 }  // namespace
 }  // namespace kit
