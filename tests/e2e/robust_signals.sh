@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Signals on every screen of the real program: SIGTERM, SIGQUIT and SIGHUP sent to it, and its
 # pane killed, on the entry screen, the flags screen and at the save question, after an edit.
-# Each ends the program without touching the file and leaves the tty sane. Then a stop from
+# Each ends the program without touching the file and leaves the tty sane; so do crash
+# signals. Then a stop from
 # the shell's job control and a storm of resizes, each coming back to the same screen.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -78,6 +79,19 @@ for screen in entry flags question; do
   t kill-pane -t e2e
   check "$screen, pane killed: the program ends" gone "$p"
   check "$screen, pane killed: file untouched" file_untouched
+done
+
+# --- a crash signal restores the terminal before the process dies of it
+for spec in SEGV:139 ABRT:134; do
+  sig=${spec%:*} status=${spec#*:}
+  start_pane bash -c "ulimit -c 0; sh -c 'echo \$\$ >pid; exec \"\$0\" x.dir' '$BIN'; echo status=\$?; stty -a; sleep 600"
+  reach flags
+  kill -"$sig" "$(pid)"
+  wait_for "status=$status"
+  check "SIG$sig: tty sane afterwards" tty_sane
+  check "SIG$sig: cursor visible" test "$(t display -p -t e2e '#{cursor_flag}')" = 1
+  check "SIG$sig: file untouched" file_untouched
+  stop_pane
 done
 
 # --- stopped by the shell's job control and resumed with fg: the same screen comes back
