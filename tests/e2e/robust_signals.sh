@@ -2,8 +2,8 @@
 # Signals on every screen of the real program: SIGTERM, SIGQUIT and SIGHUP sent to it, and its
 # pane killed, on the entry screen, the flags screen and at the save question, after an edit.
 # Each ends the program without touching the file and leaves the tty sane; so do crash
-# signals. Then a stop from
-# the shell's job control and a storm of resizes, each coming back to the same screen.
+# signals. Then a stop from the shell's job control and a storm of resizes, each coming back
+# to the same screen.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 CRLF=$'\r\n'
