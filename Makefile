@@ -74,7 +74,7 @@ install: all
 	cmake --install $(BUILD)
 
 format:
-	clang-format -i kit/*.cpp kit/*.h app/*.cpp app/*.h tests/*/*.cpp bench/*.cpp
+	clang-format -i kit/*.cpp kit/*.h app/*.cpp app/*.h tests/*/*.cpp bench/*.cpp fuzz/*.cpp
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
