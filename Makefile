@@ -46,7 +46,8 @@ test: all
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
 # Each fuzz target runs FUZZ_SECONDS from its seed corpus in fuzz/corpus/<target>; new inputs go
-# to a scratch corpus in the build directory, crashes to build-fuzz/artifacts.
+# to a scratch corpus in the build directory, crashes (and inputs that hang over 10 s) to
+# build-fuzz/artifacts.
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLV_FUZZ=ON -DPLV_TESTS=OFF >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -54,10 +55,13 @@ fuzz: deps
 	@set -e; for target in $$(ls fuzz/*_fuzz.cpp 2>/dev/null | xargs -r -n1 basename | sed 's/\.cpp$$//'); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
 	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
-	  ./$(FUZZ_BUILD)/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  ./$(FUZZ_BUILD)/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$target- \
 	    $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target 2>&1 | grep -E '^(stat::number_of_executed_units|==|SUMMARY|#[0-9]+ *DONE)' || true; \
-	  if ls $(FUZZ_BUILD)/artifacts/$$target-* >/dev/null 2>&1; then echo "$$target: crash found"; exit 1; fi; \
+	  if ls $(FUZZ_BUILD)/artifacts/$$target-* >/dev/null 2>&1; then \
+	    echo "$$target: crash, hang or leak found; reproduce with ./$(FUZZ_BUILD)/$$target FILE:"; \
+	    ls $(FUZZ_BUILD)/artifacts/$$target-*; exit 1; \
+	  fi; \
 	done
 
 bench: deps
@@ -70,7 +74,7 @@ install: all
 	cmake --install $(BUILD)
 
 format:
-	clang-format -i kit/*.cpp kit/*.h app/*.cpp app/*.h tests/*/*.cpp bench/*.cpp
+	clang-format -i kit/*.cpp kit/*.h app/*.cpp app/*.h tests/*/*.cpp bench/*.cpp fuzz/*.cpp
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

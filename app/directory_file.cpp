@@ -17,8 +17,15 @@ constexpr const char* kVersion = "2.00";
 
 void LoadDirectoryFile(const std::string& name, EntryRecord& record, FlagSet& flags) {
   TextReader reader(name);
+  LoadDirectoryFile(reader, record, flags);
+}
+
+void LoadDirectoryFile(TextReader& reader, EntryRecord& record, FlagSet& flags) {
   // The version is the file's first item, so "2.00,BBS X" puts "BBS X" into field 1.
-  if (reader.ReadItem() != kVersion) return;
+  if (reader.ReadItem() != kVersion) {
+    reader.Close();
+    return;
+  }
   for (int f = 1; f <= kFieldCount; ++f) kit::SetFixed(record.Field(f), reader.ReadLine());
   // A slot named again stays set; remembering which were set keeps long flag files cheap.
   std::array<bool, kFlagSlots + 1> done{};

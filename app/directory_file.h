@@ -4,12 +4,15 @@
 #include <string>
 
 #include "app/entry_record.h"
+#include "app/text_reader.h"
 
 namespace app {
 
 // Fills record and flags from the file; a file that cannot be read or whose version is not
 // "2.00" loads nothing.
 void LoadDirectoryFile(const std::string& name, EntryRecord& record, FlagSet& flags);
+// The same from a reader already open (or not), which it closes.
+void LoadDirectoryFile(TextReader& reader, EntryRecord& record, FlagSet& flags);
 
 struct SaveResult {
   bool ok = true;

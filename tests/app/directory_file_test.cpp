@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace app {
 namespace {
@@ -332,6 +335,48 @@ TEST_F(DirectoryFile, FullDiskLeavesOriginalIntact) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(Read(path), original);
   EXPECT_EQ(Entries(), std::set<std::string>{"PLV.DIR"});
+}
+
+// A save killed at any moment leaves the old file or the new one, never a mix or nothing. A
+// child saves two records in turn, forever; it is killed after delays spread over a save's
+// length, many times over.
+TEST_F(DirectoryFile, KilledSaveLeavesOldOrNewFile) {
+  const std::string path = Path("PLV.DIR");
+  EntryRecord a, b;
+  for (int f = 1; f <= kFieldCount; ++f) {
+    kit::SetFixed(a.Field(f), std::string(40, 'a'));
+    kit::SetFixed(b.Field(f), std::string(40, 'b'));
+  }
+  const std::string bytesA = CanonicalBytes(a, FlagList{}, FlagSet());
+  const std::string bytesB = CanonicalBytes(b, FlagList{}, FlagSet());
+  Write(path, bytesA);
+
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(SaveDirectoryFile(path, i % 2 ? a : b, {}, {}).ok);
+  // Capped, so that a disk with slow fsync cannot make the test long.
+  const auto perSave = std::min<std::chrono::steady_clock::duration>(
+      (std::chrono::steady_clock::now() - started) / 10, std::chrono::milliseconds(20));
+
+  std::mt19937 random(12345);
+  constexpr int kKills = 150;
+  for (int kill = 0; kill < kKills; ++kill) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) SaveDirectoryFile(path, i % 2 ? a : b, FlagList{}, FlagSet());
+    }
+    // From before the first save has begun to a few saves in.
+    std::this_thread::sleep_for(perSave * std::uniform_real_distribution<>(0.0, 3.0)(random));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string now = Read(path);
+    ASSERT_TRUE(now == bytesA || now == bytesB)
+        << "kill " << kill << ": " << now.size() << " bytes";
+  }
+  // What a kill leaves behind is only ever the hidden temporary file, never a second name.
+  for (const std::string& name : Entries())
+    EXPECT_TRUE(name == "PLV.DIR" || name.rfind(".plv-edit-", 0) == 0) << name;
 }
 
 }  // namespace

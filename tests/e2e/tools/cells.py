@@ -9,14 +9,19 @@ SGR = re.compile(r'\x1b\[([0-9;]*)m')
 
 
 def main():
+    # tmux writes each attribute change once, so a line goes on in the colours the line
+    # before it ended with.
+    fg = bg = 'd'
+    bold = rev = False
     for line in sys.stdin.read().split('\n'):
-        fg = bg = 'd'
-        bold = rev = False
         cells, pos = [], 0
-        for m in SGR.finditer(line + '\x1b[m'):
-            for ch in line[pos:m.start()]:
+        for m in list(SGR.finditer(line)) + [None]:
+            end = m.start() if m else len(line)
+            for ch in line[pos:end]:
                 shown_fg = '' if ch == ' ' and not rev else fg
                 cells.append('%s%s/%s%s%s' % (ch, shown_fg, bg, 'b' if bold else '', 'r' if rev else ''))
+            if m is None:
+                break
             pos = m.end()
             codes = [int(c) if c else 0 for c in m.group(1).split(';')]
             i = 0

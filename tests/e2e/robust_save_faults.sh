@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Saves that cannot succeed, with the real program after a real edit: a full disk, a
+# read-only directory, the directory removed and the file replaced by a directory while the
+# screens are up. Each leaves the original as it was (where it is still there), leaves no
+# temporary file, tells the user on the terminal and ends with status 1.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+CRLF=$'\r\n'
+# A private copy of the program, so that no flag catalogue beside the build's binary brings
+# up the flags screen.
+mkdir -p "$E2E_DIR/bin"
+cp "$PLV_EDIT" "$E2E_DIR/bin/plv-edit"
+chmod 755 "$E2E_DIR" "$E2E_DIR/bin"
+
+# A read-only directory holds for root only through another user: root may create anywhere.
+AS_USER=()
+if [ "$(id -u)" = 0 ]; then AS_USER=(setpriv --reuid=nobody --regid=nogroup --clear-groups --); fi
+
+# fault CASE SETUP BEFORE_ANSWER REASON : edits x.dir in $E2E_DIR/CASE (after running SETUP
+# there), runs BEFORE_ANSWER at the save question, answers y and checks the outcome.
+fault() {
+  local name=$1 setup=$2 before_answer=$3 reason=$4 dir="$E2E_DIR/$1" original
+  mkdir -p "$dir"
+  printf '%s' "2.00${CRLF}Old Board${CRLF}555-0100${CRLF}" >"$dir/x.dir"
+  original=$(md5sum <"$dir/x.dir")
+  cp "$dir/x.dir" "$E2E_DIR/$name.orig"
+  (cd "$dir" && eval "$setup")
+  start_pane bash -c "cd '$dir' && $launch"
+  wait_for "Press the [ESC] key to continue..."
+  check "$name: the file loaded" grep -q 'Old Board' <(screen_row 3)
+  keys End
+  keys -l " II"
+  wait_for "Old Board II"
+  keys Escape
+  wait_for "Save these changes to x.dir (Y/N)?"
+  eval "$before_answer"
+  answer y
+  check "$name: status 1" [ "$(wait_exit)" = 1 ]
+  check "$name: the user is told why" [ "$(screen_row 1)" = "plv-edit: cannot write x.dir: $reason" ]
+  if [ -f "$dir/x.dir" ]; then
+    check "$name: the original is byte-identical" [ "$(md5sum <"$dir/x.dir")" = "$original" ]
+  fi
+  if [ -d "$dir" ]; then
+    check "$name: no temporary file left" \
+      bash -c '[ -z "$(find "$1" -name ".plv-edit-*")" ]' _ "$dir"
+  fi
+  stop_pane
+}
+
+launch="ulimit -f 0 && exec '$E2E_DIR/bin/plv-edit' x.dir"
+fault full-disk ":" ":" "File too large"
+
+launch="exec ${AS_USER[*]} '$E2E_DIR/bin/plv-edit' x.dir"
+fault read-only-directory "chown -R nobody:nogroup . 2>/dev/null; chmod 644 x.dir; chmod 555 ." \
+  ":" "Permission denied"
+chmod 755 "$E2E_DIR/read-only-directory"
+
+launch="exec '$E2E_DIR/bin/plv-edit' x.dir"
+fault directory-removed ":" 'rm -rf "$dir"' "No such file or directory"
+check "directory-removed: nothing recreated" [ ! -e "$E2E_DIR/directory-removed" ]
+
+fault file-replaced-by-directory ":" 'rm "$dir/x.dir"; mkdir "$dir/x.dir"' "Is a directory"
+check "file-replaced-by-directory: the directory is left empty" \
+  [ -d "$E2E_DIR/file-replaced-by-directory/x.dir" -a -z "$(ls -A "$E2E_DIR/file-replaced-by-directory/x.dir")" ]
+
+e2e_done
