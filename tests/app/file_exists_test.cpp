@@ -8,18 +8,15 @@
 #include <fstream>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace app {
 namespace {
 
 class FileExistsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/plv-exists-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string dir_;
+  test_support::TempDir temp_;
+  const std::string dir_ = temp_.path();
 };
 
 struct Case {

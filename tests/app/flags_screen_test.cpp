@@ -12,6 +12,7 @@
 
 #include "app/directory_file.h"
 #include "kit/scripted_backend.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -20,26 +21,15 @@ namespace fs = std::filesystem;
 using kit::KeyCode;
 namespace key = kit::key;
 
-class TempDir {
+class TempDir : public test_support::TempDir {
  public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "plv-flags-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
   // The directory with a trailing "/", as programDir holds it.
-  std::string Dir() const { return path_ + "/"; }
+  std::string Dir() const { return path() + "/"; }
   std::string Write(const std::string& name, const std::string& bytes) const {
     const std::string file = Dir() + name;
     std::ofstream(file, std::ios::binary) << bytes;
     return file;
   }
-
- private:
-  std::string path_;
 };
 
 // A catalogue numbering its records 1..count, descriptions "Flag n".

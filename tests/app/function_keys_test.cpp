@@ -6,17 +6,17 @@
 #include <unistd.h>
 
 #include "app/help_program.h"
-#include "app/scratch_dir.h"
 #include "kit/scripted_backend.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
 
-using flow_test::CaptureFd;
-using flow_test::Exists;
-using flow_test::ReadFile;
-using flow_test::ScratchDir;
-using flow_test::WriteFile;
+using test_support::CaptureFd;
+using test_support::Exists;
+using test_support::ReadFile;
+using test_support::ScratchDir;
+using test_support::WriteFile;
 
 // Records how it was started: argument count, each argument, and one environment variable.
 constexpr char kRecordingShell[] =

@@ -18,6 +18,7 @@
 
 #include "app/directory_file.h"
 #include "app/flags_screen.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -64,11 +65,11 @@ ChildRun RunInChild(const std::function<bool()>& work) {
 class HostileInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/plv-hostile-XXXXXX";
-    dir_ = mkdtemp(pattern);
+    temp_ = new test_support::TempDir;
+    dir_ = temp_->path();
     baselineBytes_ = RunInChild([] { return true; }).peakBytes;
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+  static void TearDownTestSuite() { delete temp_; }
 
   // Writes name from head, then piece repeated count times (its '#' replaced by the count so
   // far), then
@@ -106,10 +107,12 @@ class HostileInput : public ::testing::Test {
     return path;
   }
 
+  static test_support::TempDir* temp_;
   static std::string dir_;
   static std::size_t baselineBytes_;
 };
 
+test_support::TempDir* HostileInput::temp_ = nullptr;
 std::string HostileInput::dir_;
 std::size_t HostileInput::baselineBytes_ = 0;
 

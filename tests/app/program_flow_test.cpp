@@ -5,17 +5,17 @@
 
 #include "app/directory_file.h"
 #include "app/help_program.h"
-#include "app/scratch_dir.h"
 #include "kit/scripted_backend.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
 
-using flow_test::CaptureFd;
-using flow_test::Exists;
-using flow_test::ReadFile;
-using flow_test::ScratchDir;
-using flow_test::WriteFile;
+using test_support::CaptureFd;
+using test_support::Exists;
+using test_support::ReadFile;
+using test_support::ScratchDir;
+using test_support::WriteFile;
 
 TEST(FileNameFromArgumentsTest, TakesTheArgumentTextWithoutLeadingBlanks) {
   struct Case {

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/scratch_dir.h"
 #include "kit/scripted_backend.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
 
-using flow_test::Exists;
-using flow_test::ReadFile;
-using flow_test::ScratchDir;
-using flow_test::WriteFile;
+using test_support::Exists;
+using test_support::ReadFile;
+using test_support::ScratchDir;
+using test_support::WriteFile;
 
 constexpr char kOldBytes[] = "2.00\r\nOld Board\r\n";
 

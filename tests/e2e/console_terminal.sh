@@ -5,15 +5,6 @@ PROBE=${PLV_TOOLS:?PLV_TOOLS must name the build directory}/console_probe
 NOTICE="Please resize the terminal to 80x25"
 
 probe_pid() { cat "$E2E_DIR/pid"; }
-# gone PID : true once the process has ended (within 3 s).
-gone() {
-  local i
-  for ((i = 0; i < 60; i++)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.05
-  done
-  return 1
-}
 
 # --- a smaller terminal shows the notice, keys meanwhile are dropped, the grid comes back
 start_pane "$PROBE"

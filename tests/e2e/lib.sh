@@ -70,6 +70,16 @@ answer() {
   done
 }
 
+# gone PID : true once the process has ended (within 5 s).
+gone() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # check DESCRIPTION COMMAND... : runs the command; records a failure with the description.
 check() {
   local what=$1

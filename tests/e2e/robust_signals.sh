@@ -21,15 +21,6 @@ original=$(md5sum <"$E2E_DIR/x.dir")
 stamp=$(stat -c %Y "$E2E_DIR/x.dir")
 
 pid() { cat "$E2E_DIR/pid"; }
-# gone PID : true once the process has ended (within 5 s).
-gone() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.05
-  done
-  return 1
-}
 tty_sane() {
   local modes
   modes=$(screen_text)

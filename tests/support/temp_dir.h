@@ -1,6 +1,5 @@
-// Test helpers for code that runs child programs and touches files in the working directory:
-// a scratch directory that is the working directory while it lives, file helpers, and a
-// capture of what is written to a file descriptor.
+// Test helpers for code that touches files: a fresh directory that is removed with all it
+// holds, file helpers, and a capture of what is written to a file descriptor.
 #pragma once
 
 #include <fcntl.h>
@@ -14,28 +13,42 @@
 #include <iterator>
 #include <string>
 
-namespace flow_test {
+namespace test_support {
 
-class ScratchDir {
+// A new directory under the temporary directory, removed (whatever its permissions were
+// set to by the test) when the object goes.
+class TempDir {
  public:
-  ScratchDir() {
-    char pattern[] = "/tmp/plv-flow-test.XXXXXX";
-    path_ = mkdtemp(pattern);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "plv-test.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
   }
-  ~ScratchDir() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
   }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
 
-  // Absolute path of name inside the directory.
+  const std::string& path() const { return path_; }
+  // Path of name inside the directory.
   std::string Path(const std::string& name) const { return path_ + "/" + name; }
 
  private:
   std::string path_;
+};
+
+// A TempDir that is the working directory while it lives.
+class ScratchDir : public TempDir {
+ public:
+  ScratchDir() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path());
+  }
+  ~ScratchDir() { std::filesystem::current_path(previous_); }
+
+ private:
   std::filesystem::path previous_;
 };
 
@@ -56,7 +69,7 @@ class CaptureFd {
  public:
   explicit CaptureFd(int fd) : fd_(fd) {
     std::fflush(nullptr);
-    char pattern[] = "/tmp/plv-flow-capture.XXXXXX";
+    char pattern[] = "/tmp/plv-capture.XXXXXX";
     const int file = mkstemp(pattern);
     path_ = pattern;
     saved_ = dup(fd_);
@@ -83,4 +96,4 @@ class CaptureFd {
   std::string path_;
 };
 
-}  // namespace flow_test
+}  // namespace test_support
