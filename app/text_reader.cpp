@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kEndOfFile = 26;           // Ctrl-Z: the text ends here even when bytes follow
 constexpr char kSentinel = '\r';          // behind the block: every scan stops at a CR
+constexpr size_t kPadding = 8;            // sentinels and room for an 8-byte load at the last byte
 constexpr size_t kBlockSize = 64 * 1024;  // small enough to stay in the cache, as wc does
 
 using DelimiterTable = std::array<bool, 256>;
@@ -95,7 +96,7 @@ TextReader::TextReader(const std::string& name) {
     file_.Close();
     return;
   }
-  buffer_.assign(kBlockSize + 1, kSentinel);
+  buffer_.assign(kBlockSize + kPadding, kSentinel);
   open_ = true;
   Refill();
 }
@@ -112,18 +113,18 @@ void TextReader::Adopt(std::string bytes) {
   len_ = stop != nullptr ? static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data())
                          : buffer_.size();
   buffer_.resize(len_);
-  buffer_.push_back(kSentinel);
+  buffer_.append(kPadding, kSentinel);
   pos_ = 0;
   open_ = true;
 }
 
 bool TextReader::Refill() {
   pos_ = len_ = 0;
-  if (buffer_.empty()) buffer_.push_back(kSentinel);
-  buffer_[0] = kSentinel;
+  if (buffer_.empty()) buffer_.assign(kPadding, kSentinel);
+  buffer_[0] = buffer_[1] = kSentinel;
   if (file_.fd() < 0) return false;
   ssize_t n;
-  do n = read(file_.fd(), buffer_.data(), buffer_.size() - 1);
+  do n = read(file_.fd(), buffer_.data(), buffer_.size() - kPadding);
   while (n < 0 && errno == EINTR);
   // A read error ends the text where it happened, as the end of the file would.
   if (n <= 0) {
@@ -135,7 +136,8 @@ bool TextReader::Refill() {
     len_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
     file_.Close();
   }
-  buffer_[len_] = kSentinel;
+  // Two, because a CR followed by an LF left from an earlier block could end a flag line.
+  buffer_[len_] = buffer_[len_ + 1] = kSentinel;
   return len_ > 0;
 }
 

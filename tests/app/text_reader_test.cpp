@@ -128,6 +128,52 @@ TEST(TextReader, NumberItemsEndAtBlanks) {
   });
 }
 
+// A flag line as the writer writes it ("12 \r\n") is recognised from its bytes at once; every
+// near miss must read as the general rules read it.
+TEST(TextReader, FlagLinesAndTheirNearMisses) {
+  RunCases({
+      {"5 \r\n", "NE", {"5", "end"}},
+      {"40 \r\n1 \r\n9 \r\n10 \r\n", "NNNNE", {"40", "1", "9", "10", "end"}},
+      {"0 \r\n00 \r\n99 \r\n", "NNNE", {"0", "0", "99", "end"}},
+      {"12 \r\nabc", "NL", {"12", "abc"}},  // the position lands exactly behind the LF
+      {"12 \r\n\r\n", "NLE", {"12", "", "end"}},
+      {"123 \r\n4", "NN", {"123", "4"}},
+      {"1234 \r\n", "NE", {"1234", "end"}},
+      {"123456789 \r\n", "NE", {"-13035", "end"}},  // a run longer than the load wraps
+      {"12345678 \r\n", "NE", {"24910", "end"}},    // 8 digits fill the load exactly
+      {"12345678x \r\n7", "NN", {"24910", "7"}},    // a non-digit right behind 8 digits
+      {"5\r\n6", "NN", {"5", "6"}},
+      {"12\r\n6", "NN", {"12", "6"}},
+      {"12  \r\n6", "NN", {"12", "6"}},
+      {"12 \r6", "NN", {"12", "6"}},
+      {"12 \n6", "NN", {"12", "6"}},
+      {"12 \n\r\n", "NLE", {"12", "", "end"}},
+      {"12 ,6", "NN", {"12", "6"}},
+      {"12 \r\r\n", "NLE", {"12", "", "end"}},
+      {"1: \r\n", "NL", {"1", ""}},  // ':' to '?' lie just above the digits
+      {"?5 \r\n", "NN", {"0", "0"}},
+      {"1? \r\n", "NL", {"1", ""}},
+      {"/5 \r\n", "NN", {"0", "0"}},  // '/' lies just below them
+      {"5/ \r\n", "NL", {"5", ""}},
+      {"\xB5 \r\n", "NE", {"0", "end"}},  // a digit's code with bit 7 set
+      {"1\x35 \r\n", "NE", {"15", "end"}},
+      {"\x31\xB2 \r\n", "NE", {"1", "end"}},
+      {" 5 \r\n", "NE", {"5", "end"}},
+      {"-5 \r\n", "NE", {"-5", "end"}},
+      {"5 \r\n\x1A"
+       "7 \r\n",
+       "NE",
+       {"5", "end"}},
+      {"5 \r\x1A\n", "NE", {"5", "end"}},
+      {"12 \r", "NE", {"12", "end"}},
+      {"12 ", "NE", {"12", "end"}},
+      {"12", "NE", {"12", "end"}},
+      {"1", "NE", {"1", "end"}},
+      {"5 \r\n", "LE", {"5 ", "end"}},
+      {"5 \r\n", "IE", {"5 ", "end"}},
+  });
+}
+
 TEST(TextReader, NumberConversion) {
   struct NumberCase {
     std::string item;
@@ -207,6 +253,7 @@ TEST_F(TextReaderFile, BlockBoundariesAreInvisible) {
   const size_t block = 64 * 1024;
   const std::string pieces[] = {
       "12 \r\n5 \r\n",
+      "40 \r\n1 \r\n123 \r\n",
       "\"a, b\"  ,x",
       "abc\r\ndef",
       "  \r\n7",
