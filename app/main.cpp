@@ -37,6 +37,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   kit::Console console(*backend);
-  app::RunHelpProbe(state, console);
+  app::RunHelpProbe(state);
   return app::RunEditingSession(state, console);
 }

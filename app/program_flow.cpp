@@ -47,7 +47,7 @@ std::string ProgramDirFromPath(const std::string& path) {
   return path.substr(0, slash + 1);
 }
 
-void RunHelpProbe(AppState& state, kit::Console&) {
+void RunHelpProbe(AppState& state) {
   // The real console is not used: taking the terminal would start the full-screen mode
   // before the help program had its turn on the user's screen.
   NoTerminalYet noTerminal;

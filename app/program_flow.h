@@ -18,7 +18,7 @@ std::string FileNameFromArguments(const std::vector<std::string>& arguments);
 std::string ProgramDirFromPath(const std::string& path);
 
 // The help probe before the terminal is taken (F1 through the function keys).
-void RunHelpProbe(AppState& state, kit::Console& console);
+void RunHelpProbe(AppState& state);
 
 // Load, entry screen, flags screen, save question, exit; returns the exit status.
 int RunEditingSession(AppState& state, kit::Console& console);

@@ -64,7 +64,7 @@ class ProgramFlowTest : public ::testing::Test {
   AppState state;
 };
 
-TEST_F(ProgramFlowTest, TheHelpProbeRunsATrustedHelpProgramWithoutTakingTheTerminal) {
+TEST_F(ProgramFlowTest, TheHelpProbeRunsOnlyATrustedHelpProgram) {
   struct Case {
     mode_t mode;
     bool runs;
@@ -75,13 +75,11 @@ TEST_F(ProgramFlowTest, TheHelpProbeRunsATrustedHelpProgramWithoutTakingTheTermi
     std::remove("help-ran.txt");
     state.helpAvailable = false;
 
-    RunHelpProbe(state, console);
+    RunHelpProbe(state);
 
     EXPECT_EQ(ReadFile("help-ran.txt"), c.runs ? "ran\n" : "");
     EXPECT_EQ(state.helpAvailable, c.runs);
   }
-  EXPECT_EQ(backend.releases, 0);
-  EXPECT_TRUE(backend.presented.empty());
 }
 
 TEST_F(ProgramFlowTest, AnsweringNEndsOnAClearedScreenWithTheCursorShown) {
