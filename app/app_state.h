@@ -10,7 +10,7 @@ namespace app {
 
 struct AppState {
   std::string dirFileName = "PLV.DIR";
-  std::string programDir;     // directory of the running program, ending in "/", or empty
+  std::string programDir;      // directory of the running program, ending in "/", or empty
   bool helpAvailable = false;  // set once F1 found and ran the help program
   int helpTopic = 1;           // help text of the field being edited, 1-10
   EntryRecord record;

@@ -12,8 +12,8 @@ namespace app {
 using kit::Text;
 
 inline constexpr int kFieldCount = 16;
-inline constexpr std::array<int, kFieldCount> kFieldWidths = {40, 20, 6, 20, 6, 20, 6, 20,
-                                                             6,  1,  40, 3, 3, 8, 5, 6};
+inline constexpr std::array<int, kFieldCount> kFieldWidths = {40, 20, 6,  20, 6, 20, 6, 20,
+                                                              6,  1,  40, 3,  3, 8,  5, 6};
 
 // Sixteen fields, each always exactly its width, filled at the right with spaces.
 struct EntryRecord {
@@ -48,7 +48,9 @@ struct FlagList {
   std::vector<FlagItem> items;
   std::vector<int> flagNumbers;
   int Count() const { return static_cast<int>(items.size()); }
-  bool Checked(int item) const { return kit::CharAt(items[static_cast<size_t>(item - 1)], 2) == kCheckMark; }
+  bool Checked(int item) const {
+    return kit::CharAt(items[static_cast<size_t>(item - 1)], 2) == kCheckMark;
+  }
 };
 
 }  // namespace app

@@ -19,8 +19,18 @@ inline constexpr int kKeepAttr = 255;
 
 // Which display is attached (0 = not yet determined); colour kinds are odd or 10.
 enum class DisplayKind : int {
-  kUnknown = 0, kMda = 1, kHercules = 2, kCga = 3, kEgaMono = 4, kEgaColor = 5, kVgaMono = 6,
-  kVgaColor = 7, kMcgaMono = 8, kMcgaColor = 9, kEgaColorSwitches = 10, kVgaMonoInColor = 11,
+  kUnknown = 0,
+  kMda = 1,
+  kHercules = 2,
+  kCga = 3,
+  kEgaMono = 4,
+  kEgaColor = 5,
+  kVgaMono = 6,
+  kVgaColor = 7,
+  kMcgaMono = 8,
+  kMcgaColor = 9,
+  kEgaColorSwitches = 10,
+  kVgaMonoInColor = 11,
 };
 
 using CellBuffer = std::vector<std::uint16_t>;
@@ -71,9 +81,7 @@ class Console {
     videoMode_ = mode;
   }
   bool IsColorDisplay();
-  int ColorOrMono(int colorAttr, int monoAttr) {
-    return IsColorDisplay() ? colorAttr : monoAttr;
-  }
+  int ColorOrMono(int colorAttr, int monoAttr) { return IsColorDisplay() ? colorAttr : monoAttr; }
 
   // Single-cell access for widgets; (row, col) must lie on the screen.
   Cell& At(int row, int col) { return screen_.cells[static_cast<size_t>(Screen::Index(row, col))]; }

@@ -45,7 +45,9 @@ struct Screen {
     const long i = static_cast<long>(row - 1) * kColumns + (col - 1);
     return (i >= 0 && i < kCellCount) ? static_cast<int>(i) : -1;
   }
-  const Cell& At(int row, int col) const { return cells[static_cast<std::size_t>(Index(row, col))]; }
+  const Cell& At(int row, int col) const {
+    return cells[static_cast<std::size_t>(Index(row, col))];
+  }
 };
 
 }  // namespace kit

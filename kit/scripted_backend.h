@@ -30,7 +30,9 @@ class ScriptedBackend : public Backend {
 
   // Keys the user presses later: each arrives only when the program waits for a key.
   void Type(std::initializer_list<KeyCode> keys) { later_.insert(later_.end(), keys); }
-  void Type(const std::vector<KeyCode>& keys) { later_.insert(later_.end(), keys.begin(), keys.end()); }
+  void Type(const std::vector<KeyCode>& keys) {
+    later_.insert(later_.end(), keys.begin(), keys.end());
+  }
   // Characters typed later, one key each.
   void TypeText(std::string_view text);
   // Keys already waiting in the buffer before the next read (typed ahead).
