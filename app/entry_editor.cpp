@@ -37,7 +37,9 @@ void DrawForm(const AppState& state, kit::Console& console) {
 void ShowHelp(int topic, kit::Console& console) {
   kit::Text line(kHelpWidth, ' ');
   for (int i = 1; i <= kHelpLinesPerTopic; ++i) {
-    kit::SetFixed(line, " " + HelpLine(topic, i));
+    kit::Text text = " ";
+    text += HelpLine(topic, i);
+    kit::SetFixed(line, text);
     console.PutText(line, 20 + i, 2, kit::kKeepAttr);
   }
 }
