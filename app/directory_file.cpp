@@ -1,6 +1,5 @@
 #include "app/directory_file.h"
 
-#include <array>
 #include <vector>
 
 #include "app/file_replace.h"
@@ -27,14 +26,8 @@ void LoadDirectoryFile(TextReader& reader, EntryRecord& record, FlagSet& flags) 
     return;
   }
   for (int f = 1; f <= kFieldCount; ++f) kit::SetFixed(record.Field(f), reader.ReadLine());
-  // A slot named again stays set; remembering which were set keeps long flag files cheap.
-  std::array<bool, kFlagSlots + 1> done{};
-  while (!reader.AtEnd()) {
-    const int n = reader.ReadNumber();
-    if (n < 1 || n > kFlagSlots || done[static_cast<size_t>(n)]) continue;
-    done[static_cast<size_t>(n)] = true;
-    flags.Set(n);
-  }
+  // A slot named again stays set; numbers outside 1-40 name no slot and change nothing.
+  while (!reader.AtEnd()) flags.Set(reader.ReadNumber());
   reader.Close();
 }
 

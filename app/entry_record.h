@@ -32,7 +32,11 @@ inline constexpr int kFlagSlots = 40;
 struct FlagSet {
   Text slots = Text(kFlagSlots, '\0');
   bool IsSet(int n) const { return kit::CharAt(slots, n) == 1; }
-  void Set(int n) { kit::OverwriteAt(slots, n, 1, Text(1, '\x01')); }
+  // As OverwriteAt with a one-character text: numbers outside 1-40 name no slot. Written out
+  // because loading sets a slot for every flag line of the file.
+  void Set(int n) {
+    if (n >= 1 && n <= kFlagSlots) slots[static_cast<size_t>(n - 1)] = '\x01';
+  }
 };
 
 inline constexpr int kFlagItemWidth = 80;

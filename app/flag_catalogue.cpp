@@ -7,10 +7,8 @@
 namespace app {
 
 Text CleanDescription(Text description) {
-  // Most descriptions hold neither pattern; a search for its first character (which has no
-  // letter case) rules each one out at memchr speed.
-  if (description.find('/') != Text::npos) kit::ReplaceAll(description, "/NOVICE", "");
-  if (description.find('@') != Text::npos) kit::ReplaceAll(description, "@ENTRY$(2)", "your BBS");
+  kit::ReplaceAll(description, "/NOVICE", "");
+  kit::ReplaceAll(description, "@ENTRY$(2)", "your BBS");
   return description;
 }
 

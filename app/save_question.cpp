@@ -9,11 +9,6 @@ constexpr int kBottomRow = 25;
 constexpr int kQuestionAttr = kit::kKeepAttr;  // the bar keeps the colours the screen gave it
 constexpr int kCreatingAttr = 112;
 
-// A long file name would run past the last cell; cut the line at column 80 instead.
-kit::Text FitBottomRow(const kit::Text& text, int col) {
-  return text.substr(0, static_cast<size_t>(kit::kColumns - col + 1));
-}
-
 void BlankBottomRow(kit::Console& console, int attr) {
   console.PutText(kit::Text(kit::kColumns, '\0'), kBottomRow, 1, attr);
 }
@@ -33,13 +28,14 @@ bool AskYesNo(AppState& state, kit::Console& console) {
 
 SaveResult RunSaveQuestion(AppState& state, kit::Console& console) {
   BlankBottomRow(console, kQuestionAttr);
-  console.PutText(FitBottomRow("Save these changes to " + state.dirFileName + " (Y/N)?", 2),
-                  kBottomRow, 2, kQuestionAttr);
+  // A long file name runs into the last cell of the screen; the console cuts it there.
+  console.PutText("Save these changes to " + state.dirFileName + " (Y/N)?", kBottomRow, 2,
+                  kQuestionAttr);
   console.Tone(4000, 3);
   if (!AskYesNo(state, console)) return {};
 
   BlankBottomRow(console, kCreatingAttr);
-  console.PutText(FitBottomRow("Creating " + state.dirFileName, 1), kBottomRow, 1, kCreatingAttr);
+  console.PutText("Creating " + state.dirFileName, kBottomRow, 1, kCreatingAttr);
   console.Present();  // the line stands while the file is written
   return SaveDirectoryFile(state.dirFileName, state.record, state.flagList, state.flags);
 }

@@ -1,5 +1,7 @@
 #include "kit/text_search.h"
 
+#include <cstring>
+
 namespace kit {
 
 int FindText(int start, const Text& text, const Text& pattern) {
@@ -7,7 +9,16 @@ int FindText(int start, const Text& text, const Text& pattern) {
   if (start < 1 || n == 0 || start > n) return 0;
   if (pattern.empty()) return start;
   const long m = static_cast<long>(pattern.size());
+  // A first pattern character without a letter case can only match itself, so memchr can
+  // skip to the places where a match may begin.
+  const auto first = static_cast<unsigned char>(pattern[0]);
+  const bool skip = first != '?' && UpperAscii(first) == LowerAscii(first);
   for (long p = start; p + m - 1 <= n; ++p) {
+    if (skip) {
+      const void* at = std::memchr(text.data() + p - 1, first, static_cast<size_t>(n - m + 2 - p));
+      if (at == nullptr) return 0;
+      p = static_cast<const char*>(at) - text.data() + 1;
+    }
     long k = 0;
     for (; k < m; ++k) {
       const auto pc = static_cast<unsigned char>(pattern[k]);
