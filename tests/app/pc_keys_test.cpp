@@ -63,7 +63,9 @@ TEST(PcKeys, EndTheFieldAndTheEntryScreenStartsItAgain) {
     EXPECT_EQ(backend.KeysLeft(), 0u);
     EXPECT_EQ(kit::TrimRight(state.record.Field(1)), "Xello");
     for (const kit::Screen& shown : backend.presented) {
-      if (!shown.cursor.Hidden()) EXPECT_EQ(shown.cursor.row, 3);  // field 1 throughout
+      if (!shown.cursor.Hidden()) {
+        EXPECT_EQ(shown.cursor.row, 3);  // field 1 throughout
+      }
     }
   }
 }
