@@ -403,9 +403,16 @@ bool TerminalBackend::KeyWaiting() {
   HandleSignals();
   pollfd fd = {STDIN_FILENO, POLLIN, 0};
   if (poll(&fd, 1, 0) > 0) ReadInput();
+  // A sequence the terminal is still sending is read to its end: only a whole key counts, not
+  // a report that turns out to be none.
+  while (decoder_.Pending()) {
+    const int ready = poll(&fd, 1, decoder_.WaitMs());
+    if (ready > 0) ReadInput();
+    if (ready == 0) decoder_.Timeout();
+  }
   if (tooSmall_) decoder_.Clear();
   DropNonKeys();
-  return decoder_.HasEvent() || decoder_.Pending();
+  return decoder_.HasEvent();
 }
 
 void TerminalBackend::ReadInput() {
