@@ -7,9 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 DATA="$PLV_SOURCE/tests/e2e/data"
 SO=$'\x0e'
 
-mkdir -p "$E2E_DIR/bin"
-cp "$PLV_EDIT" "$E2E_DIR/bin/plv-edit"
-BIN="$E2E_DIR/bin/plv-edit"
+BIN=$(private_program bin)
 
 # cell ROW COL : the cell's glyph and colours, as screen_cells writes them.
 cell() {
@@ -21,10 +19,10 @@ print("%s%s/%s" % re.findall(r"(.)([^ /]*)/([^ ]*)(?: |$)", line)[col - 1])' "$1
 }
 
 # Title (112), a label (30: bright yellow on blue) and the field's text (112), per terminal.
-for spec in "xterm-256color P30/47 B93/44 N30/47" "tmux-256color P30/47 B93/44 N30/47" \
+for setting in "xterm-256color P30/47 B93/44 N30/47" "tmux-256color P30/47 B93/44 N30/47" \
   "xterm P30/47 B33/44b N30/47" "screen P30/47 B33/44b N30/47" "linux P30/47 B33/44b N30/47" \
   "vt100 Pd/dr Bd/d Nd/dr"; do
-  read -r term title label field <<<"$spec"
+  read -r term title label field <<<"$setting"
   cp "$DATA/entry_before.dir" "$E2E_DIR/test.dir"
   E2E_TERM=$term start_pane "$BIN" test.dir
   wait_for "Press the [ESC] key to continue..."
