@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/scripted_backend.h"
+#include "app/help_texts.h"
+#include "support/scripted_backend.h"
 
 namespace app {
 namespace {
@@ -57,13 +58,13 @@ std::string GridText(const kit::Screen& screen) {
 class EntryEditorTest : public ::testing::Test {
  protected:
   explicit EntryEditorTest(bool colors = true) : backend(colors) {
-    state.environment = {"SHELL=/bin/true"};  // F5's shell ends at once
+    session.environment = {"SHELL=/bin/true"};  // F5's shell ends at once
     console.ClearScreen();
   }
 
   void Run(std::vector<KeyCode> keys) {
     backend.Type(keys);
-    RunEntryEditor(state, console);
+    RunEntryEditor(session, console, record);
     EXPECT_EQ(backend.KeysLeft(), 0u);
   }
   // Keys that move from field 1 to field f.
@@ -78,19 +79,20 @@ class EntryEditorTest : public ::testing::Test {
     return rows;
   }
 
-  AppState state;
+  Session session;
+  EntryRecord record;
   kit::ScriptedBackend backend;
   kit::Console console{backend};
 };
 
 TEST_F(EntryEditorTest, DrawsTheWholeForm) {
-  state.helpAvailable = true;
-  SetFixed(state.record.Field(1), "Night Owl BBS");
-  SetFixed(state.record.Field(2), "1-555-0100");
-  SetFixed(state.record.Field(3), "28800");
-  SetFixed(state.record.Field(10), "Y");
-  SetFixed(state.record.Field(11), "QWK");
-  SetFixed(state.record.Field(16), "99");
+  session.helpAvailable = true;
+  SetFixed(record.Field(1), "Night Owl BBS");
+  SetFixed(record.Field(2), "1-555-0100");
+  SetFixed(record.Field(3), "28800");
+  SetFixed(record.Field(10), "Y");
+  SetFixed(record.Field(11), "QWK");
+  SetFixed(record.Field(16), "99");
   Run({key::kEsc});
   const std::string expected =
       " Parlavine 2.00 PLV.DIR editor\n"
@@ -119,7 +121,6 @@ TEST_F(EntryEditorTest, DrawsTheWholeForm) {
       "\n"
       " Press the [ESC] key to continue...                         Press [F1] for help\n";
   EXPECT_EQ(GridText(console.screen()), expected);
-  EXPECT_EQ(state.helpTopic, 1);
 }
 
 TEST_F(EntryEditorTest, NoF1HintWithoutHelpProgram) {
@@ -218,7 +219,6 @@ TEST_F(EntryEditorTest, HelpTopicAndLinesFollowTheField) {
     for (KeyCode k : DownTo(c.field)) keys.push_back(k);
     keys.push_back(key::kEsc);
     Run(keys);
-    EXPECT_EQ(state.helpTopic, c.topic);
     const kit::Screen& shown = backend.presented.back();
     auto helpLine = [&](int row) {
       std::string line = RowText(shown, row).substr(1, 78);
@@ -231,33 +231,34 @@ TEST_F(EntryEditorTest, HelpTopicAndLinesFollowTheField) {
 }
 
 TEST_F(EntryEditorTest, StoresEditsWithLetterCase) {
-  SetFixed(state.record.Field(1), "Night owl");
-  SetFixed(state.record.Field(2), "555-abc");
-  SetFixed(state.record.Field(14), "dial");
+  SetFixed(record.Field(1), "Night owl");
+  SetFixed(record.Field(2), "555-abc");
+  SetFixed(record.Field(14), "dial");
   // Field 1 keeps its case; field 2 is only passed through, yet its letters become capitals.
   // Then Up through the wrap-around to field 14.
   std::vector<KeyCode> keys = {key::kEnd, ' ',      'x',      key::kDown, key::kDown,
                                key::kUp,  key::kUp, key::kUp, key::kUp,   key::kUp,
                                'm',       'y',      'b',      key::kEsc};
   Run(keys);
-  EXPECT_EQ(state.record.Field(1), "Night owl x" + std::string(29, ' '));
-  EXPECT_EQ(state.record.Field(2), "555-ABC" + std::string(13, ' '));
+  EXPECT_EQ(record.Field(1), "Night owl x" + std::string(29, ' '));
+  EXPECT_EQ(record.Field(2), "555-ABC" + std::string(13, ' '));
   // Esc on field 14 stores what was typed there.
-  EXPECT_EQ(state.record.Field(14), "MYBL    ");
-  EXPECT_EQ(state.record.Field(3), "      ");
+  EXPECT_EQ(record.Field(14), "MYBL    ");
+  EXPECT_EQ(record.Field(3), "      ");
 }
 
 TEST_F(EntryEditorTest, FillingAFieldMovesToTheNext) {
   std::vector<KeyCode> keys = DownTo(10);
   keys.insert(keys.end(), {'y', 'q', 'w', 'k', key::kEsc});
   Run(keys);
-  EXPECT_EQ(state.record.Field(10), "Y");
-  EXPECT_EQ(state.record.Field(11), "QWK" + std::string(37, ' '));
-  EXPECT_EQ(state.helpTopic, 5);
+  EXPECT_EQ(record.Field(10), "Y");
+  EXPECT_EQ(record.Field(11), "QWK" + std::string(37, ' '));
+  // The help area shows the mail door topic.
+  EXPECT_NE(RowText(console.screen(), 21).find(HelpLine(5, 1)), std::string::npos);
 }
 
 TEST_F(EntryEditorTest, FunctionKeysKeepTheField) {
-  SetFixed(state.record.Field(1), "Hello");
+  SetFixed(record.Field(1), "Hello");
   struct {
     const char* name;
     KeyCode fkey;
@@ -270,10 +271,10 @@ TEST_F(EntryEditorTest, FunctionKeysKeepTheField) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetFixed(state.record.Field(1), "Hello");
+    SetFixed(record.Field(1), "Hello");
     backend.presented.clear();
     Run({key::kRight, key::kRight, c.fkey, 'X', key::kEsc});
-    EXPECT_EQ(TrimRight(state.record.Field(1)), c.expect);
+    EXPECT_EQ(TrimRight(record.Field(1)), c.expect);
     EXPECT_EQ(EditedRows(), (std::vector<int>{3, 3, 3, 3, 3}));
   }
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kit/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace kit {
 namespace {
@@ -222,29 +222,13 @@ TEST(ConsoleCursor, HideShowAndSaveRestoreKeepTheShape) {
   EXPECT_EQ(f.console.SaveCursor(), saved);
 }
 
-TEST(ConsoleDisplay, ColourOrMonochromeFollowsKindAndMode) {
-  struct Case {
-    bool terminalColors;
-    int videoMode;  // 0: leave as found
-    DisplayKind kind;
-    bool color;
-  };
-  const Case cases[] = {
-      {true, 0, DisplayKind::kVgaColor, true},  {false, 0, DisplayKind::kVgaMono, false},
-      {true, 2, DisplayKind::kVgaColor, false}, {true, 7, DisplayKind::kVgaColor, false},
-      {true, 3, DisplayKind::kVgaColor, true},  {false, 3, DisplayKind::kVgaMono, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.terminalColors << " mode " << c.videoMode);
-    ScriptedBackend backend(c.terminalColors);
+TEST(ConsoleDisplay, ColourOrMonochromeFollowsTheTerminal) {
+  for (const bool colors : {true, false}) {
+    SCOPED_TRACE(colors);
+    ScriptedBackend backend(colors);
     Console console(backend);
-    if (c.videoMode != 0) console.SetVideoMode(c.videoMode);
-    EXPECT_EQ(console.Kind(), c.kind);
-    EXPECT_EQ(console.IsColorDisplay(), c.color);
-    EXPECT_EQ(console.ColorOrMono(30, 7), c.color ? 30 : 7);
-    if (c.videoMode == 0) {
-      EXPECT_EQ(console.VideoMode(), c.terminalColors ? 3 : 7);
-    }
+    EXPECT_EQ(console.IsColorDisplay(), colors);
+    EXPECT_EQ(console.ColorOrMono(30, 7), colors ? 30 : 7);
   }
 }
 
