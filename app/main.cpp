@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/program_flow.h"
+#include "app/session.h"
 #include "kit/console.h"
 #include "kit/terminal_backend.h"
 
@@ -25,10 +25,10 @@ std::string OwnPath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::AppState state;
-  state.dirFileName = app::FileNameFromArguments(std::vector<std::string>(argv + 1, argv + argc));
-  state.programDir = app::ProgramDirFromPath(OwnPath(argc > 0 ? argv[0] : nullptr));
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) state.environment.emplace_back(*e);
+  app::Session session;
+  session.dirFileName = app::FileNameFromArguments(std::vector<std::string>(argv + 1, argv + argc));
+  session.programDir = app::ProgramDirFromPath(OwnPath(argc > 0 ? argv[0] : nullptr));
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
 
   std::string error;
   std::unique_ptr<kit::Backend> backend = kit::MakeTerminalBackend(error);
@@ -37,6 +37,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   kit::Console console(*backend);
-  app::RunHelpProbe(state);
-  return app::RunEditingSession(state, console);
+  app::RunHelpProbe(session);
+  return app::RunEditingSession(session, console);
 }
