@@ -8,8 +8,8 @@
 
 #include "app/entry_editor.h"
 #include "kit/key_decoder.h"
-#include "kit/scripted_backend.h"
 #include "kit/text.h"
+#include "support/scripted_backend.h"
 
 namespace app {
 namespace {
@@ -52,16 +52,17 @@ TEST(PcKeys, EndTheFieldAndTheEntryScreenStartsItAgain) {
     const std::vector<KeyCode> decoded = Decode(c.bytes);
     ASSERT_EQ(decoded, std::vector<KeyCode>{c.code});
 
-    AppState state;
+    Session session;
+    EntryRecord record;
     kit::ScriptedBackend backend;
     kit::Console console{backend};
     console.ClearScreen();
-    kit::SetFixed(state.record.Field(1), "Hello");
+    kit::SetFixed(record.Field(1), "Hello");
     // Two cells in, the key, then a letter: it lands on the first cell of the same field.
     backend.Type({key::kRight, key::kRight, decoded[0], 'X', key::kEsc});
-    RunEntryEditor(state, console);
+    RunEntryEditor(session, console, record);
     EXPECT_EQ(backend.KeysLeft(), 0u);
-    EXPECT_EQ(kit::TrimRight(state.record.Field(1)), "Xello");
+    EXPECT_EQ(kit::TrimRight(record.Field(1)), "Xello");
     for (const kit::Screen& shown : backend.presented) {
       if (!shown.cursor.Hidden()) {
         EXPECT_EQ(shown.cursor.row, 3);  // field 1 throughout

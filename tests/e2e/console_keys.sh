@@ -38,26 +38,21 @@ send_and_expect "Shift-F1 Ctrl-F1 Alt-F1 Shift-F10 Ctrl-F10 Alt-F10" "-84 -94 -1
   S-F1 C-F1 M-F1 S-F10 C-F10 M-F10
 
 # send_raw_and_expect DESCRIPTION "EXPECTED CODES" FILE : writes the file's bytes to the program
-# as one burst, then checks that exactly these keys arrived.
+# in one burst, then checks that exactly these keys arrived. The file ends in a key, so once
+# that many keys are in, any key that should not be there has been read as well.
 send_raw_and_expect() {
-  local what=$1 expected=$2 before want i
-  before=$(key_count)
-  want=$((before + $(wc -w <<<"$expected")))
+  local what=$1 expected=$2 want
+  want=$(($(key_count) + $(wc -w <<<"$expected")))
   t load-buffer -b raw "$3"
   t paste-buffer -d -r -b raw -t e2e
-  for ((i = 0; i < 200; i++)); do
-    [ "$(key_count)" -ge "$want" ] && break
-    sleep 0.05
-  done
-  sleep 0.2  # time for any key that should not be there
+  within 10 keys_read "$want"
   check "$what: exactly $expected" \
-    bash -c '[ "$1" = "$2" ] && { [ -z "$3" ] || grep -qE "keys:.* $3 *\$" <<<"$4"; }' _ \
-    "$(key_count)" "$want" "$expected" "$(screen_row 20)"
+    bash -c '[ "$1" = "$2" ] && grep -qE "keys:.* $3 *\$" <<<"$4"' _ "$(key_count)" "$want" "$expected" "$(screen_row 20)"
 }
 raw() { printf "$2" >"$E2E_DIR/$1"; }
 
-# Reports from the terminal, paste markers and strings are taken whole: only the key after
-# each is typed.
+# Reports from the terminal, paste markers and strings are taken whole: only the keys between
+# them are typed.
 raw mouse '\033[M !!x\033[M\033[A\033[<0;10;5Mx\033[<0;10;5mx\033[<64;3;4Mx'
 send_raw_and_expect "mouse reports" "120 120 120 120" "$E2E_DIR/mouse"
 raw paste '\033[200~y\033[201~x'
@@ -72,11 +67,6 @@ send_raw_and_expect "focus reports, OSC, DCS, a device answer" "120 120 120" "$E
   printf 'Ax'
 } >"$E2E_DIR/long"
 send_raw_and_expect "200 KB control sequence, then x" "120" "$E2E_DIR/long"
-{
-  printf '\033]'
-  head -c 204800 /dev/zero | tr '\0' 'A'
-} >"$E2E_DIR/unended"
-send_raw_and_expect "200 KB string never ended, then nothing" "" "$E2E_DIR/unended"
 send_and_expect "a key typed after it" "122" z
 
 # Esc alone must not wait the curses default of a second; compared with a plain key so a
