@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the key decoder, with mouse reports and paste markers put in between
 // them, and checks: the decoder never holds more than one capped sequence, every key is a key
-// code, the wait always ends what is held, and the reports and markers give no key (the keys
-// are exactly those of the same bytes without them).
+// code, the wait always ends what is held, the reports give no key (the keys are exactly those
+// of the same bytes without them), and inside a paste only text comes out (characters and
+// Enter, never another key or a mouse report).
 //
 // Input: byte 0 chooses the locale (bit 0: UTF-8). Then segments, each led by a byte whose low
 // two bits say what follows: 0 raw bytes (the next byte gives the count, up to 255), 1 an X10
@@ -38,21 +39,28 @@ struct Run {
     Collect();
   }
   void Collect() {
+    using Kind = kit::InputEvent::Kind;
     while (decoder.HasEvent()) {
       const kit::InputEvent e = decoder.TakeEvent();
-      if (e.kind == kit::InputEvent::Kind::kKey) {
+      if (e.kind == Kind::kKey) {
         // A character 1-255 or a negated scan code of the PC keyboard.
         Require(e.key != 0 && e.key <= 255 && e.key >= kit::key::kAltDel);
+        Require(e.pasted == inPaste);
+        if (e.pasted) Require(e.key == kit::key::kEnter || (e.key >= 32 && e.key != 127));
         keys.push_back(e.key);
+      } else if (e.kind == Kind::kPasteBegin || e.kind == Kind::kPasteEnd) {
+        inPaste = e.kind == Kind::kPasteBegin;
       } else {
-        ++others;
+        Require(!inPaste);
+        ++reports;
       }
     }
   }
 
   kit::KeyDecoder decoder;
   std::vector<kit::KeyCode> keys;
-  size_t others = 0;
+  size_t reports = 0;
+  bool inPaste = false;
 };
 
 }  // namespace
@@ -60,9 +68,10 @@ struct Run {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool utf8 = (data[0] & 1) != 0;
-  Run plain(utf8);      // the bytes alone
-  Run withExtra(utf8);  // the same with reports and markers in between
-  size_t markers = 0;
+  Run plain(utf8);        // the bytes alone
+  Run withReports(utf8);  // the same with mouse reports in between
+  Run withPastes(utf8);   // the same with reports and paste markers in between
+  size_t reports = 0;
   size_t i = 1;
   auto next = [&]() -> std::uint8_t { return i < size ? data[i++] : 0; };
   while (i < size) {
@@ -74,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string bytes(reinterpret_cast<const char*>(data) + i, std::min(count, size - i));
         i += bytes.size();
         plain.Add(bytes);
-        withExtra.Add(bytes);
+        withReports.Add(bytes);
+        withPastes.Add(bytes);
         continue;
       }
       case 1:
@@ -89,19 +99,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       default:
         extra = (lead & 4) != 0 ? "\x1b[200~" : "\x1b[201~";
-        ++markers;
         break;
     }
     // A terminal sends a report or marker between keys, never inside one: the wait has ended
     // whatever came before.
     plain.Timeout();
-    withExtra.Timeout();
-    withExtra.Add(extra);
-    Require(!withExtra.decoder.Pending());
+    withReports.Timeout();
+    withPastes.Timeout();
+    if ((lead & 3) != 3) {
+      withReports.Add(extra);
+      Require(!withReports.decoder.Pending());
+      ++reports;
+    }
+    withPastes.Add(extra);
+    Require(!withPastes.decoder.Pending());
   }
   plain.Timeout();
-  withExtra.Timeout();
-  Require(plain.keys == withExtra.keys);
-  Require(withExtra.others >= plain.others + markers);
+  withReports.Timeout();
+  withPastes.Timeout();
+  Require(plain.keys == withReports.keys);
+  Require(withReports.reports <= plain.reports + reports);
   return 0;
 }

@@ -205,16 +205,24 @@ InputEvent KeyDecoder::TakeEvent() {
 void KeyDecoder::Clear() {
   Reset();
   events_.clear();
+  inPaste_ = false;
+  lastWasCr_ = false;
 }
 
 void KeyDecoder::Ground(unsigned char byte) {
+  const bool afterCr = lastWasCr_;
+  lastWasCr_ = false;
   if (byte == kEsc) {
     state_ = State::kEscape;
     Hold(byte);
     return;
   }
   if (byte < 0x80 || !utf8_) {
-    EmitByte(byte);
+    if (inPaste_) {
+      PasteByte(byte, afterCr);
+    } else {
+      EmitByte(byte);
+    }
     return;
   }
   // Strict UTF-8: the ranges of the second byte rule out overlong forms (E0, F0), surrogates
@@ -393,14 +401,14 @@ void KeyDecoder::FinishCsi() {
   KeyCode k = key::kNone;
   if (overlong_) {
     // dropped whole
+  } else if (seq == "\x1b[200~" || seq == "\x1b[201~") {
+    // Before the table, so that no key from a terminal's description can hide a marker.
+    inPaste_ = seq[4] == '0';
+    events_.push_back({inPaste_ ? InputEvent::Kind::kPasteBegin : InputEvent::Kind::kPasteEnd});
   } else if (const KeyCode known = Lookup(seq); known != key::kNone) {
     k = known;
   } else if (!params.empty() && params[0] == '<' && (final == 'M' || final == 'm')) {
     SgrMouse(params.substr(1), final == 'M');
-  } else if (seq == "\x1b[200~") {
-    events_.push_back({InputEvent::Kind::kPasteBegin});
-  } else if (seq == "\x1b[201~") {
-    events_.push_back({InputEvent::Kind::kPasteEnd});
   } else {
     k = ModifiedCsiKey(params, final);
   }
@@ -454,8 +462,9 @@ void KeyDecoder::SgrMouse(std::string_view params, bool press) {
 }
 
 void KeyDecoder::MouseEvent(int code, bool release, int row, int col) {
-  // Motion and the extra buttons 8-11 mean nothing here; neither do reports off the screen.
-  if (code < 0 || row < 1 || col < 1 || (code & 32) != 0 || (code & 128) != 0) return;
+  // Motion and the extra buttons 8-11 mean nothing here; neither do reports off the screen,
+  // nor anything that looks like a report inside a paste.
+  if (inPaste_ || code < 0 || row < 1 || col < 1 || (code & 32) != 0 || (code & 128) != 0) return;
   using Kind = InputEvent::Kind;
   using Button = InputEvent::Button;
   if ((code & 64) != 0) {  // the wheel: up and down give presses only
@@ -489,7 +498,12 @@ void KeyDecoder::Reset() {
 }
 
 void KeyDecoder::Emit(KeyCode key) {
-  if (key != key::kNone) events_.push_back(InputEvent::Key(key));
+  if (key != key::kNone && !inPaste_) events_.push_back(InputEvent::Key(key));
+}
+
+void KeyDecoder::EmitTyped(KeyCode key) {
+  if (key != key::kNone)
+    events_.push_back(inPaste_ ? InputEvent::Pasted(key) : InputEvent::Key(key));
 }
 
 KeyCode KeyDecoder::Lookup(std::string_view sequence) const {
@@ -510,11 +524,23 @@ void KeyDecoder::EmitByte(unsigned char byte) {
   Emit(static_cast<KeyCode>(byte));
 }
 
+void KeyDecoder::PasteByte(unsigned char byte, bool afterCr) {
+  if (byte == '\r' || (byte == '\n' && !afterCr)) {
+    lastWasCr_ = byte == '\r';
+    EmitTyped(key::kEnter);
+  } else if (byte >= 0x80) {
+    EmitCharacter(byte);
+  } else if (byte >= 0x20 && byte != 0x7F) {
+    EmitTyped(static_cast<KeyCode>(byte));
+  }
+  // Every other control character is dropped: pasting one must not act like a Ctrl key.
+}
+
 void KeyDecoder::EmitCharacter(char32_t c) {
   // Only the PC's own characters 128-255 are typed this way; the pictures it shows for
   // control codes are not, so typing one never acts like a Ctrl key.
   const int code = Cp437FromUnicode(c);
-  if (code >= 128) Emit(static_cast<KeyCode>(code));
+  if (code >= 128) EmitTyped(static_cast<KeyCode>(code));
 }
 
 }  // namespace kit

@@ -4,6 +4,10 @@
 // caller says when the short wait for the rest of an escape sequence has run out (which is how
 // a lone Esc is told from a sequence). Escape sequences that are no key are consumed whole
 // and never typed; one longer than kMaxSequenceBytes is consumed to its end and dropped.
+// Between the markers of a bracketed paste only text comes out, as pasted keys: characters as
+// typing gives them and each line break (CR, LF or CR LF) as Enter; control characters,
+// escape sequences with their Esc, and mouse reports are dropped, so nothing pasted can act as
+// a function key, a cursor key, Esc or a click.
 #pragma once
 
 #include <cstddef>
@@ -53,6 +57,8 @@ class KeyDecoder {
   void Clear();
   // How many bytes of a sequence are held now (never more than kMaxSequenceBytes).
   std::size_t HeldBytes() const { return held_.size(); }
+  // True between the start and the end marker of a paste.
+  bool InPaste() const { return inPaste_; }
 
  private:
   enum class State : std::uint8_t {
@@ -86,8 +92,13 @@ class KeyDecoder {
   void Hold(unsigned char byte);
   // Ends the sequence being read and goes back to plain typing.
   void Reset();
+  // A key from an escape sequence: none comes out inside a paste.
   void Emit(KeyCode key);
+  // A character key, marked as pasted inside a paste.
+  void EmitTyped(KeyCode key);
   void EmitByte(unsigned char byte);
+  // A byte outside any sequence inside a paste; afterCr: the byte before it was a CR.
+  void PasteByte(unsigned char byte, bool afterCr);
   void EmitCharacter(char32_t c);
   KeyCode Lookup(std::string_view sequence) const;
 
@@ -103,6 +114,8 @@ class KeyDecoder {
   char32_t utf8Code_ = 0;
   unsigned char utf8Low_ = 0x80;  // the range the next continuation byte must lie in
   unsigned char utf8High_ = 0xBF;
+  bool inPaste_ = false;
+  bool lastWasCr_ = false;  // the last byte outside a sequence was a CR (CR LF is one break)
   std::deque<InputEvent> events_;
 };
 

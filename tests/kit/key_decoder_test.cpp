@@ -13,7 +13,7 @@ void PrintTo(const InputEvent& e, std::ostream* os) {
   static const char* const kKinds[] = {"key",     "paste-begin", "paste-end", "press",
                                        "release", "wheel-up",    "wheel-down"};
   *os << kKinds[static_cast<int>(e.kind)];
-  if (e.kind == InputEvent::Kind::kKey) *os << " " << e.key;
+  if (e.kind == InputEvent::Kind::kKey) *os << (e.pasted ? " pasted " : " ") << e.key;
   if (e.row != 0 || e.col != 0)
     *os << " button " << static_cast<int>(e.button) << " at " << e.row << "," << e.col;
 }
@@ -234,9 +234,6 @@ TEST(KeyDecoder, SequencesThatAreNoKeysAreConsumedWhole) {
       {"SGR motion, sideways wheel and malformed reports give nothing",
        "\x1b[<32;3;4M\x1b[<66;1;1M\x1b[<0;3M\x1b[<0;0;4M\x1b[<0;1;1;1M\x1b[<;1;1M",
        {}},
-      {"paste markers around typed text",
-       "\x1b[200~ab\x1b[201~",
-       {kPasteBegin, InputEvent::Key('a'), InputEvent::Key('b'), kPasteEnd}},
       {"focus in and out", "\x1b[I\x1b[Ox", Keys({'x'})},
       {"answers to queries", "\x1b[?64;1;2c\x1b[12;40R\x1b[?1;2$yx", Keys({'x'})},
       {"a sequence with intermediates", "\x1b[1 qx", Keys({'x'})},
@@ -247,6 +244,54 @@ TEST(KeyDecoder, SequencesThatAreNoKeysAreConsumedWhole) {
       {"a string cut off by the wait", "\x1b]0;tit", {}, {}},
       {"a control character breaks a sequence off", "\x1b[1;\r\x1bO\t", Keys({13, 9})},
   });
+}
+
+Events Pasted(std::initializer_list<KeyCode> keys) {
+  Events events{kPasteBegin};
+  for (KeyCode k : keys) events.push_back(InputEvent::Pasted(k));
+  events.push_back(kPasteEnd);
+  return events;
+}
+
+// Inside a paste only text comes out: characters as typing gives them, line breaks as Enter.
+// No control character, key sequence, Esc or mouse report in it acts as anything.
+TEST(KeyDecoder, APasteGivesTextOnly) {
+  const std::string kBegin = "\x1b[200~", kEnd = "\x1b[201~";
+  ExpectDecoded({
+      {"characters, marked as pasted", kBegin + "ab" + kEnd, Pasted({'a', 'b'})},
+      {"CR, LF and CR LF are one Enter each", kBegin + "a\rb\nc\r\nd\r\r" + kEnd,
+       Pasted({'a', 13, 'b', 13, 'c', 13, 'd', 13, 13})},
+      {"UTF-8 to the PC's characters; none for characters it lacks or control pictures",
+       kBegin + "\xc3\xa9\xe2\x82\xac\xe2\x98\xba\xe2\x96\x91" + kEnd, Pasted({130, 176})},
+      {"control characters, DEL and NUL are dropped",
+       kBegin + std::string("a\t\x03\x1a\x08\x7f\0b", 9) + kEnd, Pasted({'a', 'b'})},
+      {"F5, cursor keys and Alt keys are dropped with their Esc",
+       kBegin + "a\x1b[15~\x1b[A\x1bOP\x1bxb" + kEnd, Pasted({'a', 'b'})},
+      {"an Esc before a line break is dropped, the break is not", kBegin + "a\x1b\rb" + kEnd,
+       Pasted({'a', 13, 'b'})},
+      {"mouse reports are dropped", kBegin + "\x1b[<0;5;5M\x1b[M !!a" + kEnd, Pasted({'a'})},
+      {"an Esc at the end of what came is dropped",
+       kBegin + "a\x1b",
+       {kPasteBegin, InputEvent::Pasted('a')},
+       {}},
+      {"after the end marker keys act again",
+       kBegin + "x" + kEnd + "\x1b[15~\n",
+       {kPasteBegin, InputEvent::Pasted('x'), kPasteEnd, InputEvent::Key(key::kF5),
+        InputEvent::Key(10)}},
+  });
+  ExpectDecoded({{"Latin-1 locale", kBegin + "\xe9\x85\r" + kEnd, Pasted({130, 13})}}, false);
+
+  // A CR at the end of one read and an LF at the start of the next are one break.
+  KeyDecoder decoder(true);
+  AddAll(decoder, kBegin + "a\r");
+  AddAll(decoder, "\nb" + kEnd);
+  EXPECT_EQ(Drain(decoder), Pasted({'a', 13, 'b'}));
+  // Clear forgets a paste that never ended.
+  AddAll(decoder, kBegin + "a");
+  EXPECT_TRUE(decoder.InPaste());
+  decoder.Clear();
+  AddAll(decoder, "\x1b[A");
+  EXPECT_EQ(Drain(decoder), Keys({key::kUp}));
 }
 
 TEST(KeyDecoder, SequencesFromTheTerminalDescription) {
