@@ -22,7 +22,8 @@ FieldResult EnterField(Session& session, kit::Console& console, const kit::Text&
       .capitals = options.capitals,
       .normalAttr = options.normalAttr.value_or(console.At(options.row, options.col).attr),
       .editAttr = options.editAttr,
-      .cursorCol = options.col,  // the widget starts on the first cell
+      .cursorCol = options.cursorCol > 0 ? options.cursorCol : options.col,
+      .mouseEnds = options.mouseEnds,
   };
   kit::Text value = text;
   kit::EditLineResult edit;
@@ -31,6 +32,7 @@ FieldResult EnterField(Session& session, kit::Console& console, const kit::Text&
     edit = kit::EditLine(console, value, line);
     console.HideCursor();
     line.cursorCol = edit.cursorCol;
+    if (edit.mouse) return {kit::TrimRight(value), kit::key::kNone, edit.length, edit.mouse};
     // A character that filled the last cell acts as Enter; a trailing NUL makes the lengths
     // differ and lets the character through.
     if (static_cast<int>(kit::TrimRight(value).size()) == edit.length && edit.key > 31 &&
@@ -38,7 +40,7 @@ FieldResult EnterField(Session& session, kit::Console& console, const kit::Text&
       edit.key = kit::key::kEnter;
     edit.key = HandleGlobalKey(session, console, edit.key);
   } while (StaysInField(edit.key));
-  return {kit::TrimRight(value), edit.key, edit.length};
+  return {kit::TrimRight(value), edit.key, edit.length, std::nullopt};
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "app/palette.h"
@@ -18,15 +19,19 @@ struct FieldOptions {
   // The field's attribute after the edit; without one, the attribute on the screen there.
   std::optional<std::uint8_t> normalAttr;
   std::uint8_t editAttr = palette::kEditing;
+  int cursorCol = 0;  // the screen column the cursor starts on; 0: the field's first cell
+  // Mouse presses and wheel turns that leave the field, for the caller to act on.
+  std::function<bool(const kit::InputEvent&)> mouseEnds = nullptr;
 };
 
 struct FieldResult {
-  kit::Text value;       // the edited text without trailing spaces and NULs
-  kit::KeyCode key = 0;  // the ending key, after the function keys had it
-  int length = 0;        // position of the last character that is not a space, or 0
+  kit::Text value;                       // the edited text without trailing spaces and NULs
+  kit::KeyCode key = 0;                  // the ending key, after the function keys had it
+  int length = 0;                        // position of the last character that is not a space, or 0
+  std::optional<kit::InputEvent> mouse;  // the mouse event that left the field (key 0)
 };
 
-// Edits text at (row, col) until a key leaves the field.
+// Edits text at (row, col) until a key or one of the options' mouse events leaves the field.
 FieldResult EnterField(Session& session, kit::Console& console, const kit::Text& text,
                        const FieldOptions& options);
 

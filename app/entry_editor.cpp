@@ -6,6 +6,7 @@
 #include "app/entry_layout.h"
 #include "app/help_texts.h"
 #include "app/palette.h"
+#include "kit/line_editor.h"
 
 namespace app {
 namespace {
@@ -20,7 +21,7 @@ void DrawForm(const Session& session, kit::Console& console, const EntryRecord& 
                   palette::kBar);
   console.DrawBox(2, 1, 19, 80, 1, palette::kFrame);
   console.FillRect(3, 2, 18, 79, Pick(console, palette::kLabels), ' ');
-  console.FillRect(3, kValueColumn, 18, 79, Pick(console, palette::kValues), ' ');
+  console.FillRect(3, kValueColumn, 18, kValueAreaRight, Pick(console, palette::kValues), ' ');
   for (int f = 1; f <= kFieldCount; ++f)
     console.PutText(kFieldLayout[static_cast<size_t>(f - 1)].label, FieldRow(f), kLabelColumn,
                     kit::kKeepAttr);
@@ -43,26 +44,53 @@ void ShowHelp(int topic, kit::Console& console) {
   }
 }
 
+int PreviousField(int f) { return f == 1 ? kFieldCount : f - 1; }
+int NextField(int f) { return f == kFieldCount ? 1 : f + 1; }
+
+// The wheel, and clicks on a field's value area, leave the field being edited; every other
+// mouse event does nothing.
+bool LeavesField(const kit::InputEvent& e) {
+  if (e.kind == kit::InputEvent::Kind::kWheelUp || e.kind == kit::InputEvent::Kind::kWheelDown)
+    return true;
+  return e.IsClick() && FieldAtCell(e.row, e.col) != 0;
+}
+
 }  // namespace
 
 void RunEntryEditor(Session& session, kit::Console& console, EntryRecord& record) {
   DrawForm(session, console, record);
   int f = 1;
+  int cursorCol = 0;  // where a click put the cursor in the next field, or 0
   for (;;) {
     ShowHelp(FieldHelpTopic(f), console);
     FieldOptions options;  // no normal attribute: the field keeps the value area's colour
     options.row = FieldRow(f);
     options.col = kValueColumn;
     options.capitals = FieldCapitals(f);
+    options.cursorCol = cursorCol;
+    options.mouseEnds = LeavesField;
+    cursorCol = 0;
     const FieldResult edit = EnterField(session, console, record.Field(f), options);
     kit::SetFixed(record.Field(f), edit.value);
+    if (edit.mouse) {
+      const kit::InputEvent& e = *edit.mouse;
+      if (e.kind == kit::InputEvent::Kind::kWheelUp) {
+        f = PreviousField(f);
+      } else if (e.kind == kit::InputEvent::Kind::kWheelDown) {
+        f = NextField(f);
+      } else {
+        f = FieldAtCell(e.row, e.col);
+        cursorCol = kValueColumn + kit::CellForClick(record.Field(f), e.col - kValueColumn);
+      }
+      continue;
+    }
     switch (edit.key) {
       case kit::key::kUp:
-        f = f == 1 ? kFieldCount : f - 1;
+        f = PreviousField(f);
         break;
       case kit::key::kDown:
       case kit::key::kEnter:
-        f = f == kFieldCount ? 1 : f + 1;
+        f = NextField(f);
         break;
       case kit::key::kEsc:
         return;

@@ -10,6 +10,7 @@ namespace app {
 
 inline constexpr int kLabelColumn = 3;
 inline constexpr int kValueColumn = 27;
+inline constexpr int kValueAreaRight = 79;  // the value area runs to here on every field's row
 inline constexpr int kLabelWidth = 23;
 
 struct FieldLayout {
@@ -41,6 +42,11 @@ inline constexpr int FieldRow(int f) { return f + 2; }
 // Help topic of field f (1-16).
 inline constexpr int FieldHelpTopic(int f) {
   return kFieldLayout[static_cast<size_t>(f - 1)].helpTopic;
+}
+// The field whose value area holds the cell (row, col), or 0 for none.
+inline constexpr int FieldAtCell(int row, int col) {
+  const int f = row - FieldRow(1) + 1;
+  return f >= 1 && f <= kFieldCount && col >= kValueColumn && col <= kValueAreaRight ? f : 0;
 }
 // Only the BBS name keeps lower-case letters.
 inline constexpr bool FieldCapitals(int f) { return f != 1; }

@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kListTop = 4;
 constexpr int kListRows = 19;
+constexpr int kCheckColumn = 2;
 constexpr int kDescriptionColumn = 4;
 
 void DrawFlagsScreen(kit::Console& console, bool helpAvailable) {
@@ -32,7 +33,7 @@ void DrawFlagsScreen(kit::Console& console, bool helpAvailable) {
 
 kit::Text FlagLine(const FlagCatalogue& catalogue, int i) {
   kit::Text line(kFlagLineWidth, ' ');
-  if (catalogue.Item(i).on) line[1] = static_cast<char>(kCheckMark);
+  if (catalogue.Item(i).on) line[kCheckColumn - 1] = static_cast<char>(kCheckMark);
   const std::string_view description = catalogue.Description(i);
   line.replace(kDescriptionColumn - 1, description.size(), description);
   return line;
@@ -48,12 +49,18 @@ void RunFlagsScreen(Session& session, kit::Console& console, FlagCatalogue& cata
                       .topRow = kListTop,
                       .leftColumn = 1,
                       .normalAttr = Pick(console, palette::kFlagsList),
-                      .highlightAttr = Pick(console, palette::kFlagsHighlight)});
+                      .highlightAttr = Pick(console, palette::kFlagsHighlight),
+                      .actionCell = kCheckColumn});
   // Lines are built only for the rows being drawn, from the entries as they are now.
   const kit::PickItems items{catalogue.Count(), [&](int i) { return FlagLine(catalogue, i); }};
   int start = 1;
   for (;;) {
     const kit::PickResult picked = list.Run(console, items, start);
+    if (picked.clicked) {  // on the bar or on the check column: switched as by Space
+      catalogue.Toggle(picked.item);
+      start = picked.item;
+      continue;
+    }
     const kit::KeyCode key = HandleGlobalKey(session, console, picked.key);
     if (key == kit::key::kEsc) return;
     // Space and F1 keep the bar where it was; any other key puts it back on the last item

@@ -19,8 +19,8 @@ class NoTerminalYet : public kit::Backend {
  public:
   bool HasColors() override { return false; }
   void Present(const kit::Screen&) override {}
-  kit::KeyCode ReadKey() override { return kit::key::kNone; }
-  bool KeyWaiting() override { return false; }
+  kit::InputEvent ReadEvent() override { return {}; }
+  bool EventWaiting() override { return false; }
   void Tone(int, int) override {}
   void Release() override {}
   void Reclaim() override {}
@@ -57,6 +57,9 @@ void RunHelpProbe(Session& session) {
 int RunEditingSession(Session& session, kit::Console& console) {
   Document document;
   if (FileExists(session.dirFileName)) document = LoadDirectoryFile(session.dirFileName);
+  // Row 24 is blank on every screen (the entry screen's help area, the flags screen's band
+  // above the bottom bar), so a terminal of 24 rows can leave it out.
+  console.SetSpareRow(kSpareRow);
   console.ClearScreen();
   RunEntryEditor(session, console, document.record);
   FlagCatalogue catalogue = LoadFlagCatalogue(session.programDir + kCatalogueName, document.flags);

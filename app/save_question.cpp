@@ -7,6 +7,7 @@ namespace app {
 namespace {
 
 constexpr int kBottomRow = 25;
+constexpr int kQuestionColumn = 2;
 constexpr int kQuestionAttr = kit::kKeepAttr;  // the bar keeps the colours the screen gave it
 
 void BlankBottomRow(kit::Console& console, int attr) {
@@ -17,13 +18,22 @@ void BlankBottomRow(kit::Console& console, int attr) {
 
 bool RunSaveQuestion(Session& session, kit::Console& console) {
   BlankBottomRow(console, kQuestionAttr);
-  // A long file name runs into the last cell of the screen; the console cuts it there.
-  console.PutText("Save these changes to " + session.dirFileName + " (Y/N)?", kBottomRow, 2,
-                  kQuestionAttr);
+  // A long file name runs into the last cell of the screen; the console cuts it there, and a
+  // letter cut off cannot be clicked.
+  const std::string question = "Save these changes to " + session.dirFileName + " (Y/N)?";
+  console.PutText(question, kBottomRow, kQuestionColumn, kQuestionAttr);
+  const long yColumn = kQuestionColumn + static_cast<long>(question.size()) - 5;
   console.Tone(4000, 3);
-  // Keys typed before the question never answer it.
+  // Keys typed before the question never answer it, and neither does anything pasted.
   for (;;) {
-    kit::KeyCode key = HandleGlobalKey(session, console, console.WaitKey());
+    const kit::InputEvent e = console.WaitEvent();
+    kit::KeyCode key = kit::key::kNone;
+    if (e.IsTypedKey()) {
+      key = HandleGlobalKey(session, console, e.key);
+    } else if (e.IsClick() && e.row == kBottomRow) {
+      if (e.col == yColumn) key = 'Y';
+      if (e.col == yColumn + 2) key = 'N';
+    }
     if (key > 96) key = static_cast<kit::KeyCode>(key - 32);
     if (key == 'N') return false;
     if (key == 'Y') return true;

@@ -9,7 +9,8 @@
 namespace app {
 
 // Asks "Save these changes to NAME (Y/N)?" on row 25 with a beep and waits for Y or N in
-// either case (F1 and F5 work meanwhile, every other key is ignored); true for Y.
+// either case, or a click on the Y or the N of "(Y/N)" (F1 and F5 work meanwhile; every other
+// key, click and paste is ignored); true for Y.
 bool RunSaveQuestion(Session& session, kit::Console& console);
 
 // Shows "Creating NAME" on row 25, on the screen at once, while the file is written.

@@ -1,7 +1,7 @@
 // What the console is shown on and reads keys from: a real terminal or a test script.
 #pragma once
 
-#include "kit/key_code.h"
+#include "kit/input_event.h"
 #include "kit/screen.h"
 
 namespace kit {
@@ -14,10 +14,13 @@ class Backend {
   virtual bool HasColors() = 0;
   // Shows the grid and the cursor; only what changed since the last call needs sending.
   virtual void Present(const Screen& screen) = 0;
-  // Waits for the next key press and returns it.
-  virtual KeyCode ReadKey() = 0;
-  // True when a key press is already waiting, without consuming it.
-  virtual bool KeyWaiting() = 0;
+  // Waits for the next thing the user does and returns it: a key (marked when it came inside
+  // a paste), or a mouse press, release or wheel turn with the grid cell it was on.
+  virtual InputEvent ReadEvent() = 0;
+  // True when an input event is already waiting, without consuming it.
+  virtual bool EventWaiting() = 0;
+  // Names the grid row (1-25) that a terminal one row short may leave out; 0 for none.
+  virtual void SetSpareRow(int row) { (void)row; }
   // Sounds a tone (frequency >= 37 Hz) and blocks for |ticks|/18.2 s, whatever the sign.
   virtual void Tone(int frequency, int ticks) = 0;
   // Hands the terminal to a child: normal tty mode, a cleared screen, cursor at the top left.

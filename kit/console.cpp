@@ -99,14 +99,26 @@ void Console::SetCursorPosition(int row, int col) {
   screen_.cursor.col = col;
 }
 
-KeyCode Console::WaitKey() {
-  while (backend_.KeyWaiting()) backend_.ReadKey();
-  return ReadKey();
+InputEvent Console::ReadEvent() {
+  backend_.Present(screen_);
+  return backend_.ReadEvent();
+}
+
+InputEvent Console::WaitEvent() {
+  while (backend_.EventWaiting()) backend_.ReadEvent();
+  return ReadEvent();
 }
 
 KeyCode Console::ReadKey() {
-  backend_.Present(screen_);
-  return backend_.ReadKey();
+  for (;;) {
+    const InputEvent e = ReadEvent();
+    if (e.IsTypedKey()) return e.key;
+  }
+}
+
+KeyCode Console::WaitKey() {
+  while (backend_.EventWaiting()) backend_.ReadEvent();
+  return ReadKey();
 }
 
 void Console::Tone(int frequency, int ticks) {

@@ -47,12 +47,20 @@ class Console {
   void SetCursorShape(int startLine, int endLine);
   void SetCursorPosition(int row, int col);
 
-  // Discards keys typed ahead, shows the grid, waits for a key.
-  KeyCode WaitKey();
-  // Shows the grid and returns the next key, typed-ahead keys included.
+  // Shows the grid and returns the next input event, events typed ahead included.
+  InputEvent ReadEvent();
+  // Discards the events typed ahead, shows the grid, waits for the next event.
+  InputEvent WaitEvent();
+  // The next typed key as ReadEvent gives it; pasted keys and mouse events are passed over.
   KeyCode ReadKey();
-  // True when a key is waiting.
-  bool KeyWaiting() { return backend_.KeyWaiting(); }
+  // Discards the events typed ahead, then as ReadKey.
+  KeyCode WaitKey();
+  // True when an input event is waiting.
+  bool EventWaiting() { return backend_.EventWaiting(); }
+
+  // Names the grid row that every screen keeps blank, which a terminal one row short may
+  // leave out; 0 for none.
+  void SetSpareRow(int row) { backend_.SetSpareRow(row); }
 
   // A tone of frequency Hz for ticks clock ticks (18.2 a second); below 37 Hz nothing.
   void Tone(int frequency, int ticks);

@@ -83,6 +83,12 @@ int LineEditor::Length() const {
   return last == Text::npos ? 0 : static_cast<int>(last) + 1;
 }
 
+int CellForClick(const Text& text, int cell) {
+  const size_t last = text.find_last_not_of(' ');
+  const int length = last == Text::npos ? 0 : static_cast<int>(last) + 1;
+  return std::clamp(std::min(cell, length), 0, std::max(static_cast<int>(text.size()) - 1, 0));
+}
+
 EditStep HandleKey(LineEditor& e, KeyCode key) {
   switch (key) {
     case key::kBackspace:

@@ -23,6 +23,11 @@ struct LineEditor {
   int Length() const;
 };
 
+// The cell (0-based) a click on cell `cell` of a field holding text puts the cursor on: the
+// clicked cell inside the text, else the cell just after the text (the last cell when the
+// text fills the field).
+int CellForClick(const Text& text, int cell);
+
 enum class EditStep { kContinue, kEnd };
 
 // Applies one key; kEnd (with ending set) when the key ends the edit.

@@ -45,14 +45,43 @@ PickResult PickList::Resume(Console& console, const PickItems& items) {
 PickResult PickList::Loop(Console& console, const PickItems& items) {
   DrawPage(console, items);
   while (true) {
-    // Not WaitKey: keys typed ahead are each acted on in turn.
-    const KeyCode k = console.ReadKey();
-    if (k == key::kDown || k == key::kUp || k == key::kLeft || k == key::kRight) {
-      if (Move(k)) DrawPage(console, items);
-      continue;
+    // Not WaitEvent: events typed ahead are each acted on in turn.
+    const InputEvent e = console.ReadEvent();
+    KeyCode move = key::kNone;
+    if (e.IsTypedKey()) {
+      if (e.key != key::kDown && e.key != key::kUp && e.key != key::kLeft && e.key != key::kRight)
+        return {e.key, currentItem_};
+      move = e.key;
+    } else if (e.kind == InputEvent::Kind::kWheelUp) {
+      move = key::kUp;
+    } else if (e.kind == InputEvent::Kind::kWheelDown) {
+      move = key::kDown;
+    } else if (e.IsClick()) {
+      const auto [item, cell] = ItemAt(e.row, e.col);
+      if (item == 0) continue;
+      if (item == currentItem_ || (layout_.actionCell > 0 && cell == layout_.actionCell)) {
+        currentItem_ = item;
+        DrawPage(console, items);  // the bar is shown where the click acted
+        return {key::kNone, item, true};
+      }
+      currentItem_ = item;
+      DrawPage(console, items);
     }
-    return {k, currentItem_};
+    if (move != key::kNone && Move(move)) DrawPage(console, items);
   }
+}
+
+std::pair<int, int> PickList::ItemAt(int row, int col) const {
+  const int slotRow = row - layout_.topRow;
+  if (slotRow < 0 || slotRow >= layout_.rowsPerColumn) return {0, 0};
+  for (int column = 0; column < layout_.columnsPerPage; ++column) {
+    const int k = column * layout_.rowsPerColumn + slotRow;
+    const long cell = col - SlotLeft(k) + 1;
+    if (cell < 1 || cell > width_) continue;
+    const int item = firstOnPage_ + k;
+    return {item <= count_ ? item : 0, static_cast<int>(cell)};
+  }
+  return {0, 0};
 }
 
 bool PickList::Move(KeyCode key) {

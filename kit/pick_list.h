@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "kit/console.h"
@@ -19,6 +20,9 @@ struct PickListLayout {
   int leftColumn = 1;
   std::uint8_t normalAttr = 7;
   std::uint8_t highlightAttr = 112;
+  // A click on this cell of any slot (1 = its first) acts on the item at once, as a click on
+  // the bar does; 0 for none.
+  int actionCell = 0;
 };
 
 // What the list shows: how many items there are, and the text of item i (1-based), asked for
@@ -32,8 +36,9 @@ struct PickItems {
 PickItems ItemsOf(const std::vector<Text>& items);
 
 struct PickResult {
-  KeyCode key = key::kEsc;  // the key that ended the list
+  KeyCode key = key::kEsc;  // the key that ended the list; 0 when a click ended it
   int item = 0;             // the item under the bar; 0 for an empty list
+  bool clicked = false;     // a click acted on the item (on the bar, or on the action cell)
 };
 
 class PickList {
@@ -41,8 +46,10 @@ class PickList {
   explicit PickList(const PickListLayout& layout);
 
   // Opens on startItem (moved into the list), draws the page, moves the bar with the arrow
-  // keys and returns on any other key. The cursor follows the bar, at its first cell. An
-  // empty list returns Esc at once, reading no key.
+  // keys and returns on any other typed key. The wheel moves the bar as Up and Down do; a
+  // click on an item moves the bar to it, and a click on the bar (or on the action cell)
+  // returns with clicked set. Pasted keys and other mouse events do nothing. The cursor
+  // follows the bar, at its first cell. An empty list returns Esc at once, reading no key.
   PickResult Run(Console& console, const PickItems& items, int startItem);
   // Opens again where the last call ended (the bar kept inside a list that shrank); before
   // any call it opens on item 1.
@@ -52,6 +59,9 @@ class PickList {
   PickResult Loop(Console& console, const PickItems& items);
   // Acts on a movement key; false when the key was ignored (nothing to redraw).
   bool Move(KeyCode key);
+  // The item shown in the slot that holds the cell, with the cell's place in the slot
+  // (1-based); item 0 when no item is shown there.
+  std::pair<int, int> ItemAt(int row, int col) const;
   void DrawPage(Console& console, const PickItems& items) const;
   // Screen column of the first cell of slot k (may lie off the screen).
   long SlotLeft(int k) const;

@@ -80,8 +80,8 @@ class TerminalBackend final : public Backend {
 
   bool HasColors() override { return facts_.depth != ColorDepth::kMono; }
   void Present(const Screen& screen) override;
-  KeyCode ReadKey() override;
-  bool KeyWaiting() override;
+  InputEvent ReadEvent() override;
+  bool EventWaiting() override;
   void Tone(int frequency, int ticks) override;
   void Release() override;
   void Reclaim() override;
@@ -105,8 +105,10 @@ class TerminalBackend final : public Backend {
   void LeaveCurses();
   // Reads what the tty has; ends the process when the terminal is gone.
   void ReadInput();
-  // Discards decoded events ahead of the next key that are not keys.
-  void DropNonKeys();
+  // Takes the next decoded event and gives it in grid terms when the program has a use for
+  // it: paste markers are spent (the keys carry the mark), and nothing is given while the
+  // grid cannot be seen.
+  std::optional<InputEvent> TakeUsable();
   [[noreturn]] void End(int sig);
 
   TerminalFacts facts_;
@@ -117,6 +119,7 @@ class TerminalBackend final : public Backend {
   bool tooSmall_ = false;
   bool repaintAll_ = true;
   bool resumePending_ = false;
+  std::optional<InputEvent> next_;        // an event taken to answer EventWaiting, not yet read
   Screen wanted_;                         // the grid as the program last presented it
   std::array<Cell, kCellCount> shown_{};  // what the terminal shows
   std::array<bool, 256> wideGlyph_{};     // the code's Unicode glyph is one column wide
@@ -372,17 +375,18 @@ void TerminalBackend::LeaveCurses() {
   shapeShown_.reset();
 }
 
-KeyCode TerminalBackend::ReadKey() {
+InputEvent TerminalBackend::ReadEvent() {
   Start();
   for (;;) {
     if (state_ != State::kActive) Reclaim();
     HandleSignals();
-    while (decoder_.HasEvent()) {
-      const InputEvent event = decoder_.TakeEvent();
-      // Pastes and mouse reports have no meaning yet; keys typed while the grid cannot be
-      // seen are dropped.
-      if (event.kind == InputEvent::Kind::kKey && !tooSmall_) return event.key;
+    if (next_) {
+      const InputEvent event = *next_;
+      next_.reset();
+      return event;
     }
+    while (decoder_.HasEvent())
+      if (const std::optional<InputEvent> event = TakeUsable()) return *event;
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const int ready = poll(fds, 2, decoder_.Pending() ? decoder_.WaitMs() : -1);
     if (ready < 0) {
@@ -397,7 +401,7 @@ KeyCode TerminalBackend::ReadKey() {
   }
 }
 
-bool TerminalBackend::KeyWaiting() {
+bool TerminalBackend::EventWaiting() {
   Start();
   if (state_ != State::kActive) return false;
   HandleSignals();
@@ -410,9 +414,8 @@ bool TerminalBackend::KeyWaiting() {
     if (ready > 0) ReadInput();
     if (ready == 0) decoder_.Timeout();
   }
-  if (tooSmall_) decoder_.Clear();
-  DropNonKeys();
-  return decoder_.HasEvent();
+  while (!next_ && decoder_.HasEvent()) next_ = TakeUsable();
+  return next_.has_value();
 }
 
 void TerminalBackend::ReadInput() {
@@ -425,9 +428,20 @@ void TerminalBackend::ReadInput() {
   for (ssize_t i = 0; i < n; ++i) decoder_.Add(buffer[i]);
 }
 
-void TerminalBackend::DropNonKeys() {
-  while (decoder_.HasEvent() && decoder_.PeekEvent().kind != InputEvent::Kind::kKey)
-    decoder_.TakeEvent();
+std::optional<InputEvent> TerminalBackend::TakeUsable() {
+  const InputEvent event = decoder_.TakeEvent();
+  if (tooSmall_) return std::nullopt;
+  switch (event.kind) {
+    case InputEvent::Kind::kKey:
+      return event;
+    case InputEvent::Kind::kPasteBegin:
+    case InputEvent::Kind::kPasteEnd:
+      return std::nullopt;
+    default:
+      // Reports from cells the grid does not reach mean nothing.
+      if (event.row > kRows || event.col > kColumns) return std::nullopt;
+      return event;
+  }
 }
 
 void TerminalBackend::Tone(int frequency, int ticks) {

@@ -16,16 +16,16 @@ constexpr int kNormal = 0x70;
 constexpr int kHighlight = 0x0F;
 constexpr char kUntouched = '.';
 
-// Scribbles on the cell of slot 0 after each key is read, so the next screen shown tells
-// whether acting on that key redrew the page.
+// Scribbles on the cell of slot 0 after each event is read, so the next screen shown tells
+// whether acting on that event redrew the page.
 class MarkingBackend : public ScriptedBackend {
  public:
   Console* console = nullptr;  // set to mark
   int markRow = 1, markCol = 1;
-  KeyCode ReadKey() override {
-    const KeyCode k = ScriptedBackend::ReadKey();
+  InputEvent ReadEvent() override {
+    const InputEvent e = ScriptedBackend::ReadEvent();
     if (console != nullptr) console->At(markRow, markCol).ch = '#';
-    return k;
+    return e;
   }
 };
 

@@ -2,18 +2,47 @@
 
 namespace kit {
 
+void ScriptedBackend::Type(const std::vector<KeyCode>& keys) {
+  for (KeyCode k : keys) later_.push_back(InputEvent::Key(k));
+}
+
 void ScriptedBackend::TypeText(std::string_view text) {
-  for (char c : text) later_.push_back(static_cast<KeyCode>(static_cast<unsigned char>(c)));
+  for (char c : text) later_.push_back(InputEvent::Key(static_cast<unsigned char>(c)));
+}
+
+void ScriptedBackend::Paste(std::string_view text) {
+  for (char c : text)
+    later_.push_back(InputEvent::Pasted(c == '\n' ? key::kEnter : static_cast<unsigned char>(c)));
+}
+
+void ScriptedBackend::Click(int row, int col) {
+  later_.push_back(
+      InputEvent::Mouse(InputEvent::Kind::kMousePress, InputEvent::Button::kLeft, row, col));
+  later_.push_back(
+      InputEvent::Mouse(InputEvent::Kind::kMouseRelease, InputEvent::Button::kLeft, row, col));
+}
+
+void ScriptedBackend::Wheel(bool up, int row, int col) {
+  later_.push_back(InputEvent::Mouse(up ? InputEvent::Kind::kWheelUp : InputEvent::Kind::kWheelDown,
+                                     InputEvent::Button::kNone, row, col));
+}
+
+void ScriptedBackend::Send(const std::vector<InputEvent>& events) {
+  later_.insert(later_.end(), events.begin(), events.end());
+}
+
+void ScriptedBackend::TypeAhead(std::initializer_list<KeyCode> keys) {
+  for (KeyCode k : keys) waiting_.push_back(InputEvent::Key(k));
 }
 
 void ScriptedBackend::Present(const Screen& screen) { presented.push_back(screen); }
 
-KeyCode ScriptedBackend::ReadKey() {
-  std::deque<KeyCode>& from = waiting_.empty() ? later_ : waiting_;
+InputEvent ScriptedBackend::ReadEvent() {
+  std::deque<InputEvent>& from = waiting_.empty() ? later_ : waiting_;
   if (from.empty()) throw ScriptExhausted();
-  const KeyCode key = from.front();
+  const InputEvent e = from.front();
   from.pop_front();
-  return key;
+  return e;
 }
 
 void ScriptedBackend::Release() {
