@@ -245,5 +245,58 @@ TEST_F(EntryEditorTest, FunctionKeysKeepTheField) {
   }
 }
 
+// A paste is typed into the fields as if typed, capitals rule included; each line break moves
+// on as Enter does, so a paste of two lines fills two fields.
+TEST_F(EntryEditorTest, APasteOfTwoLinesFillsTwoFields) {
+  backend.Paste("Night owl\n555-abc\n");
+  Run({key::kEsc});
+  EXPECT_EQ(TrimRight(record.Field(1)), "Night owl");
+  EXPECT_EQ(TrimRight(record.Field(2)), "555-ABC");
+  EXPECT_EQ(EditedRows().back(), 5);  // Esc came on field 3
+}
+
+// Nothing pasted acts as a key: neither the shell's F5 nor Esc nor a cursor key.
+TEST_F(EntryEditorTest, KeysInsideAPasteDoNothing) {
+  backend.Send({kit::InputEvent::Pasted('a'), kit::InputEvent::Pasted(key::kF5),
+                kit::InputEvent::Pasted(key::kEsc), kit::InputEvent::Pasted(key::kDown),
+                kit::InputEvent::Pasted('b')});
+  Run({key::kEsc});
+  EXPECT_EQ(TrimRight(record.Field(1)), "ab");
+  EXPECT_EQ(backend.releases, 0);
+  for (int row : EditedRows()) EXPECT_EQ(row, 3);
+}
+
+// A click on a field's value area edits that field, the cursor on the clicked cell or just
+// after the text; clicks elsewhere change nothing, not even the cursor of the field.
+TEST_F(EntryEditorTest, ClicksOnAValueAreaEditThatField) {
+  SetFixed(record.Field(1), "Night Owl BBS");
+  SetFixed(record.Field(2), "555-0100");
+  backend.Click(3, 79);  // field 1, far beyond its text
+  backend.TypeText("!");
+  backend.Click(4, 29);  // field 2, its third character
+  backend.TypeText("X");
+  backend.Click(5, 60);  // field 3, empty, beyond its width
+  backend.TypeText("9");
+  // The title bar, a label, the frame, the help area, the status bar.
+  for (const auto& [row, col] : {std::pair{1, 5}, {6, 5}, {5, 80}, {19, 40}, {21, 10}, {25, 5}})
+    backend.Click(row, col);
+  backend.Send({kit::InputEvent::Mouse(kit::InputEvent::Kind::kMousePress,
+                                       kit::InputEvent::Button::kRight, 10, 30)});
+  backend.TypeText("Z");
+  Run({key::kEsc});
+  EXPECT_EQ(TrimRight(record.Field(1)), "Night Owl BBS!");
+  EXPECT_EQ(TrimRight(record.Field(2)), "55X-0100");
+  EXPECT_EQ(TrimRight(record.Field(3)), "9Z");
+  for (KeyCode f : {4, 10}) EXPECT_EQ(TrimRight(record.Field(f)), "");
+}
+
+TEST_F(EntryEditorTest, TheWheelMovesBetweenFieldsWithWrapAround) {
+  backend.Wheel(false);
+  backend.Wheel(false, 21, 40);
+  for (int i = 0; i < 3; ++i) backend.Wheel(true);
+  Run({key::kEsc});
+  EXPECT_EQ(EditedRows(), (std::vector<int>{3, 4, 5, 4, 3, 18}));
+}
+
 }  // namespace
 }  // namespace app

@@ -151,6 +151,39 @@ TEST(RunFlagsScreen, SpaceTogglesAndOtherKeysReopenOnTheRememberedItem) {
   }
 }
 
+// A click on a row moves the bar there; a click on the bar's row or on the check column of any
+// row switches the flag as Space does; the wheel moves the bar; pastes do nothing.
+TEST(RunFlagsScreen, ClicksAndTheWheelSwitchAndMovePastesDoNot) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, int>> clicks;  // rows and columns, then Space and Esc
+    std::vector<int> checked;                 // after the Space on the bar
+  } cases[] = {
+      {"a click moves the bar", {{7, 30}}, {2, 4, 5}},
+      {"a click on the bar switches", {{4, 30}}, {2, 5}},
+      {"a second click on the row switches", {{6, 30}, {6, 50}}, {2, 5}},
+      {"the check column switches at once, on any row, and takes the bar", {{8, 2}, {5, 2}}, {2}},
+      {"the bands below and above the list do nothing", {{2, 10}, {23, 2}, {25, 70}}, {1, 2, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlagsRun run;
+    for (const auto& [row, col] : c.clicks) run.backend.Click(row, col);
+    // Space on the bar, then leave: shows where the clicks left it.
+    run.Run(NumberedCatalogue(25), {key::kSpace, key::kEsc});
+    EXPECT_EQ(run.CheckedItems(), c.checked);
+    EXPECT_EQ(run.backend.KeysLeft(), 0u);
+  }
+  FlagsRun run;
+  run.backend.Wheel(false);
+  run.backend.Wheel(false);
+  run.backend.Wheel(true);
+  run.backend.Paste(" \n");
+  run.backend.Send({kit::InputEvent::Pasted(key::kEsc), kit::InputEvent::Pasted(key::kDown)});
+  run.Run(NumberedCatalogue(25), {key::kSpace, key::kEsc});
+  EXPECT_EQ(run.CheckedItems(), (std::vector<int>{5}));
+}
+
 TEST(RunFlagsScreen, TheChangedMarkShowsWhenTheListReopens) {
   FlagsRun run;
   run.Run(NumberedCatalogue(25), {key::kDown, key::kSpace, key::kSpace, key::kEsc});

@@ -96,6 +96,24 @@ TEST_F(ProgramFlowTest, AnsweringNEndsOnAClearedScreenWithTheCursorShown) {
   EXPECT_FALSE(Exists("PLV.DIR"));
 }
 
+// Row 24 is named as the spare row, so it must stay blank on every screen of the run: the entry
+// screen, the flags screen and the save question.
+TEST_F(ProgramFlowTest, TheSpareRowIsBlankOnEveryScreen) {
+  WriteFile(kCatalogueName, "Number,Flag,Level,Description\r\n1,1,0,\"Fast\"\r\n");
+  session.programDir = "./";
+  session.helpAvailable = true;
+  backend.Type({kit::key::kF1, kit::key::kEsc, kit::key::kEsc, 'n'});
+  EXPECT_EQ(RunEditingSession(session, console), 0);
+  EXPECT_EQ(backend.spareRow, kSpareRow);
+  ASSERT_GE(backend.presented.size(), 4u);
+  EXPECT_EQ(backend.presented[2].At(2, 2).ch, 'P');  // the flags screen was shown
+  for (const kit::Screen& shown : backend.presented)
+    for (int col = 1; col <= kit::kColumns; ++col) {
+      const int ch = shown.At(kSpareRow, col).ch;
+      ASSERT_TRUE(ch == 0 || ch == ' ' || ch == 255) << "column " << col;
+    }
+}
+
 TEST_F(ProgramFlowTest, ALoadedFileIsWrittenBackOnY) {
   EntryRecord record;
   kit::SetFixed(record.Field(1), "Loaded Board");

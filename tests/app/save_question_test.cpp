@@ -85,6 +85,30 @@ TEST_F(SaveQuestionTest, EveryOtherKeyIsIgnored) {
   EXPECT_EQ(backend.tones.size(), 1u);
 }
 
+// "Save these changes to mybbs.dir (Y/N)?" from column 2: Y in column 35, N in column 37.
+TEST_F(SaveQuestionTest, AClickOnTheYOrTheNAnswers) {
+  for (const auto& [col, yes] : {std::pair{35, true}, {37, false}}) {
+    SCOPED_TRACE(col);
+    kit::ScriptedBackend backend;
+    kit::Console console(backend);
+    // Pastes, other cells of the question and of the screen, and other buttons do nothing.
+    backend.Paste("yn\n");
+    for (int other : {34, 36, 38, 2}) backend.Click(25, other);
+    backend.Click(24, col);
+    backend.Send({kit::InputEvent::Mouse(kit::InputEvent::Kind::kMousePress,
+                                         kit::InputEvent::Button::kRight, 25, col)});
+    backend.Click(25, col);
+    EXPECT_EQ(RunSaveQuestion(session, console), yes);
+    EXPECT_EQ(backend.KeysLeft(), 1u);  // the release of the answering click
+  }
+  // A name so long that the letters lie beyond the last column: nothing there to click.
+  session.dirFileName = std::string(60, 'a');
+  backend.Click(25, 80);
+  backend.Type({'n'});
+  EXPECT_FALSE(RunSaveQuestion(session, console));
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+}
+
 TEST_F(SaveQuestionTest, KeysTypedAheadDoNotAnswer) {
   struct Case {
     kit::KeyCode ahead, answer;

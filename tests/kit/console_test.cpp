@@ -241,6 +241,31 @@ TEST(ConsoleKeys, WaitKeyDropsTypedAheadKeysReadKeyDoesNot) {
   EXPECT_EQ(f.console.ReadKey(), key::kEnter);
 }
 
+// ReadKey and WaitKey give typed keys only: pasted keys and mouse events are passed over.
+// ReadEvent gives everything in order; WaitEvent first drops what was typed ahead.
+TEST(ConsoleKeys, EventsInOrderKeysPassOverPastesAndMouse) {
+  Fixture f;
+  f.backend.Paste("y\n");
+  f.backend.Click(25, 30);
+  f.backend.Wheel(true);
+  f.backend.Type({'n'});
+  EXPECT_EQ(f.console.ReadKey(), 'n');
+  EXPECT_EQ(f.backend.KeysLeft(), 0u);
+
+  f.backend.TypeAhead({'a'});
+  f.backend.Paste("p");
+  f.backend.Type({key::kEsc});
+  EXPECT_EQ(f.console.WaitKey(), key::kEsc);
+
+  f.backend.TypeAhead({'a', 'b'});
+  f.backend.Click(3, 4);
+  EXPECT_EQ(f.console.WaitEvent(),
+            InputEvent::Mouse(InputEvent::Kind::kMousePress, InputEvent::Button::kLeft, 3, 4));
+  EXPECT_EQ(f.console.ReadEvent().kind, InputEvent::Kind::kMouseRelease);
+  f.backend.Paste("q");
+  EXPECT_EQ(f.console.ReadEvent(), InputEvent::Pasted('q'));
+}
+
 TEST(ConsoleKeys, TheGridIsShownBeforeEachWait) {
   Fixture f;
   f.console.PutText("ask", 1, 1, 7);

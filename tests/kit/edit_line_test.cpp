@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,131 @@ TEST_F(EditLineTest, FieldPastTheLastScreenCellTouchesNothingBeyondIt) {
   EXPECT_EQ(console.screen().At(25, 78).ch, 'X');
   EXPECT_EQ(console.screen().At(25, 80).ch, 'c');
   EXPECT_EQ(console.screen().At(25, 80).attr, kNormal);
+}
+
+InputEvent Press(InputEvent::Button b, int row, int col) {
+  return InputEvent::Mouse(InputEvent::Kind::kMousePress, b, row, col);
+}
+
+// Pasted characters are typed, capitals rule and last cell included; a pasted line break ends
+// the edit as Enter does; no other pasted key acts.
+TEST_F(EditLineTest, APasteTypesItsCharactersAndEndsOnItsLineBreak) {
+  struct {
+    const char* name;
+    std::vector<InputEvent> events;
+    bool capitals;
+    Text expectText;
+    KeyCode expectKey;
+  } cases[] = {
+      {"characters then a line break",
+       {InputEvent::Pasted('a'), InputEvent::Pasted('b'), InputEvent::Pasted(kEnter)},
+       false,
+       "abz  ",
+       kEnter},
+      {"the capitals rule",
+       {InputEvent::Pasted('a'), InputEvent::Pasted(130), InputEvent::Key(kEsc)},
+       true,
+       "A\x82Z  ",
+       kEsc},
+      {"the last cell ends the edit with the character",
+       {InputEvent::Pasted('1'), InputEvent::Pasted('2'), InputEvent::Pasted('3'),
+        InputEvent::Pasted('4'), InputEvent::Pasted('5')},
+       false,
+       "12345",
+       '5'},
+      {"pasted Esc, F5, Up, Left, Backspace, Tab, Del and Ctrl-Z do nothing",
+       {InputEvent::Pasted(kEsc), InputEvent::Pasted(key::kF5), InputEvent::Pasted(key::kUp),
+        InputEvent::Pasted(key::kLeft), InputEvent::Pasted(key::kBackspace),
+        InputEvent::Pasted(key::kTab), InputEvent::Pasted(key::kDel), InputEvent::Pasted(26),
+        InputEvent::Pasted('q'), InputEvent::Key(kEsc)},
+       false,
+       "qyz  ",
+       kEsc},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.Send(c.events);
+    Text text = "xyz  ";
+    const EditLineResult r = EditLine(console, text, Options(kCol, c.capitals));
+    EXPECT_EQ(text, c.expectText);
+    EXPECT_EQ(r.key, c.expectKey);
+    EXPECT_FALSE(r.mouse);
+    EXPECT_EQ(backend.KeysLeft(), 0u);
+  }
+}
+
+// A click on the field's own cells puts the cursor there, or just after the text when it is
+// beyond it; other mouse events end the edit only when the options name them.
+TEST_F(EditLineTest, ClicksMoveTheCursorInTheFieldOthersEndOnlyWhenAsked) {
+  using B = InputEvent::Button;
+  const InputEvent elsewhere = Press(B::kLeft, kRow + 1, kCol);
+  const InputEvent wheel = InputEvent::Mouse(InputEvent::Kind::kWheelDown, B::kNone, 1, 1);
+  struct {
+    const char* name;
+    Text text;
+    std::vector<InputEvent> events;
+    bool endOnElsewhere;
+    int expectCursor;  // offset from the first cell
+    std::optional<InputEvent> expectMouse;
+  } cases[] = {
+      {"on a cell of the text", "ab cd   ", {Press(B::kLeft, kRow, kCol + 3)}, false, 3, {}},
+      {"on the space inside the text", "ab cd   ", {Press(B::kLeft, kRow, kCol + 2)}, false, 2, {}},
+      {"beyond the text: just after it",
+       "ab      ",
+       {Press(B::kLeft, kRow, kCol + 6)},
+       false,
+       2,
+       {}},
+      {"on a full field beyond nothing: the clicked cell",
+       "abcdefgh",
+       {Press(B::kLeft, kRow, kCol + 7)},
+       false,
+       7,
+       {}},
+      {"on an empty field: the first cell",
+       "        ",
+       {Press(B::kLeft, kRow, kCol + 5)},
+       false,
+       0,
+       {}},
+      {"right button, release and wheel do nothing unasked",
+       "ab      ",
+       {Press(B::kRight, kRow, kCol + 1),
+        InputEvent::Mouse(InputEvent::Kind::kMouseRelease, B::kLeft, kRow, kCol + 1), wheel,
+        elsewhere},
+       false,
+       0,
+       {}},
+      {"left of the field and past it on its row are elsewhere",
+       "ab      ",
+       {Press(B::kLeft, kRow, kCol - 1), Press(B::kLeft, kRow, kCol + 8)},
+       false,
+       0,
+       {}},
+      {"a named event ends the edit",
+       "ab      ",
+       {Press(B::kLeft, kRow, kCol + 1), elsewhere},
+       true,
+       1,
+       elsewhere},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.presented.clear();
+    backend.Send(c.events);
+    if (!c.expectMouse) backend.Type({kEsc});
+    Text text = c.text;
+    EditLineOptions o = Options();
+    if (c.endOnElsewhere) o.mouseEnds = [&](const InputEvent& e) { return e == elsewhere; };
+    const EditLineResult r = EditLine(console, text, o);
+    EXPECT_EQ(r.cursorCol, kCol + c.expectCursor);
+    EXPECT_EQ(r.mouse, c.expectMouse);
+    EXPECT_EQ(r.key, c.expectMouse ? key::kNone : kEsc);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(backend.KeysLeft(), 0u);
+    // The cursor is shown on the clicked cell while the edit goes on.
+    EXPECT_EQ(backend.presented.back().cursor.col, kCol + c.expectCursor);
+  }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ struct Harness {
   Console console{backend};
   Layout layout;
   PickList list;
-  explicit Harness(const Layout& l, bool markSlot0 = false)
+  explicit Harness(const Layout& l, bool markSlot0 = false, int actionCell = 0)
       : layout(l),
         list(PickListLayout{.rowsPerColumn = l.rows,
                             .columnsPerPage = l.columns,
@@ -61,7 +61,8 @@ struct Harness {
                             .topRow = l.top,
                             .leftColumn = l.left,
                             .normalAttr = kNormal,
-                            .highlightAttr = kHighlight}) {
+                            .highlightAttr = kHighlight,
+                            .actionCell = actionCell}) {
     if (markSlot0) backend.console = &console;
     backend.markRow = l.top;
     backend.markCol = l.left;
@@ -203,6 +204,60 @@ TEST(PickList, EndsOnAnyKeyThatIsNotAMove) {
     EXPECT_EQ(h.Run(MakeItems(25, 80), 4, item), k);
     EXPECT_EQ(item, 6);
     EXPECT_EQ(h.backend.KeysLeft(), 0u);
+  }
+}
+
+// The wheel moves the bar as Up and Down do; a click moves it to the item clicked, and a click
+// on the bar or on the action cell ends the list on that item. Clicks on no item, other
+// buttons, releases and pasted keys do nothing.
+TEST(PickList, WheelAndClicksMoveOrActPastesDoNothing) {
+  using B = InputEvent::Button;
+  using Kind = InputEvent::Kind;
+  const Layout& l = kThreeColumns;
+  // The screen cell of the given place (1-based) in the slot of item i, on the page from first.
+  auto at = [&](int i, int first, int place, B button = B::kLeft, Kind kind = Kind::kMousePress) {
+    const int k = i - first;
+    return InputEvent::Mouse(kind, button, l.top + k % l.rows,
+                             l.left + (k / l.rows) * (l.width + l.gap) + place - 1);
+  };
+  const InputEvent wheelUp = InputEvent::Mouse(Kind::kWheelUp, B::kNone, 1, 1);
+  const InputEvent wheelDown = InputEvent::Mouse(Kind::kWheelDown, B::kNone, 1, 1);
+  struct {
+    const char* name;
+    int start;
+    std::vector<InputEvent> events;
+    bool clicked;  // a click ended the list; otherwise Esc does
+    int expectItem, expectFirst;
+  } cases[] = {
+      {"the wheel moves one item", 12, {wheelDown, wheelDown, wheelUp}, false, 13, 1},
+      {"the wheel scrolls past the page", 15, {wheelDown}, false, 16, 6},
+      {"a click moves the bar", 12, {at(7, 1, 1)}, false, 7, 1},
+      {"a click on the bar acts", 12, {at(12, 1, 3)}, true, 12, 1},
+      {"a click moves the bar, a second one acts", 12, {at(7, 1, 4), at(7, 1, 1)}, true, 7, 1},
+      {"a click on the action cell acts at once", 12, {at(3, 1, 2)}, true, 3, 1},
+      {"no item, other buttons, releases, pastes",
+       38,
+       {at(41, 31, 1), at(32, 31, 5), at(32, 31, 1, B::kRight),
+        at(32, 31, 1, B::kLeft, Kind::kMouseRelease),
+        InputEvent::Mouse(Kind::kMousePress, B::kLeft, l.top + l.rows, l.left),
+        InputEvent::Pasted(key::kSpace), InputEvent::Pasted(key::kEnter),
+        InputEvent::Pasted(key::kEsc), InputEvent::Pasted(key::kDown)},
+       false,
+       38,
+       31},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h(l, false, 2);
+    const std::vector<Text> items = MakeItems(40, l.width);
+    h.backend.Send(c.events);
+    if (!c.clicked) h.backend.Type({key::kEsc});
+    const PickResult r = h.list.Run(h.console, ItemsOf(items), c.start);
+    EXPECT_EQ(r.clicked, c.clicked);
+    EXPECT_EQ(r.key, c.clicked ? key::kNone : key::kEsc);
+    EXPECT_EQ(r.item, c.expectItem);
+    EXPECT_EQ(h.backend.KeysLeft(), 0u);
+    EXPECT_TRUE(ShowsPage(h.console.screen(), l, items, c.expectFirst, c.expectItem));
   }
 }
 
