@@ -12,8 +12,6 @@
 namespace app {
 namespace {
 
-constexpr char kDefaultFileName[] = "PLV.DIR";
-
 // Stands in for the terminal before the program has drawn anything: the terminal is still
 // the user's, so a child started now gets it exactly as it is.
 class NoTerminalYet : public kit::Backend {
@@ -29,17 +27,6 @@ class NoTerminalYet : public kit::Backend {
 };
 
 }  // namespace
-
-std::string FileNameFromArguments(const std::vector<std::string>& arguments) {
-  std::string text;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) text += ' ';
-    text += arguments[i];
-  }
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string::npos) return kDefaultFileName;
-  return text.substr(start);
-}
 
 std::string ProgramDirFromPath(const std::string& path) {
   const size_t slash = path.rfind('/');
