@@ -32,8 +32,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "numbers and baud rates, the graphics mode, the QWK door command, the\n"
     "dialing script and the other fields on one form, then its numbered flags\n"
     "in a scrolling list read from a flag catalogue. The file is rewritten in\n"
-    "its canonical form only when the user answers Y, and never left half-\n"
-    "written.")
+    "its canonical form only when the user answers Y, and never left\n"
+    "half-written.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # plv-edit_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
