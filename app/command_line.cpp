@@ -1,11 +1,10 @@
 #include "app/command_line.h"
 
+#include "app/session.h"
 #include "plv_version.h"
 
 namespace app {
 namespace {
-
-constexpr char kDefaultFileName[] = "PLV.DIR";
 
 constexpr char kUsage[] =
     R"(Usage: plv-edit [--no-mouse] [--] [FILE...]

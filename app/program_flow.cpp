@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/catalogue_reader.h"
 #include "app/directory_file.h"
 #include "app/entry_editor.h"
 #include "app/file_exists.h"
@@ -34,29 +35,33 @@ std::string ProgramDirFromPath(const std::string& path) {
   return path.substr(0, slash + 1);
 }
 
-void RunHelpProbe(AppState& state) {
+void RunHelpProbe(Session& session) {
   // The real console is not used: taking the terminal would start the full-screen mode
   // before the help program had its turn on the user's screen.
   NoTerminalYet noTerminal;
   kit::Console beforeStart(noTerminal);
-  kit::KeyCode key = kit::key::kF1;
-  HandleGlobalKey(state, beforeStart, key);
+  HandleGlobalKey(session, beforeStart, kit::key::kF1);
 }
 
-int RunEditingSession(AppState& state, kit::Console& console) {
-  if (FileExists(state.dirFileName))
-    LoadDirectoryFile(state.dirFileName, state.record, state.flags);
+int RunEditingSession(Session& session, kit::Console& console) {
+  Document document;
+  if (FileExists(session.dirFileName)) document = LoadDirectoryFile(session.dirFileName);
   console.ClearScreen();
-  RunEntryEditor(state, console);
-  RunFlagsScreen(state, console);
-  const SaveResult saved = RunSaveQuestion(state, console);
+  RunEntryEditor(session, console, document.record);
+  FlagCatalogue catalogue = LoadFlagCatalogue(session.programDir + kCatalogueName, document.flags);
+  RunFlagsScreen(session, console, catalogue);
+  SaveResult saved;
+  if (RunSaveQuestion(session, console)) {
+    ShowCreating(console, session.dirFileName);
+    saved = SaveDirectoryFile(session.dirFileName, document, catalogue);
+  }
 
   console.ClearScreen();
   console.ShowCursor();
   console.Close();
   if (!saved.ok) {
     // Only now, with the terminal given back, can the message be read.
-    std::fprintf(stderr, "plv-edit: cannot write %s: %s\n", state.dirFileName.c_str(),
+    std::fprintf(stderr, "plv-edit: cannot write %s: %s\n", session.dirFileName.c_str(),
                  saved.reason.c_str());
     return 1;
   }

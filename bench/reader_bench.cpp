@@ -61,10 +61,8 @@ BENCHMARK(BM_ReadNumbersUntilEnd)->Unit(benchmark::kMillisecond);
 void BM_LoadDirectoryFile(benchmark::State& state) {
   const FlagLineFile& file = File();
   for (auto _ : state) {
-    app::EntryRecord record;
-    app::FlagSet flags;
-    app::LoadDirectoryFile(file.Path(), record, flags);
-    benchmark::DoNotOptimize(flags.slots.data());
+    app::Document document = app::LoadDirectoryFile(file.Path());
+    benchmark::DoNotOptimize(&document);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(file.Size()));

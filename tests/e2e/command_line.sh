@@ -1,8 +1,8 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The command line with the real program: --help and --version print on stdout and end without
 # taking the terminal; --no-mouse and -- come before the file words; any other word, option
 # words after the first file word included, is part of the file name.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 version=$(sed -n 's/^project(plv-edit VERSION \([0-9.]*\).*/\1/p' "$PLV_SOURCE/CMakeLists.txt")
 

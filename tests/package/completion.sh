@@ -1,7 +1,7 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The bash completion as installed: options while they may still come, then directory files
 # (*.dir, *.DIR) before any other file, and every file when no directory file matches.
-source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 source "$PLV_SOURCE/packaging/plv-edit.bash-completion"
 export LC_ALL=C  # the order sort gives
 

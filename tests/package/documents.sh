@@ -1,8 +1,8 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The man page, README and changelog as shipped: the man page renders without a warning on
 # every device man uses and has the usual sections; every option --help lists is documented;
 # the man page and the changelog carry the project's version.
-source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 VERSION=${PLV_VERSION:?PLV_VERSION must be the project version}
 MAN="$PLV_SOURCE/plv-edit.1"
 README="$PLV_SOURCE/README.md"
