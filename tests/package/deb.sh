@@ -2,7 +2,7 @@
 # The Debian package as a user gets it: built by CPack from this build, holding exactly the
 # installed files, depending on every library the binary needs, with a binary that runs.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
-BUILD=${PLV_BUILD:?PLV_BUILD must name the build directory}
+BUILD=${PLV_TOOLS:?PLV_TOOLS must name the build directory}
 VERSION=${PLV_VERSION:?PLV_VERSION must be the project version}
 arch=$(dpkg --print-architecture)
 
