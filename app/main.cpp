@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
 
   std::string error;
-  std::unique_ptr<kit::Backend> backend = kit::MakeTerminalBackend(error);
+  std::unique_ptr<kit::Backend> backend =
+      kit::MakeTerminalBackend(error, {.mouse = !command.noMouse});
   if (!backend) {
     std::fprintf(stderr, "plv-edit: %s\n", error.c_str());
     return 1;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -21,6 +22,8 @@
 #include <thread>
 
 #include "kit/cp437.h"
+#include "kit/grid_fit.h"
+#include "kit/input_modes.h"
 #include "kit/key_decoder.h"
 #include "kit/terminal_signals.h"
 #include "kit/terminal_style.h"
@@ -32,7 +35,11 @@
 namespace kit {
 namespace {
 
-constexpr char kSmallNotice[] = "Please resize the terminal to 80x25";
+// Shown while the terminal is too small for the grid; the size is the least that will do.
+constexpr char kSmallNotice[] = "Please resize the terminal to %dx%d";
+constexpr char kSmallNoticeKeys[] = "Ctrl-C quits, Ctrl-Z suspends";
+constexpr KeyCode kCtrlC = 3;
+constexpr KeyCode kCtrlZ = 26;
 
 // A terminfo string, or null when the terminal lacks it (tigetstr gives (char*)-1 for names
 // it does not know as strings).
@@ -71,6 +78,7 @@ void WriteAll(const std::string& bytes) {
 struct TerminalFacts {
   ColorDepth depth = ColorDepth::kMono;
   bool utf8 = false;
+  InputModes modes;  // bracketed paste and mouse reports
 };
 
 class TerminalBackend final : public Backend {
@@ -79,6 +87,7 @@ class TerminalBackend final : public Backend {
   ~TerminalBackend() override { Close(); }
 
   bool HasColors() override { return facts_.depth != ColorDepth::kMono; }
+  void SetSpareRow(int row) override;
   void Present(const Screen& screen) override;
   InputEvent ReadEvent() override;
   bool EventWaiting() override;
@@ -101,14 +110,20 @@ class TerminalBackend final : public Backend {
   void DrawCell(int index, const Cell& cell);
   void DrawNotice();
   void ShowCursorState();
-  // Leaves curses mode: normal tty, visible cursor, the terminal's own cursor style.
+  // Leaves curses mode: normal tty, visible cursor, the terminal's own cursor style, no
+  // paste or mouse reports.
   void LeaveCurses();
+  // Turns bracketed paste and the mouse reports on or off, when they are not so already.
+  void SetInputModes(bool on);
   // Reads what the tty has; ends the process when the terminal is gone.
   void ReadInput();
   // Takes the next decoded event and gives it in grid terms when the program has a use for
   // it: paste markers are spent (the keys carry the mark), and nothing is given while the
   // grid cannot be seen.
   std::optional<InputEvent> TakeUsable();
+  // Acts on the keys a terminal in its normal mode acts on itself: Ctrl-Z suspends, and while
+  // the grid cannot be seen Ctrl-C ends the run; true when the key was one of them.
+  bool TerminalKey(const InputEvent& event);
   [[noreturn]] void End(int sig);
 
   TerminalFacts facts_;
@@ -117,6 +132,9 @@ class TerminalBackend final : public Backend {
   SCREEN* curses_ = nullptr;
   int wakeFd_ = -1;
   bool tooSmall_ = false;
+  int spareRow_ = 0;
+  bool inputModesOn_ = false;
+  GridFit fit_{kRows, kColumns, 0};
   bool repaintAll_ = true;
   bool resumePending_ = false;
   std::optional<InputEvent> next_;        // an event taken to answer EventWaiting, not yet read
@@ -165,7 +183,7 @@ void TerminalBackend::Start() {
   }
   // What a crash handler writes: cursor back, style and attributes reset, keypad and
   // alternate screen left.
-  std::string crash;
+  std::string crash = facts_.modes.off;
   for (const char* name : {"cnorm", "sgr0", "rmkx", "rmcup"}) crash += Expand(Capability(name));
   crash += resetShape_;
   terminal_signals::SetCrashRestore(crash, shellModes);
@@ -210,13 +228,17 @@ void TerminalBackend::AddTerminfoKeys() {
     if (const char* s = Capability(name)) decoder_.AddSequence(s, code);
 }
 
+void TerminalBackend::SetSpareRow(int row) {
+  spareRow_ = row;
+  if (state_ == State::kActive) UpdateSize();
+}
+
 void TerminalBackend::UpdateSize() {
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-      (ws.ws_row != LINES || ws.ws_col != COLS)) {
-    resizeterm(ws.ws_row, ws.ws_col);
-  }
-  tooSmall_ = LINES < kRows || COLS < kColumns;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) ws = {};
+  fit_ = GridFit(ws.ws_row, ws.ws_col, spareRow_);
+  if (fit_.Rows() != LINES || fit_.Cols() != COLS) resizeterm(fit_.Rows(), fit_.Cols());
+  tooSmall_ = !fit_.Fits();
   erase();
   clearok(curscr, TRUE);
   repaintAll_ = true;
@@ -259,6 +281,7 @@ void TerminalBackend::Present(const Screen& screen) {
 }
 
 void TerminalBackend::Draw() {
+  SetInputModes(true);
   if (tooSmall_) {
     DrawNotice();
     return;
@@ -279,8 +302,9 @@ void TerminalBackend::DrawCell(int index, const Cell& cell) {
   if (style.reverse) attrs |= A_REVERSE;
   if (style.underline) attrs |= A_UNDERLINE;
   if (style.blink) attrs |= A_BLINK;
-  const int row = index / kColumns;
+  const int row = fit_.TerminalRow(index / kColumns + 1) - 1;
   const int col = index % kColumns;
+  if (row < 0) return;  // the spare row, left out
   const std::uint8_t code = style.invisible ? ' ' : cell.ch;
   if (facts_.utf8 && wideGlyph_[code]) {
     const wchar_t text[2] = {static_cast<wchar_t>(Cp437Glyph(code)), L'\0'};
@@ -338,8 +362,13 @@ void TerminalBackend::DrawCell(int index, const Cell& cell) {
 
 void TerminalBackend::DrawNotice() {
   erase();
-  const int length = static_cast<int>(sizeof kSmallNotice - 1);
-  mvaddnstr(LINES / 2, COLS > length ? (COLS - length) / 2 : 0, kSmallNotice, COLS);
+  char size[64];
+  std::snprintf(size, sizeof size, kSmallNotice, kColumns, spareRow_ != 0 ? kRows - 1 : kRows);
+  int row = LINES / 2;
+  for (const char* line : {static_cast<const char*>(size), kSmallNoticeKeys}) {
+    const int length = static_cast<int>(std::strlen(line));
+    mvaddnstr(row++, COLS > length ? (COLS - length) / 2 : 0, line, COLS);
+  }
   if (cursorShown_ != 0) curs_set(0);
   cursorShown_ = 0;
   refresh();
@@ -348,13 +377,14 @@ void TerminalBackend::DrawNotice() {
 
 void TerminalBackend::ShowCursorState() {
   const CursorState& cursor = wanted_.cursor;
-  const bool onGrid =
-      cursor.row >= 1 && cursor.row <= kRows && cursor.col >= 1 && cursor.col <= kColumns;
+  const int row = fit_.TerminalRow(cursor.row);
+  const bool onGrid = row != 0 && cursor.col >= 1 && cursor.col <= kColumns;
   const int visible = (!cursor.Hidden() && onGrid) ? 1 : 0;
   // Hide before drawing and show after, so the cursor is not seen running over the screen.
   if (!visible && cursorShown_ != 0) curs_set(0);
-  leaveok(stdscr, visible ? FALSE : TRUE);  // a hidden cursor need not be put back
-  if (visible) move(cursor.row - 1, cursor.col - 1);
+  // A hidden cursor is put in place too: screen readers and magnifiers follow it.
+  leaveok(stdscr, onGrid ? FALSE : TRUE);
+  if (onGrid) move(row - 1, cursor.col - 1);
   refresh();
   if (visible && cursorShown_ != 1) curs_set(1);
   cursorShown_ = visible;
@@ -366,7 +396,14 @@ void TerminalBackend::ShowCursorState() {
   }
 }
 
+void TerminalBackend::SetInputModes(bool on) {
+  if (on == inputModesOn_) return;
+  WriteAll(on ? facts_.modes.on : facts_.modes.off);
+  inputModesOn_ = on;
+}
+
 void TerminalBackend::LeaveCurses() {
+  SetInputModes(false);
   curs_set(1);
   endwin();
   WriteAll(resetShape_);
@@ -429,8 +466,8 @@ void TerminalBackend::ReadInput() {
 }
 
 std::optional<InputEvent> TerminalBackend::TakeUsable() {
-  const InputEvent event = decoder_.TakeEvent();
-  if (tooSmall_) return std::nullopt;
+  InputEvent event = decoder_.TakeEvent();
+  if (TerminalKey(event) || tooSmall_) return std::nullopt;
   switch (event.kind) {
     case InputEvent::Kind::kKey:
       return event;
@@ -439,9 +476,21 @@ std::optional<InputEvent> TerminalBackend::TakeUsable() {
       return std::nullopt;
     default:
       // Reports from cells the grid does not reach mean nothing.
-      if (event.row > kRows || event.col > kColumns) return std::nullopt;
+      event.row = fit_.GridRow(event.row);
+      if (event.row == 0 || event.col > kColumns) return std::nullopt;
       return event;
   }
+}
+
+bool TerminalBackend::TerminalKey(const InputEvent& event) {
+  if (!event.IsTypedKey()) return false;
+  if (event.key == kCtrlZ) {
+    terminal_signals::StopAsCtrlZ();
+    HandleSignals();  // stopped now, before anything typed after it
+    return true;
+  }
+  if (event.key == kCtrlC && tooSmall_) End(SIGINT);
+  return false;
 }
 
 void TerminalBackend::Tone(int frequency, int ticks) {
@@ -498,7 +547,7 @@ ColorDepth DepthOf(int colors, int pairs, bool canSetColor) {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeTerminalBackend(std::string& error) {
+std::unique_ptr<Backend> MakeTerminalBackend(std::string& error, const TerminalOptions& options) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "standard input and output must be a terminal";
     return nullptr;
@@ -516,6 +565,9 @@ std::unique_ptr<Backend> MakeTerminalBackend(std::string& error) {
   }
   TerminalFacts facts;
   const bool addressable = Capability("cup") != nullptr && tigetflag(const_cast<char*>("hc")) <= 0;
+  auto text = [](const char* s) { return std::string(s != nullptr ? s : ""); };
+  facts.modes = InputModesFor(text(Capability("BE")), text(Capability("BD")),
+                              Capability("kmous") != nullptr, options.mouse);
   facts.depth = DepthOf(tigetnum(const_cast<char*>("colors")), tigetnum(const_cast<char*>("pairs")),
                         Capability("setaf") != nullptr || Capability("setf") != nullptr);
   del_curterm(cur_term);

@@ -160,6 +160,11 @@ void StopProcess() {
   // Running again: OnResume has put the handler back and noted the resumption.
 }
 
+void StopAsCtrlZ() {
+  const pid_t group = tcgetpgrp(STDIN_FILENO);
+  kill(group > 0 ? -group : 0, SIGTSTP);
+}
+
 void EndBySignal(int sig) {
   SetDefault(sig);
   sigset_t set;

@@ -34,6 +34,10 @@ Events Take();
 // Stops the process with the default action of SIGTSTP; returns after SIGCONT.
 void StopProcess();
 
+// Sends SIGTSTP to the foreground process group, as Ctrl-Z on a terminal in its normal mode
+// does; the signal then takes its course (caught, ignored, or discarded in an orphaned group).
+void StopAsCtrlZ();
+
 // Ends the process by the signal's default action (status 128 + sig if that returns).
 [[noreturn]] void EndBySignal(int sig);
 
