@@ -24,7 +24,8 @@ wait_for "PROBE READY"
 send_and_expect "F1 F5 F10 F11 F12" "-59 -63 -68 -133 -134" F1 F5 F10 F11 F12
 send_and_expect "arrows" "-72 -80 -75 -77" Up Down Left Right
 send_and_expect "Home End PgUp PgDn Ins Del" "-71 -79 -73 -81 -82 -83" Home End PPage NPage IC DC
-send_and_expect "Alt-X Alt-A Ctrl-A Ctrl-C Ctrl-S Ctrl-Z" "-45 -30 1 3 19 26" M-x M-a C-a C-c C-s C-z
+# Ctrl-Z is no key: it stops the program (here, with no job control, the stop is discarded).
+send_and_expect "Alt-X Alt-A Ctrl-A Ctrl-C Ctrl-S, Ctrl-Z no key" "-45 -30 1 3 19 120" M-x M-a C-a C-c C-s C-z x
 send_and_expect "Enter Ctrl-J Tab Backspace Ctrl-H" "13 10 9 8 8" Enter C-j Tab BSpace C-h
 send_and_expect "typed UTF-8 in code page 437" "130 225 251" -l 'éß√'
 send_and_expect "Linux console F1 F5" "-59 -63" -l $'\e[[A' $'\e[[E'
@@ -52,11 +53,11 @@ send_raw_and_expect() {
 raw() { printf "$2" >"$E2E_DIR/$1"; }
 
 # Reports from the terminal, paste markers and strings are taken whole: only the keys between
-# them are typed.
+# them are typed, and a pasted key is no typed key.
 raw mouse '\033[M !!x\033[M\033[A\033[<0;10;5Mx\033[<0;10;5mx\033[<64;3;4Mx'
 send_raw_and_expect "mouse reports" "120 120 120 120" "$E2E_DIR/mouse"
 raw paste '\033[200~y\033[201~x'
-send_raw_and_expect "paste markers" "121 120" "$E2E_DIR/paste"
+send_raw_and_expect "paste markers" "120" "$E2E_DIR/paste"
 raw strings '\033[I\033[O\033]11;rgb:0000/0000/0000\007x\033P1$r0m\033\\x\033[?64;1;2cx'
 send_raw_and_expect "focus reports, OSC, DCS, a device answer" "120 120 120" "$E2E_DIR/strings"
 

@@ -4,6 +4,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 PROBE=${PLV_TOOLS:?PLV_TOOLS must name the build directory}/console_probe
 NOTICE="Please resize the terminal to 80x25"
+NOTICE_KEYS="Ctrl-C quits, Ctrl-Z suspends"
 
 probe_pid() { cat "$E2E_DIR/pid"; }
 # read_more PID BYTES : the process has read more than BYTES bytes in all.
@@ -16,6 +17,7 @@ pid=$(program_pid console_probe)
 resize 60 20
 wait_for "$NOTICE"
 check "notice centred" test "$(screen_row 11)" = "            $NOTICE"
+check "notice names the keys" test "$(screen_row 12)" = "               $NOTICE_KEYS"
 check "grid not drawn" bash -c "! grep -q 'PROBE' <<<\"\$1\"" _ "$(screen_text)"
 # The grid comes back only once the probe has read the key typed under the notice.
 wait_idle "$pid"
