@@ -12,7 +12,7 @@ PACKAGES = cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make \
   libncurses-dev:/usr/include/ncursesw/curses.h libgtest-dev:/usr/include/gtest/gtest.h \
   libgmock-dev:/usr/include/gmock/gmock.h libbenchmark-dev:/usr/include/benchmark/benchmark.h \
   tmux:/usr/bin/tmux clang:/usr/bin/clang++ libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a \
-  python3:/usr/bin/python3 locales:/usr/sbin/locale-gen
+  python3:/usr/bin/python3 locales:/usr/sbin/locale-gen nettle-dev:/usr/include/nettle/sha2.h
 
 .PHONY: all deps run test bench fuzz install clean format
 

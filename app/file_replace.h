@@ -2,6 +2,8 @@
 // mix: a temporary file in the same directory, fsync, rename over the name.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace app {
@@ -12,9 +14,12 @@ struct SaveResult {
 };
 
 // Makes name hold exactly bytes. A symbolic link is followed and the file it points to is
-// replaced (the link stays); an existing file keeps its permission bits, owner and group where
-// the system allows. Refuses, writing nothing, a target that is not a regular file or that is
-// read-only. On failure the original is untouched and no temporary file is left behind.
-SaveResult ReplaceFile(const std::string& name, const std::string& bytes);
+// replaced (the link stays), but not another user's link in a sticky world-writable directory
+// (see ResolveLinks); an existing file keeps its permission bits, owner and group where the
+// system allows, a new one gets newFileMode less the umask. Refuses, writing nothing, a target
+// that is not a regular file or that is read-only. On failure the original is untouched and no
+// temporary file is left behind.
+SaveResult ReplaceFile(const std::string& name, const std::string& bytes,
+                       mode_t newFileMode = 0666);
 
 }  // namespace app
