@@ -44,10 +44,10 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 std::string DescribeHelpProgram(const std::string& name, const struct stat& info, bool changed) {
-  return "plv-edit: " + kit::Printable(name) +
-         (changed ? " has changed since it was approved" : " is a help program not yet approved") +
-         ": owner " + OwnerName(info.st_uid) + ", " + std::to_string(info.st_size) +
-         " bytes, modified " + LocalTime(info.st_mtime) + "\n";
+  // Short enough for one line of 80 columns with a common owner name and size.
+  return kit::Printable(name) + (changed ? " has changed" : " is new") + ": owner " +
+         OwnerName(info.st_uid) + ", " + std::to_string(info.st_size) + " bytes, modified " +
+         LocalTime(info.st_mtime) + "\n";
 }
 
 bool IsApprovingAnswer(std::string_view line) {

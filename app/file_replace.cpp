@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxNameTries = 100;
 
-SaveResult Failure(int error) { return {false, std::strerror(error)}; }
+SaveResult Failure(int error) { return SaveFailure(std::strerror(error)); }
 
 // A file size limit must surface as a failed write, not kill the program mid-save.
 class IgnoreFileSizeSignal {
@@ -86,19 +86,13 @@ void SyncDirectory(const std::string& dir) {
   close(fd);
 }
 
-}  // namespace
-
-SaveResult ReplaceFile(const std::string& name, const std::string& bytes, mode_t newFileMode) {
-  const LinkResolution link = ResolveLinks(name);
-  if (!link.refusal.empty()) return {false, link.refusal};
-  if (link.error != 0) return Failure(link.error);
-  const std::string& path = link.path;
-
+// Replaces path, a name that is not a symbolic link (or nothing yet).
+SaveResult ReplaceResolved(const std::string& path, const std::string& bytes, mode_t newFileMode) {
   struct stat old {};
   const bool exists = lstat(path.c_str(), &old) == 0;
   if (exists) {
     if (S_ISDIR(old.st_mode)) return Failure(EISDIR);
-    if (!S_ISREG(old.st_mode)) return {false, "Not a regular file"};
+    if (!S_ISREG(old.st_mode)) return SaveFailure("Not a regular file");
     // access() lets root write anything; a file without any write bit is read-only to all.
     if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Failure(errno);
     if ((old.st_mode & 0222) == 0) return Failure(EACCES);
@@ -112,7 +106,10 @@ SaveResult ReplaceFile(const std::string& name, const std::string& bytes, mode_t
   // A new file gets its mode less the umask from the kernel; an existing file's bits are set
   // below.
   const int fd = CreateTemporary(dir, exists ? 0600 : newFileMode, tempName);
-  if (fd < 0) return {false, "cannot create a file in " + dir + ": " + std::strerror(errno)};
+  if (fd < 0) {
+    const int error = errno;
+    return SaveFailure("cannot create a file in " + dir + ": " + std::strerror(error));
+  }
 
   const auto abandon = [&](int error, bool isOpen) {
     if (isOpen) close(fd);
@@ -126,6 +123,17 @@ SaveResult ReplaceFile(const std::string& name, const std::string& bytes, mode_t
   if (rename(tempName.c_str(), path.c_str()) != 0) return abandon(errno, false);
   SyncDirectory(dir);
   return {};
+}
+
+}  // namespace
+
+SaveResult ReplaceFile(const std::string& name, const std::string& bytes, mode_t newFileMode) {
+  const LinkResolution link = ResolveLinks(name);
+  if (!link.refusal.empty()) return SaveFailure(link.refusal);
+  if (link.error != 0) return Failure(link.error);
+  SaveResult result = ReplaceResolved(link.path, bytes, newFileMode);
+  if (!result.ok && link.path != name) result.target = link.path;
+  return result;
 }
 
 }  // namespace app

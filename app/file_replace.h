@@ -5,13 +5,18 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 
 namespace app {
 
 struct SaveResult {
   bool ok = true;
-  std::string reason;  // what went wrong, in the C library's words
+  std::string reason;  // what went wrong, in the C library's words where it has them
+  std::string target;  // on failure through a symbolic link, the file it leads to
 };
+
+// A failed save for the given reason.
+inline SaveResult SaveFailure(std::string reason) { return {false, std::move(reason), {}}; }
 
 // Makes name hold exactly bytes. A symbolic link is followed and the file it points to is
 // replaced (the link stays), but not another user's link in a sticky world-writable directory

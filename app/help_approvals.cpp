@@ -90,14 +90,14 @@ Approval LookUpApproval(const std::string& file, const std::string& path,
 
 SaveResult RecordApproval(const std::string& file, const std::string& path,
                           const std::string& digest) {
-  if (file.empty()) return {false, "neither XDG_STATE_HOME nor HOME names a directory"};
+  if (file.empty()) return SaveFailure("neither XDG_STATE_HOME nor HOME names a directory");
   const std::string shown = kit::Printable(path);
   std::string bytes;
   for (const std::string& line : ReadLines(file))
     if (PathOf(line) != shown && !line.empty()) bytes += line + "\n";
   bytes += digest + " " + shown + "\n";
   if (const int error = MakeDirectories(file.substr(0, file.rfind('/'))); error != 0)
-    return {false, std::strerror(error)};
+    return SaveFailure(std::strerror(error));
   return ReplaceFile(file, bytes, 0600);
 }
 

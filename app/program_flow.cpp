@@ -80,8 +80,10 @@ int RunEditingSession(Session& session, kit::Console& console) {
   console.Close();
   if (!saved.ok) {
     // Only now, with the terminal given back, can the message be read.
-    std::fprintf(stderr, "plv-edit: cannot write %s: %s\n",
-                 kit::Printable(session.dirFileName).c_str(), kit::Printable(saved.reason).c_str());
+    std::string file = kit::Printable(session.dirFileName);
+    if (!saved.target.empty()) file += " (a link to " + kit::Printable(saved.target) + ")";
+    std::fprintf(stderr, "plv-edit: cannot write %s: %s\n", file.c_str(),
+                 kit::Printable(saved.reason).c_str());
     return 1;
   }
   return 0;

@@ -30,11 +30,9 @@ TEST(ApprovalPromptTest, TheDescriptionNamesOwnerSizeAndTime) {
   info.st_mtime = std::mktime(&parts);  // local time, as it is shown
 
   EXPECT_EQ(DescribeHelpProgram("./PLV-BBS.EXE", info, false),
-            "plv-edit: ./PLV-BBS.EXE is a help program not yet approved: owner root, 1234 bytes, "
-            "modified 2024-03-05 14:07\n");
+            "./PLV-BBS.EXE is new: owner root, 1234 bytes, modified 2024-03-05 14:07\n");
   EXPECT_EQ(DescribeHelpProgram("./PLV-BBS.EXE", info, true),
-            "plv-edit: ./PLV-BBS.EXE has changed since it was approved: owner root, 1234 bytes, "
-            "modified 2024-03-05 14:07\n");
+            "./PLV-BBS.EXE has changed: owner root, 1234 bytes, modified 2024-03-05 14:07\n");
   info.st_uid = 54321;  // no such user
   EXPECT_NE(DescribeHelpProgram("./PLV-BBS.EXE", info, false).find("owner uid 54321,"),
             std::string::npos);

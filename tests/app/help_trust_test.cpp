@@ -45,9 +45,7 @@ TEST_F(HelpTrustTest, ANewProgramRunsOnlyAfterYesAndIsThenRemembered) {
 
   Probe(false);
   ASSERT_EQ(questions.size(), 1u);
-  EXPECT_EQ(questions[0].rfind("plv-edit: ./PLV-BBS.EXE is a help program not yet approved: ", 0),
-            0u)
-      << questions[0];
+  EXPECT_EQ(questions[0].rfind("./PLV-BBS.EXE is new: owner ", 0), 0u) << questions[0];
   EXPECT_FALSE(Exists("help-ran.txt"));
   EXPECT_FALSE(session.helpAvailable);
   EXPECT_FALSE(Exists(ApprovalsFile(session.environment))) << "no answer is recorded";
@@ -83,7 +81,7 @@ TEST_F(HelpTrustTest, ChangedContentIsAskedAboutAgain) {
     return false;
   });
   ASSERT_EQ(questions.size(), 2u);
-  EXPECT_NE(questions[1].find("has changed since it was approved"), std::string::npos);
+  EXPECT_EQ(questions[1].rfind("./PLV-BBS.EXE has changed: owner ", 0), 0u) << questions[1];
   EXPECT_EQ(ReadFile("help-ran.txt"), "ran\n");
   EXPECT_FALSE(next.helpAvailable);
 }

@@ -140,18 +140,31 @@ TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1) {
   EXPECT_EQ(backend.closes, 1);
 }
 
-TEST_F(ProgramFlowTest, MessagesShowControlCharactersOfNamesEscaped) {
-  session.dirFileName = "no-such-dir/\033]2;owned\a\n.dir";
-  backend.Type({kit::key::kEsc, 'y'});
-  std::string message;
-  {
-    CaptureFd err(STDERR_FILENO);
-    EXPECT_EQ(RunEditingSession(session, console), 1);
-    message = err.Text();
+TEST_F(ProgramFlowTest, SaveMessagesNameTheFileAndTheRealCauseWithNamesEscaped) {
+  ASSERT_EQ(symlink("gone/real.dir", "link.dir"), 0);
+  struct Case {
+    std::string name, message;
+  } cases[] = {
+      {"no-such-dir/\033]2;owned\a\n.dir",
+       "plv-edit: cannot write no-such-dir/\\033]2;owned\\a\\n.dir: cannot create a file in "
+       "no-such-dir: No such file or directory\n"},
+      {"link.dir",
+       "plv-edit: cannot write link.dir (a link to ./gone/real.dir): cannot create a file in "
+       "./gone: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    kit::ScriptedBackend backend;
+    kit::Console console(backend);
+    session.dirFileName = c.name;
+    backend.Type({kit::key::kEsc, 'y'});
+    std::string message;
+    {
+      CaptureFd err(STDERR_FILENO);
+      EXPECT_EQ(RunEditingSession(session, console), 1);
+      message = err.Text();
+    }
+    EXPECT_EQ(message, c.message);
   }
-  EXPECT_EQ(message,
-            "plv-edit: cannot write no-such-dir/\\033]2;owned\\a\\n.dir: cannot create a file in "
-            "no-such-dir: No such file or directory\n");
 }
 
 // As root the link can be given to another user; as anyone else the case cannot be built.
