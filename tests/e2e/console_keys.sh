@@ -1,22 +1,21 @@
+#!/usr/bin/env bash
 # Keys on a real terminal decode to the PC key codes, in every form terminals send them;
 # Esc alone arrives at once; the cursor follows the grid's cursor.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 PROBE=${PLV_TOOLS:?PLV_TOOLS must name the build directory}/console_probe
 
 key_count() { screen_row 21 | sed -n 's/^count \([0-9]*\).*/\1/p'; }
+# keys_read N : at least N keys have been read.
+keys_read() { [ "$(key_count)" -ge "$1" ]; }
 
 # send_and_expect DESCRIPTION "EXPECTED CODES" KEY... : sends the keys, waits until that many
 # more keys were read, then checks the codes at the end of the history row.
 send_and_expect() {
-  local what=$1 expected=$2 before want i
+  local what=$1 expected=$2 before
   shift 2
   before=$(key_count)
-  want=$((before + $(wc -w <<<"$expected")))
   keys "$@"
-  for ((i = 0; i < 100; i++)); do
-    [ "$(key_count)" -ge "$want" ] && break
-    sleep 0.05
-  done
+  within 5 keys_read $((before + $(wc -w <<<"$expected")))
   check "$what ($expected)" grep -qE "keys:.* $expected *\$" <(screen_row 20)
 }
 
@@ -52,14 +51,12 @@ check "Esc decoded as 27" grep -qE " 27 *$" <(screen_row 20)
 check "Esc arrives within 100 ms of a plain key" test "$esc" -lt $((plain + 100))
 
 # The cursor: shown where the grid puts it, hidden with the hide bit.
-cursor() { t display -p -t e2e '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
+cursor_visible() { cursor_state | cut -d' ' -f1; }
 keys s
-sleep 0.2
-check "cursor shown at row 22, column 10" test "$(cursor)" = "1 9 21"
+check "cursor shown at row 22, column 10" within 5 same_output "1 9 21" cursor_state
 keys h
-sleep 0.2
-check "cursor hidden" test "$(cursor | cut -d' ' -f1)" = 0
+check "cursor hidden" within 5 same_output 0 cursor_visible
 keys q
 check "exit status 0" test "$(wait_exit)" = 0
-check "cursor visible after exit" test "$(cursor | cut -d' ' -f1)" = 1
+check "cursor visible after exit" test "$(cursor_visible)" = 1
 e2e_done

@@ -1,10 +1,10 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # Trust on first use of the help program: a new one is asked about on the terminal before the
 # editor takes it; "y" runs it and records the approval (path and SHA-256) in a private file
 # under the state directory, so the next run does not ask; other answers leave it unrun for
 # the run, with no F1 offer; changed content is asked about again; with no terminal to ask on
 # it is not run.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 help="$E2E_DIR/PLV-BBS.EXE"
 log="$E2E_DIR/help-ran.log"
@@ -12,7 +12,7 @@ home="$E2E_DIR/home"
 approvals="$home/.local/state/plv-edit/approved-help-programs"
 mkdir -p "$home"
 write_help() { printf '#!/bin/sh\necho %s >>help-ran.log\n' "$1" >"$help"; chmod 755 "$help"; }
-asked() { screen_text | grep -qF "Run it now and on F1? [y/N]"; }
+not_asked() { not_on_screen "Run it now"; }
 no_f1_offer() { [[ "$(screen_row 25)" != *'[F1]'* ]]; }
 
 # start : the editor in a fresh pane, its stderr kept apart in err.txt.
@@ -42,13 +42,14 @@ check "y: recorded as SHA-256 and path" \
 check "y: the file is 0600, its directory 0700" \
   [ "$(stat -c %a "$approvals") $(stat -c %a "$(dirname "$approvals")")" = "600 700" ]
 check "the question went to the terminal, not to stderr" [ ! -s "$E2E_DIR/err.txt" ]
+settle
 keys F1
-for ((i = 0; i < 100; i++)); do [ "$(wc -l <"$log")" = 2 ] && break; sleep 0.05; done
-check "y: F1 runs it" [ "$(wc -l <"$log")" = 2 ]
+log_lines() { wc -l <"$log"; }
+check "y: F1 runs it" within 10 same_output 2 log_lines
 
 start
 wait_for "Press the [ESC] key to continue..."
-check "approved: the next run does not ask" bash -c '! grep -qF "Run it now" <<<"$1"' - "$(screen_text)"
+check "approved: the next run does not ask" not_asked
 check "approved: the next run runs it" [ "$(cat "$log")" = first ]
 
 write_help second
@@ -58,6 +59,7 @@ check "changed content: asked again" bash -c "[[ \"\$1\" == './PLV-BBS.EXE has c
 keys -l n
 keys Enter
 wait_for "Press the [ESC] key to continue..."
+settle
 check "n: not run" [ ! -e "$log" ]
 check "n: no F1 offer" no_f1_offer
 keys F1
@@ -89,7 +91,7 @@ stop_pane
 rm -f "$log"
 start_pane env HOME="$home" SHELL=/bin/sh setsid -w "$PLV_EDIT"
 wait_for "Press the [ESC] key to continue..."
-check "no terminal to ask on: not asked" bash -c '! grep -qF "Run it now" <<<"$1"' - "$(screen_text)"
+check "no terminal to ask on: not asked" not_asked
 check "no terminal to ask on: not run" [ ! -e "$log" ]
 check "no terminal to ask on: no F1 offer" no_f1_offer
 

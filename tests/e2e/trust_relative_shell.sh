@@ -1,7 +1,7 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # A relative SHELL is never looked up in the working directory: F5 runs /bin/sh instead of a
 # program of that name lying there; so does a SHELL that cannot be started.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 cat >"$E2E_DIR/myshell" <<'SCRIPT'
 #!/bin/sh

@@ -1,9 +1,9 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # In a sticky directory that everyone may write (like /tmp), a symbolic link that belongs to
 # another user is followed neither to load nor to save, as the kernel's protected_symlinks
 # rule has it: a message on stderr, status 1, the link's target untouched. Giving a link to
 # another user needs root.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 if [ "$(id -u)" != 0 ]; then
   echo "skip: needs root to give a symbolic link to another user"

@@ -1,8 +1,8 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The help program that runs is the file that was checked and approved: another executable
 # renamed over ./PLV-BBS.EXE after the approval (as anyone who may write the directory could)
 # is not what F1 runs, and a later run asks about it before running it.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 help="$E2E_DIR/PLV-BBS.EXE"
 log="$E2E_DIR/help-ran.log"
@@ -17,12 +17,13 @@ keys Enter
 wait_for "Press the [ESC] key to continue..."
 check "approved and run at start-up" [ "$(cat "$log")" = approved ]
 
+settle
 mv "$E2E_DIR/other" "$help"  # one rename: the name now holds another file
 keys F1
-for ((i = 0; i < 100; i++)); do [ "$(wc -l <"$log")" = 2 ] && break; sleep 0.05; done
-check "F1 runs the approved file" [ "$(cat "$log")" = $'approved\napproved' ]
+log_text() { cat "$log"; }
+check "F1 runs the approved file" within 10 same_output $'approved\napproved' log_text
 check "the file swapped in did not run" bash -c '! grep -q swapped-in "$1"' - "$log"
-wait_for "Press [F1] for help"
+settle
 keys Escape
 wait_for "Save these changes"
 answer n
