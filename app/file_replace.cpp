@@ -108,6 +108,7 @@ SaveResult ReplaceResolved(const std::string& path, const std::string& bytes, mo
   const int fd = CreateTemporary(dir, exists ? 0600 : newFileMode, tempName);
   if (fd < 0) {
     const int error = errno;
+    // The directory is the cause, not the temporary file, whose name means nothing to the user.
     return SaveFailure("cannot create a file in " + dir + ": " + std::strerror(error));
   }
 
