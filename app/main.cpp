@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/program_flow.h"
 #include "app/session.h"
 #include "kit/console.h"
@@ -26,8 +27,17 @@ std::string OwnPath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const app::CommandLine command =
+      app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  if (command.action != app::CommandLine::Action::kEdit) {
+    const std::string text =
+        command.action == app::CommandLine::Action::kHelp ? app::UsageText() : app::VersionText();
+    // A failed write (a full disk, say) is an error like any other.
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    return written ? 0 : 1;
+  }
   app::Session session;
-  session.dirFileName = app::FileNameFromArguments(std::vector<std::string>(argv + 1, argv + argc));
+  session.dirFileName = command.fileName;
   session.programDir = app::ProgramDirFromPath(OwnPath(argc > 0 ? argv[0] : nullptr));
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
 

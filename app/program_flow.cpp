@@ -32,17 +32,6 @@ class NoTerminalYet : public kit::Backend {
 
 }  // namespace
 
-std::string FileNameFromArguments(const std::vector<std::string>& arguments) {
-  std::string text;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) text += ' ';
-    text += arguments[i];
-  }
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string::npos) return kDefaultFileName;
-  return text.substr(start);
-}
-
 std::string ProgramDirFromPath(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {};

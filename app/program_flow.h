@@ -13,10 +13,6 @@ namespace app {
 
 inline constexpr char kCatalogueName[] = "BBSFLAGS";
 
-// The directory file name from the program's arguments (joined with single blanks, leading
-// blanks and tabs removed); "PLV.DIR" when nothing is left.
-std::string FileNameFromArguments(const std::vector<std::string>& arguments);
-
 // The directory part of an executable's path, ending in "/"; empty without one.
 std::string ProgramDirFromPath(const std::string& path);
 

@@ -18,29 +18,6 @@ using test_support::ReadFile;
 using test_support::ScratchDir;
 using test_support::WriteFile;
 
-TEST(FileNameFromArgumentsTest, TakesTheArgumentTextWithoutLeadingBlanks) {
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string name;
-  } cases[] = {
-      {{}, "PLV.DIR"},
-      {{""}, "PLV.DIR"},
-      {{" \t "}, "PLV.DIR"},
-      {{" ", " "}, "PLV.DIR"},
-      {{"  mybbs.dir"}, "mybbs.dir"},
-      {{"\t \tMyBbs.Dir"}, "MyBbs.Dir"},
-      {{"mybbs.dir  "}, "mybbs.dir  "},
-      {{"my", "bbs.dir"}, "my bbs.dir"},
-      {{"", "x.dir"}, "x.dir"},
-      {{"a\tb"}, "a\tb"},
-  };
-  for (const Case& c : cases) {
-    std::string shown;
-    for (const std::string& a : c.arguments) shown += "[" + a + "]";
-    EXPECT_EQ(FileNameFromArguments(c.arguments), c.name) << shown;
-  }
-}
-
 TEST(ProgramDirFromPathTest, KeepsTheDirectoryWithItsSlashAndItsCase) {
   struct Case {
     std::string path, dir;

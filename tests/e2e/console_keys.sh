@@ -31,6 +31,44 @@ send_and_expect "Linux console F1 F5" "-59 -63" -l $'\e[[A' $'\e[[E'
 send_and_expect "rxvt F1 Home End" "-59 -71 -79" -l $'\e[11~' $'\e[7~' $'\e[8~'
 send_and_expect "vt100/xterm SS3 Home End F2" "-71 -79 -60" -l $'\eOH' $'\eOF' $'\eOQ'
 
+# The PC keys without a character that come as modified sequences, as tmux sends them.
+send_and_expect "Shift-Tab Ctrl-Left Ctrl-Right" "-15 -115 -116" BTab C-Left C-Right
+send_and_expect "Ctrl-Home Ctrl-End Ctrl-PgUp Ctrl-PgDn" "-119 -117 -132 -118" C-Home C-End C-PPage C-NPage
+send_and_expect "Shift-F1 Ctrl-F1 Alt-F1 Shift-F10 Ctrl-F10 Alt-F10" "-84 -94 -104 -93 -103 -113" \
+  S-F1 C-F1 M-F1 S-F10 C-F10 M-F10
+
+# send_raw_and_expect DESCRIPTION "EXPECTED CODES" FILE : writes the file's bytes to the program
+# in one burst, then checks that exactly these keys arrived. The file ends in a key, so once
+# that many keys are in, any key that should not be there has been read as well.
+send_raw_and_expect() {
+  local what=$1 expected=$2 want
+  want=$(($(key_count) + $(wc -w <<<"$expected")))
+  t load-buffer -b raw "$3"
+  t paste-buffer -d -r -b raw -t e2e
+  within 10 keys_read "$want"
+  check "$what: exactly $expected" \
+    bash -c '[ "$1" = "$2" ] && grep -qE "keys:.* $3 *\$" <<<"$4"' _ "$(key_count)" "$want" "$expected" "$(screen_row 20)"
+}
+raw() { printf "$2" >"$E2E_DIR/$1"; }
+
+# Reports from the terminal, paste markers and strings are taken whole: only the keys between
+# them are typed.
+raw mouse '\033[M !!x\033[M\033[A\033[<0;10;5Mx\033[<0;10;5mx\033[<64;3;4Mx'
+send_raw_and_expect "mouse reports" "120 120 120 120" "$E2E_DIR/mouse"
+raw paste '\033[200~y\033[201~x'
+send_raw_and_expect "paste markers" "121 120" "$E2E_DIR/paste"
+raw strings '\033[I\033[O\033]11;rgb:0000/0000/0000\007x\033P1$r0m\033\\x\033[?64;1;2cx'
+send_raw_and_expect "focus reports, OSC, DCS, a device answer" "120 120 120" "$E2E_DIR/strings"
+
+# A 200 KB escape sequence is read to its end and dropped; the key behind it still works.
+{
+  printf '\033['
+  head -c 204800 /dev/zero | tr '\0' ';'
+  printf 'Ax'
+} >"$E2E_DIR/long"
+send_raw_and_expect "200 KB control sequence, then x" "120" "$E2E_DIR/long"
+send_and_expect "a key typed after it" "122" z
+
 # Esc alone must not wait the curses default of a second; compared with a plain key so a
 # slow machine does not fail the check.
 latency_ms() {
