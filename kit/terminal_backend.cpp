@@ -155,8 +155,8 @@ void TerminalBackend::Start() {
   wakeFd_ = terminal_signals::Install();
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) {
-    static constexpr char kMessage[] = "cannot start the terminal\n";
-    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    // The kit knows no program name of its own; the one the system started it under serves.
+    std::fprintf(stderr, "%s: cannot start the terminal\n", program_invocation_short_name);
     _exit(1);
   }
   state_ = State::kActive;
