@@ -28,7 +28,10 @@ Keys:
                  Ins: insert or overwrite   Del, Backspace: delete   Esc: done
   Flags screen   Up, Down: move   Left, Right: page   Space: switch   Esc: done
   Save question  Y or N
-  Every screen   F1: help program ./PLV-BBS.EXE   F5: shell
+  Every screen   F1: help program ./PLV-BBS.EXE   F5: shell   Ctrl-Z: suspend
+  Mouse          a click edits a field, moves the bar or switches a flag, or
+                 answers Y or N; the wheel moves between fields and flags
+  Paste          typed into the fields; each line break moves on as Enter
 
 Files:
   FILE            the directory file, written only after Y
