@@ -15,32 +15,31 @@ same_at_24() { diff <(grid_without_row_24 "$1") <(screen_cells | sed -n '1,24p')
 # cursor_xy : "COLUMN,ROW" of the pane's cursor, from 0.
 cursor_xy() { t display -p -t e2e '#{cursor_x},#{cursor_y}'; }
 
+# shown_at_24 SCREEN : the screen on show at 80x25 has a blank row 24; resized to 80x24 it
+# shows the same cells less that row, with the cursor on the same cell.
+shown_at_24() {
+  local cells cursor
+  settle
+  cells=$(screen_cells)
+  cursor=$(cursor_xy)
+  check "80x25 $1: row 24 is blank" test -z "$(screen_row 24 | tr -d ' ')"
+  resize 80 24
+  settle
+  check "80x24 $1: grid rows 1-23 and the bottom bar" same_at_24 "$cells"
+  check "80x24 $1: the cursor on its cell" test "$(cursor_xy)" = "$cursor"
+}
+
 # --- each screen at 80x24 is the 80x25 one without grid row 24; the cursor stays on its cell
 start_pane "$BIN" x.dir
 reach entry
-settle
-entry=$(screen_cells)
-entry_cursor=$(cursor_xy)
-check "80x25: row 24 of the entry screen is blank" test -z "$(screen_row 24 | tr -d ' ')"
-resize 80 24
-settle
-check "80x24 entry screen: rows 1-23 and the status bar" same_at_24 "$entry"
-check "80x24 entry screen: the cursor on its cell" test "$(cursor_xy)" = "$entry_cursor"
+shown_at_24 "entry screen"
 keys -l "X"
 wait_for "Old Board IIX"
 check "80x24: typing works" grep -q "Old Board IIX" <(screen_row 3)
 keys Escape
 wait_for "Parlavine BBS Flags"
-settle
 resize 80 25
-settle
-flags=$(screen_cells)
-flags_cursor=$(cursor_xy)
-check "80x25: row 24 of the flags screen is blank" test -z "$(screen_row 24 | tr -d ' ')"
-resize 80 24
-settle
-check "80x24 flags screen: rows 1-23 and the bottom bar" same_at_24 "$flags"
-check "80x24 flags screen: the cursor on the bar" test "$(cursor_xy)" = "$flags_cursor"
+shown_at_24 "flags screen"
 keys Down Space
 wait_for "√ Flag 2"
 keys Escape
