@@ -30,12 +30,21 @@ shown_at_24() {
 }
 
 # --- each screen at 80x24 is the 80x25 one without grid row 24; the cursor stays on its cell
-start_pane "$BIN" x.dir
+start_pane env SHELL=/bin/sh "$BIN" x.dir
 reach entry
 shown_at_24 "entry screen"
 keys -l "X"
 wait_for "Old Board IIX"
 check "80x24: typing works" grep -q "Old Board IIX" <(screen_row 3)
+settle
+before=$(screen_cells)
+keys F5
+wait_for "Type 'exit'"
+keys -l "exit"
+keys Enter
+wait_for "Press the [ESC] key to continue..."
+settle
+check "80x24: the screen comes back after the shell" same_screen "$before"
 keys Escape
 wait_for "Parlavine BBS Flags"
 resize 80 25
