@@ -33,6 +33,14 @@ screen_escapes() { t capture-pane -p -e -t e2e; }
 # screen_cells : every cell with its glyph and colours (blank cells without their foreground).
 screen_cells() { screen_escapes | /usr/bin/python3 "$PLV_SOURCE/tests/e2e/tools/cells.py"; }
 screen_row() { screen_text | sed -n "${1}p"; }
+# cell ROW COL : one cell's glyph and colours, as screen_cells writes them.
+cell() {
+  screen_cells | /usr/bin/python3 -c '
+import re, sys
+row, col = int(sys.argv[1]), int(sys.argv[2])
+line = sys.stdin.read().split("\n")[row - 1]
+print("%s%s/%s" % re.findall(r"(.)([^ /]*)/([^ ]*)(?: |$)", line)[col - 1])' "$1" "$2"
+}
 
 # wait_for TEXT [SECONDS] : waits until TEXT is on the screen; fails the script if not.
 wait_for() {

@@ -11,15 +11,6 @@ mkdir -p "$E2E_DIR/bin"
 cp "$PLV_EDIT" "$E2E_DIR/bin/plv-edit"
 BIN="$E2E_DIR/bin/plv-edit"
 
-# cell ROW COL : the cell's glyph and colours, as screen_cells writes them.
-cell() {
-  screen_cells | /usr/bin/python3 -c '
-import re, sys
-row, col = int(sys.argv[1]), int(sys.argv[2])
-line = sys.stdin.read().split("\n")[row - 1]
-print("%s%s/%s" % re.findall(r"(.)([^ /]*)/([^ ]*)(?: |$)", line)[col - 1])' "$1" "$2"
-}
-
 # Title (112), a label (30: bright yellow on blue) and the field's text (112), per terminal.
 for spec in "xterm-256color P30/47 B93/44 N30/47" "tmux-256color P30/47 B93/44 N30/47" \
   "xterm P30/47 B33/44b N30/47" "screen P30/47 B33/44b N30/47" "linux P30/47 B33/44b N30/47" \
