@@ -68,7 +68,7 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPLV_BENCH=ON -DPLV_TESTS=OFF >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/plv_bench
-	/usr/bin/python3 bench/tty_bench.py $(BENCH_BUILD)
+	/usr/bin/python3 bench/tools/frame_cost.py $(BENCH_BUILD)/plv-edit
 
 install: all
 	cmake --install $(BUILD)
