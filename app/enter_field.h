@@ -2,18 +2,32 @@
 // a filled last cell taken as Enter, every ending key passed through the function keys.
 #pragma once
 
-#include "app/app_state.h"
+#include <cstdint>
+#include <optional>
+
+#include "app/palette.h"
+#include "app/session.h"
 #include "kit/console.h"
 
 namespace app {
 
-// Edits text at (row, col) and returns the edited value without trailing spaces and NULs.
-// normalAttr <= 0 is replaced by the attribute already on the screen at the field.
-kit::Text EnterField(AppState& state, kit::Console& console, const kit::Text& text, int& length,
-                     kit::KeyCode& key, int upperCase, int& normalAttr, int editAttr, int row,
-                     int col);
+struct FieldOptions {
+  int row = 1;
+  int col = 1;
+  bool capitals = false;
+  // The field's attribute after the edit; without one, the attribute on the screen there.
+  std::optional<std::uint8_t> normalAttr;
+  std::uint8_t editAttr = palette::kEditing;
+};
 
-// The attribute (0-255) of the cell at (row, col).
-int AttrAt(kit::Console& console, int row, int col);
+struct FieldResult {
+  kit::Text value;       // the edited text without trailing spaces and NULs
+  kit::KeyCode key = 0;  // the ending key, after the function keys had it
+  int length = 0;        // position of the last character that is not a space, or 0
+};
+
+// Edits text at (row, col) until a key leaves the field.
+FieldResult EnterField(Session& session, kit::Console& console, const kit::Text& text,
+                       const FieldOptions& options);
 
 }  // namespace app

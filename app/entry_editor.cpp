@@ -5,32 +5,31 @@
 #include "app/enter_field.h"
 #include "app/entry_layout.h"
 #include "app/help_texts.h"
+#include "app/palette.h"
 
 namespace app {
 namespace {
 
-constexpr int kBarAttr = 112;
-constexpr int kFrameAttr = 15;
-constexpr int kEditAttr = 112;
 constexpr int kHelpWidth = 78;
 
 const kit::Text kBlankBar(kit::kColumns, '\0');
 
-void DrawForm(const AppState& state, kit::Console& console) {
-  console.PutText(kBlankBar, 1, 1, kBarAttr);
-  console.PutText("Parlavine 2.00 PLV.DIR editor", 1, 2, kBarAttr);
-  console.DrawBox(2, 1, 19, 80, 1, kFrameAttr);
-  console.FillRect(3, 2, 18, 79, console.ColorOrMono(30, 7), ' ');
-  console.FillRect(3, kValueColumn, 18, 79, console.ColorOrMono(31, 15), ' ');
+void DrawForm(const Session& session, kit::Console& console, const EntryRecord& record) {
+  console.PutText(kBlankBar, 1, 1, palette::kBar);
+  console.PutText(std::string("Parlavine 2.00 ") + kDefaultFileName + " editor", 1, 2,
+                  palette::kBar);
+  console.DrawBox(2, 1, 19, 80, 1, palette::kFrame);
+  console.FillRect(3, 2, 18, 79, Pick(console, palette::kLabels), ' ');
+  console.FillRect(3, kValueColumn, 18, 79, Pick(console, palette::kValues), ' ');
   for (int f = 1; f <= kFieldCount; ++f)
     console.PutText(kFieldLayout[static_cast<size_t>(f - 1)].label, FieldRow(f), kLabelColumn,
                     kit::kKeepAttr);
-  console.FillRect(20, 1, 24, 80, console.ColorOrMono(78, 112), ' ');
-  console.PutText(kBlankBar, 25, 1, kBarAttr);
-  console.PutText("Press the [ESC] key to continue...", 25, 2, kBarAttr);
-  if (state.helpAvailable) console.PutText("Press [F1] for help", 25, 61, kBarAttr);
+  console.FillRect(20, 1, 24, 80, Pick(console, palette::kHelpArea), ' ');
+  console.PutText(kBlankBar, 25, 1, palette::kBar);
+  console.PutText("Press the [ESC] key to continue...", 25, 2, palette::kBar);
+  if (session.helpAvailable) console.PutText("Press [F1] for help", 25, 61, palette::kBar);
   for (int f = 1; f <= kFieldCount; ++f)
-    console.PutText(state.record.Field(f), FieldRow(f), kValueColumn, kit::kKeepAttr);
+    console.PutText(record.Field(f), FieldRow(f), kValueColumn, kit::kKeepAttr);
 }
 
 // Every line is rewritten, so a shorter or empty line wipes the previous topic's text.
@@ -46,20 +45,18 @@ void ShowHelp(int topic, kit::Console& console) {
 
 }  // namespace
 
-void RunEntryEditor(AppState& state, kit::Console& console) {
-  DrawForm(state, console);
+void RunEntryEditor(Session& session, kit::Console& console, EntryRecord& record) {
+  DrawForm(session, console, record);
   int f = 1;
   for (;;) {
-    state.helpTopic = FieldHelpTopic(f);
-    ShowHelp(state.helpTopic, console);
-    int length = 0;
-    kit::KeyCode key = 0;
-    int normalAttr = 0;  // take the value area's colour from the screen
-    const kit::Text value =
-        EnterField(state, console, state.record.Field(f), length, key, FieldUpperCase(f),
-                   normalAttr, kEditAttr, FieldRow(f), kValueColumn);
-    kit::SetFixed(state.record.Field(f), value);
-    switch (key) {
+    ShowHelp(FieldHelpTopic(f), console);
+    FieldOptions options;  // no normal attribute: the field keeps the value area's colour
+    options.row = FieldRow(f);
+    options.col = kValueColumn;
+    options.capitals = FieldCapitals(f);
+    const FieldResult edit = EnterField(session, console, record.Field(f), options);
+    kit::SetFixed(record.Field(f), edit.value);
+    switch (edit.key) {
       case kit::key::kUp:
         f = f == 1 ? kFieldCount : f - 1;
         break;

@@ -42,7 +42,7 @@ inline constexpr int FieldRow(int f) { return f + 2; }
 inline constexpr int FieldHelpTopic(int f) {
   return kFieldLayout[static_cast<size_t>(f - 1)].helpTopic;
 }
-// Only the BBS name keeps lower-case letters; 1 asks the field editor for capitals.
-inline constexpr int FieldUpperCase(int f) { return f == 1 ? 0 : 1; }
+// Only the BBS name keeps lower-case letters.
+inline constexpr bool FieldCapitals(int f) { return f != 1; }
 
 }  // namespace app

@@ -17,7 +17,7 @@ namespace {
 constexpr int kMaxLinkHops = 40;  // as the kernel's own limit before ELOOP
 constexpr int kMaxNameTries = 100;
 
-ReplaceResult Failure(int error) { return {false, std::strerror(error)}; }
+SaveResult Failure(int error) { return {false, std::strerror(error)}; }
 
 std::string DirName(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -118,7 +118,7 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-ReplaceResult ReplaceFile(const std::string& name, const std::string& bytes) {
+SaveResult ReplaceFile(const std::string& name, const std::string& bytes) {
   std::string path;
   if (const int error = ResolveLinks(name, path); error != 0) return Failure(error);
 

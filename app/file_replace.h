@@ -6,7 +6,7 @@
 
 namespace app {
 
-struct ReplaceResult {
+struct SaveResult {
   bool ok = true;
   std::string reason;  // what went wrong, in the C library's words
 };
@@ -15,6 +15,6 @@ struct ReplaceResult {
 // replaced (the link stays); an existing file keeps its permission bits, owner and group where
 // the system allows. Refuses, writing nothing, a target that is not a regular file or that is
 // read-only. On failure the original is untouched and no temporary file is left behind.
-ReplaceResult ReplaceFile(const std::string& name, const std::string& bytes);
+SaveResult ReplaceFile(const std::string& name, const std::string& bytes);
 
 }  // namespace app

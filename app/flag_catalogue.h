@@ -1,27 +1,43 @@
-// Reading the flag catalogue "BBSFLAGS" into the lines of the flags list.
-//
-// The catalogue is a header line, then records of four items: a number (ignored), the flag
-// number, a number (ignored), the description. Items follow the directory file's reading rules,
-// so a record may stand on one line or be spread over several.
+// The flags the catalogue offers, each with its number, its description and whether it is
+// switched on: what the flags screen edits and what saving writes.
 #pragma once
 
-#include <cstddef>
-
-#include "app/entry_record.h"
-#include "app/text_reader.h"
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace app {
 
-// The description with every "/NOVICE" removed and "@ENTRY$(2)" replaced by "your BBS"
-// (letter case ignored).
-Text CleanDescription(Text description);
+// Columns 4-80 of a list line show this much of a description; nothing beyond is ever shown.
+inline constexpr std::size_t kDescriptionWidth = 77;
 
-// An 80-character list line: a check mark in column 2 when checked, the cleaned description
-// from column 4, cut or padded with spaces.
-FlagItem MakeFlagItem(const Text& description, bool checked);
+// One catalogue entry, held in 8 bytes; its description lives in the catalogue's text.
+struct FlagItem {
+  std::uint32_t offset = 0;  // of the description in the catalogue's text
+  std::uint8_t length = 0;   // of the description
+  bool on = false;
+  std::int16_t number = 0;  // the flag number the catalogue gives (any 16-bit value)
+};
 
-// Reads the header line and every record up to the end; checked items are those whose flag
-// number is set in flags. roomHint (the expected record count) only saves reallocations.
-FlagList ReadFlagCatalogue(TextReader& reader, const FlagSet& flags, std::size_t roomHint = 0);
+class FlagCatalogue {
+ public:
+  // Appends an entry with the first kDescriptionWidth characters of description; false (and
+  // nothing added) when the catalogue's text would outgrow its 32-bit offsets.
+  bool Add(int number, std::string_view description, bool on);
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Empty() const { return items_.empty(); }
+  // Entry i, 1-based, 1 <= i <= Count().
+  const FlagItem& Item(int i) const { return items_[static_cast<std::size_t>(i - 1)]; }
+  std::string_view Description(int i) const;
+  void Toggle(int i) { items_[static_cast<std::size_t>(i - 1)].on ^= true; }
+  // Frees what reading reserved beyond the entries.
+  void ShrinkToFit();
+
+ private:
+  std::vector<FlagItem> items_;
+  std::string descriptions_;
+};
 
 }  // namespace app

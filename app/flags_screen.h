@@ -1,22 +1,20 @@
-// The second screen: the flags of the catalogue "BBSFLAGS" in a list, switched with Space.
+// The second screen: the catalogue's flags in a list, switched on and off with Space.
 #pragma once
 
-#include <string>
-
-#include "app/app_state.h"
+#include "app/flag_catalogue.h"
+#include "app/session.h"
 #include "kit/console.h"
 
 namespace app {
 
-// Lines of a text file (CRs counted, a last line without one included), or -1 on error.
-// buffer's length is the block size (at least 256).
-int CountLines(const std::string& name, kit::Text& buffer);
+inline constexpr unsigned char kCheckMark = 251;
+inline constexpr int kFlagLineWidth = 80;
 
-// The flag list of a catalogue, check marks from flags; empty when there is no catalogue.
-FlagList BuildFlagList(const std::string& catalogueName, const FlagSet& flags);
+// The list line of entry i: the check mark in column 2 when it is on, the description from
+// column 4, padded with spaces to 80 characters.
+kit::Text FlagLine(const FlagCatalogue& catalogue, int i);
 
-// Builds state.flagList from programDir + "BBSFLAGS" and runs the toggling loop until Esc;
-// does nothing when the list is empty.
-void RunFlagsScreen(AppState& state, kit::Console& console);
+// Draws the screen and switches entries until Esc; does nothing for an empty catalogue.
+void RunFlagsScreen(Session& session, kit::Console& console, FlagCatalogue& catalogue);
 
 }  // namespace app

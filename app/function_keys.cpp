@@ -1,130 +1,22 @@
 #include "app/function_keys.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <string>
-#include <vector>
-
+#include "app/child_programs.h"
 #include "app/file_exists.h"
 #include "app/help_program.h"
 
 namespace app {
-namespace {
 
-constexpr char kHelpCommand[] = "./PLV-BBS.EXE";
-constexpr char kShellMessage[] = "Type 'exit' to return to PLV-EDIT\r\n";
-constexpr char kDefaultInterpreter[] = "/bin/sh";
-
-// Hands the whole screen to child() and puts cells and cursor back exactly afterwards.
-template <typename Child>
-void WithScreenHandedOver(kit::Console& console, Child child) {
-  kit::CellBuffer saved;
-  console.SaveRect(1, 1, kit::kRows, kit::kColumns, saved);
-  const kit::CursorState cursor = console.SaveCursor();
-  console.ClearScreen();
-  console.ReleaseTerminal();
-  child();
-  console.ReclaimTerminal();
-  console.RestoreRect(1, 1, kit::kRows, kit::kColumns, saved);
-  console.RestoreCursor(cursor);
-}
-
-std::string InterpreterPath(const std::vector<std::string>& environment) {
-  static const std::string prefix = "SHELL=";
-  for (const std::string& entry : environment) {
-    if (entry.compare(0, prefix.size(), prefix) != 0) continue;
-    if (entry.size() > prefix.size()) return entry.substr(prefix.size());
-    break;  // an empty SHELL names no program
-  }
-  return kDefaultInterpreter;
-}
-
-// execve wants mutable, null-terminated arrays; the strings outlive the spawn.
-std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-}  // namespace
-
-void HandleGlobalKey(AppState& state, kit::Console& console, kit::KeyCode& key) {
+kit::KeyCode HandleGlobalKey(Session& session, kit::Console& console, kit::KeyCode key) {
   if (key == kit::key::kF1) {
     if (FileExists(kHelpProgramName) && IsTrustedProgramFile(kHelpProgramName)) {
-      RunProgram(state, console, kHelpCommand);
-      state.helpAvailable = true;
+      RunHelpProgram(session, console);
+      session.helpAvailable = true;
     }
   } else if (key == kit::key::kF5) {
-    RunShell(state, console);
-    key = kit::key::kNone;
+    RunShell(session, console);
+    return kit::key::kNone;
   }
-}
-
-void RunProgram(AppState& state, kit::Console& console, const kit::Text& command) {
-  if (command.empty()) return;
-  WithScreenHandedOver(console, [&] { RunInterpreter(state, command); });
-}
-
-void RunShell(AppState& state, kit::Console& console) {
-  WithScreenHandedOver(console, [&] {
-    // Written on the handed-over terminal, so it stands on row 1 above the shell's prompt.
-    std::fputs(kShellMessage, stdout);
-    std::fflush(stdout);
-    RunInterpreter(state, {});
-  });
-}
-
-void RunInterpreter(const AppState& state, const kit::Text& command) {
-  std::vector<std::string> args{InterpreterPath(state.environment)};
-  if (!command.empty()) {
-    args.emplace_back("-c");
-    args.push_back(command);
-  }
-  std::vector<std::string> environment = state.environment;
-  std::vector<char*> argv = NullTerminated(args);
-  std::vector<char*> envp = NullTerminated(environment);
-
-  // As system(3) does: Ctrl-C and Ctrl-\ typed in the child must not end the editor, and the
-  // child is reaped here, not by any SIGCHLD handler.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  struct sigaction oldInt {
-  }, oldQuit{};
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
-  sigset_t blockChild, oldMask;
-  sigemptyset(&blockChild);
-  sigaddset(&blockChild, SIGCHLD);
-  sigprocmask(SIG_BLOCK, &blockChild, &oldMask);
-
-  // The child gets the signal handling the editor was started with, not the ignoring above.
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  if (oldInt.sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
-  if (oldQuit.sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &oldMask);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  pid_t child = 0;
-  // A missing interpreter, or one that cannot start, passes in silence.
-  if (posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), envp.data()) == 0) {
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }
-  posix_spawnattr_destroy(&attributes);
-
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
-  sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+  return key;
 }
 
 }  // namespace app

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/command_line.h"
 #include "app/program_flow.h"
+#include "app/session.h"
 #include "kit/console.h"
 #include "kit/terminal_backend.h"
 
@@ -25,10 +26,19 @@ std::string OwnPath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::AppState state;
-  state.dirFileName = app::FileNameFromArguments(std::vector<std::string>(argv + 1, argv + argc));
-  state.programDir = app::ProgramDirFromPath(OwnPath(argc > 0 ? argv[0] : nullptr));
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) state.environment.emplace_back(*e);
+  const app::CommandLine command =
+      app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  if (command.action != app::CommandLine::Action::kEdit) {
+    const std::string text =
+        command.action == app::CommandLine::Action::kHelp ? app::UsageText() : app::VersionText();
+    // A failed write (a full disk, say) is an error like any other.
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    return written ? 0 : 1;
+  }
+  app::Session session;
+  session.dirFileName = command.fileName;
+  session.programDir = app::ProgramDirFromPath(OwnPath(argc > 0 ? argv[0] : nullptr));
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
 
   std::string error;
   std::unique_ptr<kit::Backend> backend = kit::MakeTerminalBackend(error);
@@ -37,6 +47,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   kit::Console console(*backend);
-  app::RunHelpProbe(state);
-  return app::RunEditingSession(state, console);
+  app::RunHelpProbe(session);
+  return app::RunEditingSession(session, console);
 }

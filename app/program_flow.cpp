@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/catalogue_reader.h"
 #include "app/directory_file.h"
 #include "app/entry_editor.h"
 #include "app/file_exists.h"
@@ -11,8 +12,6 @@
 
 namespace app {
 namespace {
-
-constexpr char kDefaultFileName[] = "PLV.DIR";
 
 // Stands in for the terminal before the program has drawn anything: the terminal is still
 // the user's, so a child started now gets it exactly as it is.
@@ -30,46 +29,39 @@ class NoTerminalYet : public kit::Backend {
 
 }  // namespace
 
-std::string FileNameFromArguments(const std::vector<std::string>& arguments) {
-  std::string text;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) text += ' ';
-    text += arguments[i];
-  }
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string::npos) return kDefaultFileName;
-  return text.substr(start);
-}
-
 std::string ProgramDirFromPath(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {};
   return path.substr(0, slash + 1);
 }
 
-void RunHelpProbe(AppState& state) {
+void RunHelpProbe(Session& session) {
   // The real console is not used: taking the terminal would start the full-screen mode
   // before the help program had its turn on the user's screen.
   NoTerminalYet noTerminal;
   kit::Console beforeStart(noTerminal);
-  kit::KeyCode key = kit::key::kF1;
-  HandleGlobalKey(state, beforeStart, key);
+  HandleGlobalKey(session, beforeStart, kit::key::kF1);
 }
 
-int RunEditingSession(AppState& state, kit::Console& console) {
-  if (FileExists(state.dirFileName))
-    LoadDirectoryFile(state.dirFileName, state.record, state.flags);
+int RunEditingSession(Session& session, kit::Console& console) {
+  Document document;
+  if (FileExists(session.dirFileName)) document = LoadDirectoryFile(session.dirFileName);
   console.ClearScreen();
-  RunEntryEditor(state, console);
-  RunFlagsScreen(state, console);
-  const SaveResult saved = RunSaveQuestion(state, console);
+  RunEntryEditor(session, console, document.record);
+  FlagCatalogue catalogue = LoadFlagCatalogue(session.programDir + kCatalogueName, document.flags);
+  RunFlagsScreen(session, console, catalogue);
+  SaveResult saved;
+  if (RunSaveQuestion(session, console)) {
+    ShowCreating(console, session.dirFileName);
+    saved = SaveDirectoryFile(session.dirFileName, document, catalogue);
+  }
 
   console.ClearScreen();
   console.ShowCursor();
   console.Close();
   if (!saved.ok) {
     // Only now, with the terminal given back, can the message be read.
-    std::fprintf(stderr, "plv-edit: cannot write %s: %s\n", state.dirFileName.c_str(),
+    std::fprintf(stderr, "plv-edit: cannot write %s: %s\n", session.dirFileName.c_str(),
                  saved.reason.c_str());
     return 1;
   }

@@ -1,26 +1,25 @@
 // One run from start to exit: file name, program directory, help probe, load, the two
-// screens, the save question and the exit.
+// screens, the save question and the exit. The run owns the files: the screens only edit
+// what they are given.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/session.h"
 #include "kit/console.h"
 
 namespace app {
 
-// The directory file name from the program's arguments (joined with single blanks, leading
-// blanks and tabs removed); "PLV.DIR" when nothing is left.
-std::string FileNameFromArguments(const std::vector<std::string>& arguments);
+inline constexpr char kCatalogueName[] = "BBSFLAGS";
 
 // The directory part of an executable's path, ending in "/"; empty without one.
 std::string ProgramDirFromPath(const std::string& path);
 
 // The help probe before the terminal is taken (F1 through the function keys).
-void RunHelpProbe(AppState& state);
+void RunHelpProbe(Session& session);
 
 // Load, entry screen, flags screen, save question, exit; returns the exit status.
-int RunEditingSession(AppState& state, kit::Console& console);
+int RunEditingSession(Session& session, kit::Console& console);
 
 }  // namespace app

@@ -1,15 +1,18 @@
 // The last question of the run, on the bottom line: save the changes or leave the file alone.
 #pragma once
 
-#include "app/app_state.h"
-#include "app/directory_file.h"
+#include <string>
+
+#include "app/session.h"
 #include "kit/console.h"
 
 namespace app {
 
 // Asks "Save these changes to NAME (Y/N)?" on row 25 with a beep and waits for Y or N in
-// either case (F1 and F5 work meanwhile, every other key is ignored); on Y shows
-// "Creating NAME" and writes the file. Returns the save's result; ok when the answer was N.
-SaveResult RunSaveQuestion(AppState& state, kit::Console& console);
+// either case (F1 and F5 work meanwhile, every other key is ignored); true for Y.
+bool RunSaveQuestion(Session& session, kit::Console& console);
+
+// Shows "Creating NAME" on row 25, on the screen at once, while the file is written.
+void ShowCreating(kit::Console& console, const std::string& name);
 
 }  // namespace app

@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kEndOfFile = 26;           // Ctrl-Z: the text ends here even when bytes follow
 constexpr char kSentinel = '\r';          // behind the block: every scan stops at a CR
-constexpr size_t kPadding = 8;            // sentinels and room for an 8-byte load at the last byte
+constexpr size_t kPadding = 1;            // the sentinel behind the data
 constexpr size_t kBlockSize = 64 * 1024;  // small enough to stay in the cache, as wc does
 
 using DelimiterTable = std::array<bool, 256>;
@@ -121,7 +121,7 @@ void TextReader::Adopt(std::string bytes) {
 bool TextReader::Refill() {
   pos_ = len_ = 0;
   if (buffer_.empty()) buffer_.assign(kPadding, kSentinel);
-  buffer_[0] = buffer_[1] = kSentinel;
+  buffer_[0] = kSentinel;
   if (file_.fd() < 0) return false;
   ssize_t n;
   do n = read(file_.fd(), buffer_.data(), buffer_.size() - kPadding);
@@ -136,8 +136,7 @@ bool TextReader::Refill() {
     len_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
     file_.Close();
   }
-  // Two, because a CR followed by an LF left from an earlier block could end a flag line.
-  buffer_[len_] = buffer_[len_ + 1] = kSentinel;
+  buffer_[len_] = kSentinel;
   return len_ > 0;
 }
 
@@ -238,7 +237,7 @@ Text TextReader::ReadItem() {
   return item;
 }
 
-std::int16_t TextReader::ReadNumberItem() {
+std::int16_t TextReader::ReadNumber() {
   SkipBlanks();
   if (pos_ >= len_) return 0;
   std::int16_t value;

@@ -4,11 +4,8 @@
 // buffer; every rule needs one character of lookahead at most, so nothing is ever moved back.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "kit/text.h"
 
@@ -70,93 +67,13 @@ class TextReader {
   void TakeQuoted(Text& out);
   // Appends up to the first delimiter of the table (not consumed) or the end.
   void TakeUnquoted(Text& out, const bool* delimiters);
-  // ReadNumber for every item that its fast path does not take.
-  std::int16_t ReadNumberItem();
 
   File file_;           // open while blocks are still to come
-  std::string buffer_;  // the current block, then two CRs that stop every scan, then padding
+  std::string buffer_;  // the current block, then a CR that stops every scan
   size_t pos_ = 0;      // next character in the block
   size_t len_ = 0;      // readable characters in the block
   bool open_ = false;
   Text item_;  // a number item that spans two blocks
 };
-
-namespace text_reader_detail {
-
-// A short text as an 8-byte load from memory holds it.
-constexpr std::uint64_t Bytes(std::string_view text) {
-  std::uint64_t value = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const size_t shift = std::endian::native == std::endian::little ? 8 * i : 56 - 8 * i;
-    value |= std::uint64_t{static_cast<unsigned char>(text[i])} << shift;
-  }
-  return value;
-}
-
-// The n-th byte of such a load.
-constexpr unsigned ByteAt(std::uint64_t value, size_t n) {
-  const size_t shift = std::endian::native == std::endian::little ? 8 * n : 56 - 8 * n;
-  return static_cast<unsigned>(value >> shift) & 0xFFu;
-}
-
-// A flag line as the writer writes it: one or two digits, a blank, CR LF. XOR with the
-// pattern leaves 0 in every matching byte and 0-15 in a byte of 0x30-0x3F; adding 6 then
-// carries into bit 4 for 10-15, that is for ':' to '?'. No byte carries into the next when
-// all of them are in range, so a match is exact.
-struct FlagLine {
-  std::uint64_t pattern, highBits, plusSix, tooBig;
-  size_t digits;
-};
-constexpr FlagLine kTwoDigits = {Bytes("00 \r\n"), Bytes("\xF0\xF0\xFF\xFF\xFF"), Bytes("\x06\x06"),
-                                 Bytes("\x10\x10"), 2};
-constexpr FlagLine kOneDigit = {Bytes("0 \r\n"), Bytes("\xF0\xFF\xFF\xFF"), Bytes("\x06"),
-                                Bytes("\x10"), 1};
-
-[[gnu::always_inline]] inline bool Matches(std::uint64_t bytes, const FlagLine& line,
-                                           std::uint64_t& digits) {
-  digits = bytes ^ line.pattern;
-  return ((digits & line.highBits) | ((digits + line.plusSix) & line.tooBig)) == 0;
-}
-
-}  // namespace text_reader_detail
-
-// Inline because a file of flag lines is one call per short line. A flag line as the writer
-// writes it is recognised in one 8-byte load; the block's two CRs behind the data cannot
-// complete a match, so one never reaches past the data. Other plain decimal items, with the
-// separator behind them inside this block with a character to spare, take the loop below;
-// everything else takes ReadNumberItem, which gives the same result.
-[[gnu::always_inline]] inline std::int16_t TextReader::ReadNumber() {
-  using namespace text_reader_detail;
-  size_t p = pos_;
-  if (p >= len_) return 0;  // AtEnd
-  const char* b = buffer_.data();
-  std::uint64_t bytes, digits;
-  std::memcpy(&bytes, b + p, sizeof bytes);
-  unsigned value;
-  if (Matches(bytes, kTwoDigits, digits)) [[likely]] {
-    value = ByteAt(digits, 0) * 10u + ByteAt(digits, 1);
-    p += kTwoDigits.digits + 3;
-  } else if (Matches(bytes, kOneDigit, digits)) [[likely]] {
-    value = ByteAt(digits, 0);
-    p += kOneDigit.digits + 3;
-  } else {
-    value = static_cast<unsigned char>(b[p] - '0');
-    if (value > 9) return ReadNumberItem();
-    for (unsigned d; (d = static_cast<unsigned char>(b[++p] - '0')) <= 9;) value = value * 10u + d;
-    char c = b[p];
-    while (c == ' ') c = b[++p];
-    if (p + 1 >= len_) return ReadNumberItem();
-    if (c == '\r') {
-      p += b[p + 1] == '\n' ? 2 : 1;
-    } else if (c == ',' || c == '\n') {
-      ++p;
-    } else if (b[p - 1] != ' ') {
-      return ReadNumberItem();  // digits run into another character: not a plain number item
-    }
-  }
-  pos_ = p;
-  EnsureData();
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-}
 
 }  // namespace app

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/flag_catalogue.h"
+#include "app/catalogue_reader.h"
 #include "app/flags_screen.h"
 #include "kit/pick_list.h"
-#include "kit/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace {
 
@@ -38,20 +38,20 @@ class Catalogue {
 };
 
 // Linear in the catalogue's size: ten times the records, ten times the time.
-void BM_BuildFlagList(benchmark::State& state) {
+void BM_LoadFlagCatalogue(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
   const Catalogue catalogue(records);
   app::FlagSet flags;
   flags.Set(2);
   flags.Set(5);
   for (auto _ : state) {
-    app::FlagList list = app::BuildFlagList(catalogue.path(), flags);
-    benchmark::DoNotOptimize(list.items.data());
+    app::FlagCatalogue list = app::LoadFlagCatalogue(catalogue.path(), flags);
+    benchmark::DoNotOptimize(&list);
     if (list.Count() != records) state.SkipWithError("the catalogue did not read back whole");
   }
   state.SetItemsProcessed(state.iterations() * records);
 }
-BENCHMARK(BM_BuildFlagList)->Arg(10000)->Arg(kRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFlagCatalogue)->Arg(10000)->Arg(kRecords)->Unit(benchmark::kMillisecond);
 
 // One Down on the last slot of a page near the end of the list: the list scrolls and redraws
 // its page. The list's length (1,000 or 100,000 items) should not matter. Each iteration opens the
@@ -59,20 +59,23 @@ BENCHMARK(BM_BuildFlagList)->Arg(10000)->Arg(kRecords)->Unit(benchmark::kMillise
 // of the two key reads.
 void BM_DownPastThePage(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  std::vector<kit::Text> items;
-  items.reserve(static_cast<size_t>(count));
-  for (int n = 1; n <= count; ++n)
-    items.push_back(app::MakeFlagItem("Flag " + std::to_string(n), n % 3 == 0));
+  app::FlagCatalogue catalogue;
+  for (int n = 1; n <= count; ++n) catalogue.Add(n, "Flag " + std::to_string(n), n % 3 == 0);
+  const kit::PickItems items{count, [&](int i) { return app::FlagLine(catalogue, i); }};
   kit::ScriptedBackend backend;
   kit::Console console(backend);
-  kit::PickList list;
+  kit::PickList list({.rowsPerColumn = 19,
+                      .columnsPerPage = 1,
+                      .columnGap = 1,
+                      .topRow = 4,
+                      .leftColumn = 1,
+                      .normalAttr = 112,
+                      .highlightAttr = 15});
   const int lastSlotOfAPage = 19 * (count / 19 - 1) + 19;
   for (auto _ : state) {
     backend.Type({kit::key::kDown, kit::key::kEsc});
-    int item = count;
-    kit::KeyCode key = 0;
-    list.Run(console, items, lastSlotOfAPage, item, key, 112, 15, 19, 1, 1, 4, 1);
-    if (item != lastSlotOfAPage + 1) state.SkipWithError("the bar did not move");
+    const kit::PickResult picked = list.Run(console, items, lastSlotOfAPage);
+    if (picked.item != lastSlotOfAPage + 1) state.SkipWithError("the bar did not move");
     backend.presented.clear();
   }
 }

@@ -1,5 +1,5 @@
 // Loads arbitrary bytes as a directory file and checks what any load must keep: every field
-// exactly its width, the flag slots 0 or 1, and the canonical bytes of what was loaded loading
+// exactly its width, only slots 1-40 set, and the canonical bytes of what was loaded loading
 // back to the same record and flags.
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +18,8 @@ void Require(bool condition) {
 void CheckShape(const app::EntryRecord& record, const app::FlagSet& flags) {
   for (int f = 1; f <= app::kFieldCount; ++f)
     Require(record.Field(f).size() == static_cast<size_t>(app::kFieldWidths[f - 1]));
-  Require(flags.slots.size() == static_cast<size_t>(app::kFlagSlots));
-  for (char c : flags.slots) Require(c == 0 || c == 1);
+  for (int n = -1; n <= app::kFlagSlots + 1; ++n)
+    Require(!flags.IsSet(n) || (n >= 1 && n <= app::kFlagSlots));
 }
 
 }  // namespace
@@ -27,21 +27,17 @@ void CheckShape(const app::EntryRecord& record, const app::FlagSet& flags) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   app::TextReader reader =
       app::TextReader::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
-  app::EntryRecord record;
-  app::FlagSet flags;
-  app::LoadDirectoryFile(reader, record, flags);
+  const auto [record, flags] = app::LoadDirectoryFile(reader);
   CheckShape(record, flags);
 
-  const std::string bytes = app::CanonicalBytes(record, app::FlagList{}, flags);
+  const std::string bytes = app::CanonicalBytes(record, {}, flags);
   app::TextReader again = app::TextReader::FromBytes(bytes);
-  app::EntryRecord reloaded;
-  app::FlagSet reloadedFlags;
-  app::LoadDirectoryFile(again, reloaded, reloadedFlags);
+  const auto [reloaded, reloadedFlags] = app::LoadDirectoryFile(again);
   CheckShape(reloaded, reloadedFlags);
-  Require(reloadedFlags.slots == flags.slots);
+  Require(reloadedFlags == flags);
   // Trailing NULs become spaces on the way; everything else comes back as it was.
   for (int f = 1; f <= app::kFieldCount; ++f)
     Require(kit::TrimRight(reloaded.Field(f)) == kit::TrimRight(record.Field(f)));
-  Require(app::CanonicalBytes(reloaded, app::FlagList{}, reloadedFlags) == bytes);
+  Require(app::CanonicalBytes(reloaded, {}, reloadedFlags) == bytes);
   return 0;
 }

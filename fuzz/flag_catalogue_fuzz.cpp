@@ -1,13 +1,13 @@
-// Builds the flag list from arbitrary bytes as a catalogue and checks every item's shape, its
-// check mark against the loaded flags, and the flag lines a save would write from the list.
-#include <algorithm>
+// Reads arbitrary bytes as a catalogue and checks every entry's shape, whether it is on against
+// the loaded flags, its list line, and the flag lines a save would write from the catalogue.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "app/catalogue_reader.h"
 #include "app/directory_file.h"
-#include "app/flag_catalogue.h"
+#include "app/flags_screen.h"
 #include "app/text_reader.h"
 
 namespace {
@@ -16,7 +16,7 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-// Odd slots set: both marks occur in any catalogue that numbers its flags 1, 2, 3, ...
+// Odd slots set: both states occur in any catalogue that numbers its flags 1, 2, 3, ...
 app::FlagSet OddFlags() {
   app::FlagSet flags;
   for (int n = 1; n <= app::kFlagSlots; n += 2) flags.Set(n);
@@ -27,33 +27,29 @@ app::FlagSet OddFlags() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const app::FlagSet flags = OddFlags();
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
-  // As the flags screen passes it: the line count less the header.
-  const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
-  app::TextReader reader = app::TextReader::FromBytes(bytes);
-  const app::FlagList list = app::ReadFlagCatalogue(reader, flags, lines);
+  app::TextReader reader =
+      app::TextReader::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
+  const app::FlagCatalogue catalogue = app::ReadFlagCatalogue(reader, flags);
 
-  Require(list.items.size() == list.flagNumbers.size());
-  for (size_t i = 0; i < list.items.size(); ++i) {
-    const app::FlagItem& item = list.items[i];
-    Require(item.size() == static_cast<size_t>(app::kFlagItemWidth));
-    Require(item[0] == ' ' && item[2] == ' ');
-    const int n = list.flagNumbers[i];
-    const bool checked = static_cast<unsigned char>(item[1]) == app::kCheckMark;
-    Require(checked == flags.IsSet(n));
-    Require(checked || item[1] == ' ');
+  for (int i = 1; i <= catalogue.Count(); ++i) {
+    const app::FlagItem& item = catalogue.Item(i);
+    Require(item.on == flags.IsSet(item.number));
+    Require(catalogue.Description(i).size() <= app::kDescriptionWidth);
+    const kit::Text line = app::FlagLine(catalogue, i);
+    Require(line.size() == static_cast<size_t>(app::kFlagLineWidth));
+    Require(line[0] == ' ' && line[2] == ' ');
+    Require(static_cast<unsigned char>(line[1]) == (item.on ? app::kCheckMark : ' '));
   }
 
-  // The flag lines: "N " with N a checked item's flag number, 1-40, each once, nothing else.
-  const std::string saved = app::CanonicalBytes(app::EntryRecord(), list, app::FlagSet());
+  // The flag lines: "N " with N the number of an entry that is on, 1-40, each once, nothing
+  // else.
+  const std::string saved = app::CanonicalBytes(app::EntryRecord(), catalogue, app::FlagSet());
   app::TextReader back = app::TextReader::FromBytes(saved);
-  app::EntryRecord record;
-  app::FlagSet written;
-  app::LoadDirectoryFile(back, record, written);
+  const app::FlagSet written = app::LoadDirectoryFile(back).flags;
   for (int n = 1; n <= app::kFlagSlots; ++n) {
     bool expected = false;
-    for (size_t i = 0; i < list.items.size(); ++i)
-      expected = expected || (list.flagNumbers[i] == n && list.Checked(static_cast<int>(i) + 1));
+    for (int i = 1; i <= catalogue.Count(); ++i)
+      expected = expected || (catalogue.Item(i).number == n && catalogue.Item(i).on);
     Require(written.IsSet(n) == expected);
   }
   return 0;

@@ -117,21 +117,10 @@ void Console::Tone(int frequency, int ticks) {
   backend_.Tone(hz, static_cast<std::int16_t>(ticks));
 }
 
-DisplayKind Console::Kind() {
-  if (kind_ == DisplayKind::kUnknown) {
-    // A terminal with colours stands for VGA in colour text mode 3, one without for VGA
-    // driven as a monochrome display in mode 7.
-    const bool colors = backend_.HasColors();
-    kind_ = colors ? DisplayKind::kVgaColor : DisplayKind::kVgaMono;
-    videoMode_ = colors ? 3 : 7;
-  }
-  return kind_;
-}
-
 bool Console::IsColorDisplay() {
-  const int kind = static_cast<int>(Kind());
-  if (kind == 1 || kind == 2 || videoMode_ == 2 || videoMode_ == 7) return false;
-  return kind == 10 || (kind % 2) == 1;
+  if (display_ == Display::kUnknown)
+    display_ = backend_.HasColors() ? Display::kColor : Display::kMono;
+  return display_ == Display::kColor;
 }
 
 void Console::ReleaseTerminal() {

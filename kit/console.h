@@ -1,4 +1,4 @@
-// The text console: the cell grid with its drawing operations, the cursor, the display kind,
+// The text console: the cell grid with its drawing operations, the cursor, colour or mono,
 // the keyboard and the tone, shown on a Backend. Coordinates are 1-based rows 1-25, columns
 // 1-80; cells are addressed as one run in row order, and nothing outside the 2000 cells is
 // ever written. An attribute argument of 255 (callers pass -1) keeps a cell's attribute in
@@ -16,22 +16,6 @@
 namespace kit {
 
 inline constexpr int kKeepAttr = 255;
-
-// Which display is attached (0 = not yet determined); colour kinds are odd or 10.
-enum class DisplayKind : int {
-  kUnknown = 0,
-  kMda = 1,
-  kHercules = 2,
-  kCga = 3,
-  kEgaMono = 4,
-  kEgaColor = 5,
-  kVgaMono = 6,
-  kVgaColor = 7,
-  kMcgaMono = 8,
-  kMcgaColor = 9,
-  kEgaColorSwitches = 10,
-  kVgaMonoInColor = 11,
-};
 
 using CellBuffer = std::vector<std::uint16_t>;
 
@@ -73,13 +57,7 @@ class Console {
   // A tone of frequency Hz for ticks clock ticks (18.2 a second); below 37 Hz nothing.
   void Tone(int frequency, int ticks);
 
-  DisplayKind Kind();
-  int VideoMode() const { return videoMode_; }
-  // A child program may leave the display in another mode; colour choices follow it.
-  void SetVideoMode(int mode) {
-    Kind();
-    videoMode_ = mode;
-  }
+  // True when the terminal shows colours; asked of the backend once.
   bool IsColorDisplay();
   int ColorOrMono(int colorAttr, int monoAttr) { return IsColorDisplay() ? colorAttr : monoAttr; }
 
@@ -104,8 +82,8 @@ class Console {
 
   Backend& backend_;
   Screen screen_;
-  DisplayKind kind_ = DisplayKind::kUnknown;
-  int videoMode_ = 3;
+  enum class Display { kUnknown, kColor, kMono };
+  Display display_ = Display::kUnknown;
 };
 
 }  // namespace kit

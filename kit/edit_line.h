@@ -1,14 +1,29 @@
 // The single-line field editor: edits fixed-width text in place in the cells of one row.
 #pragma once
 
+#include <cstdint>
+
 #include "kit/console.h"
 
 namespace kit {
 
-// Edits the field of text's width at (row, col) until a key ends the edit. On return text
-// holds the field's cells, length the position of its last non-space, key the ending key,
-// cursorCol the cursor's column; the cells get normalAttr. Flags count as on only when 1.
-void EditLine(Console& console, Text& text, int& length, KeyCode& key, int upperCase,
-              int normalAttr, int editAttr, int row, int col, int& cursorCol);
+struct EditLineOptions {
+  int row = 1;
+  int col = 1;                  // the field's first cell
+  bool capitals = false;        // letters a-z are shown and typed as capitals
+  std::uint8_t normalAttr = 7;  // the field's cells after the edit
+  std::uint8_t editAttr = 112;  // the field's cells while it is edited
+  int cursorCol = 1;            // where the cursor starts; moved into the field
+};
+
+struct EditLineResult {
+  KeyCode key = key::kNone;  // the key that ended the edit
+  int length = 0;            // position of the last character that is not a space, or 0
+  int cursorCol = 0;         // the cursor's screen column at the end
+};
+
+// Edits text (its width is the field's) until a key ends the edit; text then holds the
+// field's characters and its cells take normalAttr. An empty text returns at once.
+EditLineResult EditLine(Console& console, Text& text, const EditLineOptions& options);
 
 }  // namespace kit

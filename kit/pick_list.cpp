@@ -6,18 +6,43 @@
 
 namespace kit {
 
-void PickList::Run(Console& console, const std::vector<Text>& items, int startItem, int& itemCount,
-                   KeyCode& exitKey, int normalAttr, int highlightAttr, int rowsPerColumn,
-                   int columnsPerPage, int columnGap, int topRow, int leftColumn) {
-  const bool ready = (exitKey == kResume && hasLayout_)
-                         ? FitResumed(items)
-                         : StartFresh(items, startItem, itemCount, normalAttr, highlightAttr,
-                                      rowsPerColumn, columnsPerPage, columnGap, topRow, leftColumn);
-  if (!ready) {
-    itemCount = 0;
-    exitKey = key::kEsc;
-    return;
+PickItems ItemsOf(const std::vector<Text>& items) {
+  return {static_cast<int>(items.size()),
+          [&items](int item) { return items[static_cast<size_t>(item - 1)]; }};
+}
+
+PickList::PickList(const PickListLayout& layout) : layout_(layout) {
+  layout_.rowsPerColumn = std::max(layout.rowsPerColumn, 1);
+  layout_.columnsPerPage = std::max(layout.columnsPerPage, 1);
+  perPage_ = layout_.rowsPerColumn * layout_.columnsPerPage;
+}
+
+PickResult PickList::Run(Console& console, const PickItems& items, int startItem) {
+  opened_ = false;
+  count_ = items.count;
+  if (count_ < 1) return {};
+  width_ = static_cast<int>(items.text(1).size());
+  currentItem_ = std::clamp(startItem, 1, count_);
+  // The page that holds the start item: pages of a fresh list begin at 1, P + 1, 2P + 1, ...
+  firstOnPage_ = currentItem_ - (currentItem_ - 1) % perPage_;
+  opened_ = true;
+  return Loop(console, items);
+}
+
+PickResult PickList::Resume(Console& console, const PickItems& items) {
+  if (!opened_) return Run(console, items, 1);
+  count_ = std::min(count_, items.count);
+  if (count_ < 1) {
+    opened_ = false;
+    return {};
   }
+  if (currentItem_ > count_) currentItem_ = count_;
+  if (firstOnPage_ > currentItem_)
+    firstOnPage_ = currentItem_ - (currentItem_ - 1) % layout_.rowsPerColumn;
+  return Loop(console, items);
+}
+
+PickResult PickList::Loop(Console& console, const PickItems& items) {
   DrawPage(console, items);
   while (true) {
     // Not WaitKey: keys typed ahead are each acted on in turn.
@@ -26,102 +51,75 @@ void PickList::Run(Console& console, const std::vector<Text>& items, int startIt
       if (Move(k)) DrawPage(console, items);
       continue;
     }
-    exitKey = k;
-    itemCount = currentItem_;
-    return;
+    return {k, currentItem_};
   }
-}
-
-bool PickList::StartFresh(const std::vector<Text>& items, int startItem, int itemCount,
-                          int normalAttr, int highlightAttr, int rowsPerColumn, int columnsPerPage,
-                          int columnGap, int topRow, int leftColumn) {
-  hasLayout_ = false;
-  const int count = std::min(itemCount, static_cast<int>(items.size()));
-  if (count < 1) return false;
-  width_ = static_cast<int>(items[0].size());
-  rowsPerColumn_ = std::max(rowsPerColumn, 1);
-  perPage_ = rowsPerColumn_ * std::max(columnsPerPage, 1);
-  columnGap_ = columnGap;
-  topRow_ = topRow;
-  leftColumn_ = leftColumn;
-  normalAttr_ = normalAttr;
-  highlightAttr_ = highlightAttr;
-  count_ = count;
-  currentItem_ = std::clamp(startItem, 1, count);
-  // The page that holds the start item: pages of a fresh list begin at 1, P + 1, 2P + 1, ...
-  firstOnPage_ = currentItem_ - (currentItem_ - 1) % perPage_;
-  hasLayout_ = true;
-  return true;
-}
-
-bool PickList::FitResumed(const std::vector<Text>& items) {
-  count_ = std::min(count_, static_cast<int>(items.size()));
-  if (count_ < 1) {
-    hasLayout_ = false;
-    return false;
-  }
-  if (currentItem_ > count_) currentItem_ = count_;
-  if (firstOnPage_ > currentItem_)
-    firstOnPage_ = currentItem_ - (currentItem_ - 1) % rowsPerColumn_;
-  return true;
 }
 
 bool PickList::Move(KeyCode key) {
+  const int rows = layout_.rowsPerColumn;
   switch (key) {
     case key::kDown:
       if (currentItem_ == count_) return false;
       ++currentItem_;
-      if (currentItem_ - firstOnPage_ >= perPage_) firstOnPage_ += rowsPerColumn_;
+      if (currentItem_ - firstOnPage_ >= perPage_) firstOnPage_ += rows;
       return true;
     case key::kUp:
       if (currentItem_ == 1) return false;
       --currentItem_;
-      if (currentItem_ < firstOnPage_) firstOnPage_ -= rowsPerColumn_;
+      if (currentItem_ < firstOnPage_) firstOnPage_ -= rows;
       return true;
     case key::kLeft:
-      if (currentItem_ > rowsPerColumn_) {
-        currentItem_ -= rowsPerColumn_;
-        if (currentItem_ < firstOnPage_) firstOnPage_ -= rowsPerColumn_;
+      if (currentItem_ > rows) {
+        currentItem_ -= rows;
+        if (currentItem_ < firstOnPage_) firstOnPage_ -= rows;
       } else {
         currentItem_ = 1;
         firstOnPage_ = 1;
       }
       return true;
     case key::kRight:
-      currentItem_ = std::min(currentItem_ + rowsPerColumn_, count_);
-      if (currentItem_ - firstOnPage_ >= perPage_) firstOnPage_ += rowsPerColumn_;
+      currentItem_ = std::min(currentItem_ + rows, count_);
+      if (currentItem_ - firstOnPage_ >= perPage_) firstOnPage_ += rows;
       return true;
     default:
       return false;
   }
 }
 
-void PickList::DrawPage(Console& console, const std::vector<Text>& items) const {
+void PickList::DrawPage(Console& console, const PickItems& items) const {
+  // The cursor (shown or not) stands at the start of the bar, so that screen readers and
+  // magnifiers follow the selection.
+  const int bar = currentItem_ - firstOnPage_;
+  console.SetCursorPosition(layout_.topRow + bar % layout_.rowsPerColumn,
+                            static_cast<int>(SlotLeft(bar)));
   // Only the P slots of the page are touched, however long the list is.
   for (int k = 0; k < perPage_; ++k) {
     const int item = firstOnPage_ + k;
     if (item <= count_) {
-      DrawSlot(console, k, &items[static_cast<size_t>(item - 1)],
-               item == currentItem_ ? highlightAttr_ : normalAttr_);
+      DrawSlot(console, k, items.text(item),
+               item == currentItem_ ? layout_.highlightAttr : layout_.normalAttr);
     } else {
-      DrawSlot(console, k, nullptr, normalAttr_);
+      DrawSlot(console, k, Text(), layout_.normalAttr);
     }
   }
 }
 
-void PickList::DrawSlot(Console& console, int k, const Text* item, int attr) const {
-  const int row = topRow_ + k % rowsPerColumn_;
+long PickList::SlotLeft(int k) const {
+  return layout_.leftColumn +
+         static_cast<long>(k / layout_.rowsPerColumn) * (width_ + layout_.columnGap);
+}
+
+void PickList::DrawSlot(Console& console, int k, const Text& text, std::uint8_t attr) const {
+  const int row = layout_.topRow + k % layout_.rowsPerColumn;
   if (row < 1 || row > kRows) return;
-  const long left = leftColumn_ + static_cast<long>(k / rowsPerColumn_) * (width_ + columnGap_);
+  const long left = SlotLeft(k);
   for (int i = 0; i < width_; ++i) {
     const long col = left + i;
     if (col > kColumns) break;
     if (col < 1) continue;
-    const bool inItem = item != nullptr && static_cast<size_t>(i) < item->size();
     Cell& cell = console.At(row, static_cast<int>(col));
-    cell.ch = inItem ? static_cast<std::uint8_t>((*item)[static_cast<size_t>(i)]) : ' ';
-    // Written as given: 255 is an attribute like any other here.
-    cell.attr = static_cast<std::uint8_t>(attr);
+    cell.ch = static_cast<size_t>(i) < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
+    cell.attr = attr;  // written as given: 255 is an attribute like any other here
   }
 }
 

@@ -1,53 +1,67 @@
 // A scrolling list of text items in one or more columns with a highlight bar.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "kit/console.h"
 
 namespace kit {
 
-// The list keeps its layout and position between calls, so a call with exitKey 3 resumes
-// where the previous one ended.
-//
-// Arguments the list cannot show are made safe rather than trusted: no items (or itemCount
-// below 1) returns at once with exitKey Esc and itemCount 0, drawing nothing and reading no
-// key; itemCount beyond items.size() is cut to it; a start item outside the list is moved to
-// the nearer end; rowsPerColumn and columnsPerPage below 1 count as 1; items shorter than
-// item 1 are drawn padded with spaces; cells of a page that do not fit on the screen are not
-// drawn; a resume before any fresh layout starts afresh from the arguments.
+// Where the list sits and how it looks; fixed for the list's life. Values below 1 for rows
+// and columns count as 1; cells of a page that do not fit on the screen are not drawn.
+struct PickListLayout {
+  int rowsPerColumn = 1;
+  int columnsPerPage = 1;
+  int columnGap = 0;  // blank cells between columns
+  int topRow = 1;
+  int leftColumn = 1;
+  std::uint8_t normalAttr = 7;
+  std::uint8_t highlightAttr = 112;
+};
+
+// What the list shows: how many items there are, and the text of item i (1-based), asked for
+// only when the item is drawn. Every slot is as wide as item 1; shorter items are padded.
+struct PickItems {
+  int count = 0;
+  std::function<Text(int item)> text;
+};
+
+// Items held as texts; the vector must outlive the returned value.
+PickItems ItemsOf(const std::vector<Text>& items);
+
+struct PickResult {
+  KeyCode key = key::kEsc;  // the key that ended the list
+  int item = 0;             // the item under the bar; 0 for an empty list
+};
+
 class PickList {
  public:
-  // items[0] is item 1. Draws the page, moves the bar with the arrow keys, and returns on any
-  // other key with itemCount = the item under the bar and exitKey = that key.
-  void Run(Console& console, const std::vector<Text>& items, int startItem, int& itemCount,
-           KeyCode& exitKey, int normalAttr, int highlightAttr, int rowsPerColumn,
-           int columnsPerPage, int columnGap, int topRow, int leftColumn);
+  explicit PickList(const PickListLayout& layout);
 
-  static constexpr KeyCode kResume = 3;
+  // Opens on startItem (moved into the list), draws the page, moves the bar with the arrow
+  // keys and returns on any other key. The cursor follows the bar, at its first cell. An
+  // empty list returns Esc at once, reading no key.
+  PickResult Run(Console& console, const PickItems& items, int startItem);
+  // Opens again where the last call ended (the bar kept inside a list that shrank); before
+  // any call it opens on item 1.
+  PickResult Resume(Console& console, const PickItems& items);
 
  private:
-  // Sets up layout and position from the arguments; false when there is nothing to show.
-  bool StartFresh(const std::vector<Text>& items, int startItem, int itemCount, int normalAttr,
-                  int highlightAttr, int rowsPerColumn, int columnsPerPage, int columnGap,
-                  int topRow, int leftColumn);
-  // Keeps a resumed position inside a list that may have shrunk; false when it is empty.
-  bool FitResumed(const std::vector<Text>& items);
+  PickResult Loop(Console& console, const PickItems& items);
   // Acts on a movement key; false when the key was ignored (nothing to redraw).
   bool Move(KeyCode key);
-  void DrawPage(Console& console, const std::vector<Text>& items) const;
+  void DrawPage(Console& console, const PickItems& items) const;
+  // Screen column of the first cell of slot k (may lie off the screen).
+  long SlotLeft(int k) const;
   // W cells of text (padded with spaces) at slot k, clipped to the screen.
-  void DrawSlot(Console& console, int k, const Text* item, int attr) const;
+  void DrawSlot(Console& console, int k, const Text& text, std::uint8_t attr) const;
 
-  bool hasLayout_ = false;
-  int width_ = 0;  // W: every slot is this many cells wide
-  int rowsPerColumn_ = 1;
+  PickListLayout layout_;
   int perPage_ = 1;  // P
-  int columnGap_ = 0;
-  int topRow_ = 1;
-  int leftColumn_ = 1;
-  int normalAttr_ = 0;
-  int highlightAttr_ = 0;
+  bool opened_ = false;
+  int width_ = 0;  // W: every slot is this many cells wide
   int count_ = 0;
   int currentItem_ = 1;
   int firstOnPage_ = 1;

@@ -105,6 +105,8 @@ class TerminalBackend final : public Backend {
   void Leave(const std::string& extra = std::string());
   // Reads what the tty has; ends the process when the terminal is gone.
   void ReadInput();
+  // Discards decoded events ahead of the next key that are not keys.
+  void DropNonKeys();
   [[noreturn]] void End(int sig);
 
   TerminfoCaps caps_;
@@ -267,9 +269,11 @@ KeyCode TerminalBackend::ReadKey() {
   for (;;) {
     if (state_ != State::kActive) Reclaim();
     HandleSignals();
-    while (decoder_.HasKey()) {
-      const KeyCode key = decoder_.TakeKey();
-      if (!tooSmall_) return key;  // keys typed while the grid cannot be seen are dropped
+    while (decoder_.HasEvent()) {
+      const InputEvent event = decoder_.TakeEvent();
+      // Pastes and mouse reports have no meaning yet; keys typed while the grid cannot be
+      // seen are dropped.
+      if (event.kind == InputEvent::Kind::kKey && !tooSmall_) return event.key;
     }
     if (framePending_ && !decoder_.Pending()) {
       // Nothing decoded is left: take what the tty has first, draw only when it is empty.
@@ -299,8 +303,16 @@ bool TerminalBackend::KeyWaiting() {
   HandleSignals();
   pollfd fd = {STDIN_FILENO, POLLIN, 0};
   if (poll(&fd, 1, 0) > 0) ReadInput();
+  // A sequence the terminal is still sending is read to its end: only a whole key counts, not
+  // a report that turns out to be none.
+  while (decoder_.Pending()) {
+    const int ready = poll(&fd, 1, decoder_.WaitMs());
+    if (ready > 0) ReadInput();
+    if (ready == 0) decoder_.Timeout();
+  }
   if (tooSmall_) decoder_.Clear();
-  return decoder_.HasKey() || decoder_.Pending();
+  DropNonKeys();
+  return decoder_.HasEvent();
 }
 
 void TerminalBackend::ReadInput() {
@@ -310,7 +322,12 @@ void TerminalBackend::ReadInput() {
   // End of file or an error: the terminal is gone (a closed window, a hangup). End as a
   // hangup would, instead of waiting forever on a dead terminal.
   if (n <= 0) End(SIGHUP);
-  for (ssize_t i = 0; i < n; ++i) decoder_.Push(buffer[i]);
+  for (ssize_t i = 0; i < n; ++i) decoder_.Add(buffer[i]);
+}
+
+void TerminalBackend::DropNonKeys() {
+  while (decoder_.HasEvent() && decoder_.PeekEvent().kind != InputEvent::Kind::kKey)
+    decoder_.TakeEvent();
 }
 
 void TerminalBackend::Tone(int frequency, int ticks) {

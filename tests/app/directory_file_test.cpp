@@ -142,9 +142,7 @@ TEST_F(DirectoryFile, LoadFollowsTheReadingRules) {
   for (const auto& c : cases) {
     const std::string path = Path("case.dir");
     Write(path, c.bytes);
-    EntryRecord record;
-    FlagSet flags;
-    LoadDirectoryFile(path, record, flags);
+    const auto [record, flags] = LoadDirectoryFile(path);
     for (int f = 1; f <= kFieldCount; ++f) {
       const auto it = c.fields.find(f);
       Text expected(static_cast<size_t>(kFieldWidths[f - 1]), ' ');
@@ -157,11 +155,9 @@ TEST_F(DirectoryFile, LoadFollowsTheReadingRules) {
 }
 
 TEST_F(DirectoryFile, MissingFileLoadsNothing) {
-  EntryRecord record;
-  FlagSet flags;
-  LoadDirectoryFile(Path("none.dir"), record, flags);
-  EXPECT_EQ(record.fields, EntryRecord().fields);
-  EXPECT_EQ(flags.slots, FlagSet().slots);
+  const Document document = LoadDirectoryFile(Path("none.dir"));
+  EXPECT_EQ(document.record, EntryRecord());
+  EXPECT_EQ(document.flags, FlagSet());
 }
 
 TEST_F(DirectoryFile, CanonicalFileRoundTripsByteForByte) {
@@ -175,10 +171,8 @@ TEST_F(DirectoryFile, CanonicalFileRoundTripsByteForByte) {
   for (const std::string& bytes : {withoutFlags, withFlags}) {
     const std::string path = Path("PLV.DIR");
     Write(path, bytes);
-    EntryRecord record;
-    FlagSet flags;
-    LoadDirectoryFile(path, record, flags);
-    const SaveResult result = SaveDirectoryFile(path, record, FlagList{}, flags);
+    const auto [record, flags] = LoadDirectoryFile(path);
+    const SaveResult result = SaveDirectoryFile(path, Document{record, flags}, {});
     ASSERT_TRUE(result.ok) << result.reason;
     EXPECT_EQ(Read(path), bytes);
   }
@@ -193,33 +187,28 @@ TEST(CanonicalBytes, TrimsFieldsAndWritesFlagLines) {
 
   FlagSet loaded;
   for (int n : {40, 3, 1}) loaded.Set(n);
-  EXPECT_EQ(CanonicalBytes(record, FlagList{}, loaded), head + "1 \r\n3 \r\n40 \r\n");
+  EXPECT_EQ(CanonicalBytes(record, {}, loaded), head + "1 \r\n3 \r\n40 \r\n");
 
-  // Checked items give their catalogue numbers, in list order, each once, 1-40 only; with a
-  // list the loaded flags no longer count.
-  FlagList list;
-  const bool checked[] = {false, true, true, true, true, true, true};
+  // Entries that are on give their catalogue numbers, in catalogue order, each once, 1-40
+  // only; with a catalogue the loaded flags no longer count.
+  FlagCatalogue catalogue;
+  const bool on[] = {false, true, true, true, true, true, true};
   const int numbers[] = {1, 9, 0, 9, 41, 3, 12};
-  for (int i = 0; i < 7; ++i) {
-    FlagItem item(kFlagItemWidth, ' ');
-    if (checked[i]) item[1] = static_cast<char>(kCheckMark);
-    list.items.push_back(item);
-    list.flagNumbers.push_back(numbers[i]);
-  }
-  EXPECT_EQ(CanonicalBytes(record, list, loaded), head + "9 \r\n3 \r\n12 \r\n");
+  for (int i = 0; i < 7; ++i) catalogue.Add(numbers[i], "flag", on[i]);
+  EXPECT_EQ(CanonicalBytes(record, catalogue, loaded), head + "9 \r\n3 \r\n12 \r\n");
 }
 
 TEST_F(DirectoryFile, NewFileGetsDefaultModeAndNoTemporaryRemains) {
   const mode_t old = umask(027);
   const SaveResult result =
-      SaveDirectoryFile(Path("new.dir"), EntryRecord(), FlagList{}, FlagSet());
+      SaveDirectoryFile(Path("new.dir"), Document{EntryRecord(), FlagSet()}, {});
   umask(old);
   ASSERT_TRUE(result.ok) << result.reason;
   struct stat st;
   ASSERT_EQ(stat(Path("new.dir").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(Entries(), std::set<std::string>{"new.dir"});
-  EXPECT_EQ(Read(Path("new.dir")), CanonicalBytes(EntryRecord(), FlagList{}, FlagSet()));
+  EXPECT_EQ(Read(Path("new.dir")), CanonicalBytes(EntryRecord(), {}, FlagSet()));
 }
 
 TEST_F(DirectoryFile, ExistingFileKeepsModeAndGroup) {
@@ -229,7 +218,7 @@ TEST_F(DirectoryFile, ExistingFileKeepsModeAndGroup) {
   const bool groupChanged = chown(path.c_str(), static_cast<uid_t>(-1), 4242) == 0;  // root only
   struct stat before;
   ASSERT_EQ(stat(path.c_str(), &before), 0);
-  const SaveResult result = SaveDirectoryFile(path, EntryRecord(), FlagList{}, FlagSet());
+  const SaveResult result = SaveDirectoryFile(path, Document{EntryRecord(), FlagSet()}, {});
   ASSERT_TRUE(result.ok) << result.reason;
   struct stat after;
   ASSERT_EQ(stat(path.c_str(), &after), 0);
@@ -238,7 +227,7 @@ TEST_F(DirectoryFile, ExistingFileKeepsModeAndGroup) {
   if (groupChanged) {
     EXPECT_EQ(after.st_gid, 4242u);
   }
-  EXPECT_EQ(Read(path), CanonicalBytes(EntryRecord(), FlagList{}, FlagSet()));
+  EXPECT_EQ(Read(path), CanonicalBytes(EntryRecord(), {}, FlagSet()));
 }
 
 TEST_F(DirectoryFile, RefusedTargetsStayUntouched) {
@@ -260,7 +249,8 @@ TEST_F(DirectoryFile, RefusedTargetsStayUntouched) {
   ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
   const auto entries = Entries();
   for (const auto& c : cases) {
-    const SaveResult result = SaveDirectoryFile(Path(c.name), EntryRecord(), FlagList{}, FlagSet());
+    const SaveResult result =
+        SaveDirectoryFile(Path(c.name), Document{EntryRecord(), FlagSet()}, {});
     EXPECT_FALSE(result.ok) << c.what;
     EXPECT_EQ(result.reason, c.reason) << c.what;
     EXPECT_EQ(Entries(), entries) << c.what;
@@ -274,9 +264,9 @@ TEST_F(DirectoryFile, SymbolicLinkTargetIsReplacedAndLinksStay) {
   ASSERT_EQ(symlink("real.dir", Path("link1").c_str()), 0);
   ASSERT_EQ(symlink(Path("link1").c_str(), Path("link2").c_str()), 0);  // absolute, chained
   ASSERT_EQ(symlink("created.dir", Path("dangling").c_str()), 0);
-  const std::string bytes = CanonicalBytes(EntryRecord(), FlagList{}, FlagSet());
+  const std::string bytes = CanonicalBytes(EntryRecord(), {}, FlagSet());
   for (const char* name : {"link2", "dangling"}) {
-    const SaveResult result = SaveDirectoryFile(Path(name), EntryRecord(), FlagList{}, FlagSet());
+    const SaveResult result = SaveDirectoryFile(Path(name), Document{EntryRecord(), FlagSet()}, {});
     ASSERT_TRUE(result.ok) << name << ": " << result.reason;
   }
   EXPECT_EQ(Read(Path("real.dir")), bytes);
@@ -289,7 +279,7 @@ TEST_F(DirectoryFile, SymbolicLinkTargetIsReplacedAndLinksStay) {
 TEST_F(DirectoryFile, HardLinkedNameKeepsTheOldText) {
   Write(Path("a.dir"), "old");
   ASSERT_EQ(link(Path("a.dir").c_str(), Path("b.dir").c_str()), 0);
-  ASSERT_TRUE(SaveDirectoryFile(Path("a.dir"), EntryRecord(), FlagList{}, FlagSet()).ok);
+  ASSERT_TRUE(SaveDirectoryFile(Path("a.dir"), Document{EntryRecord(), FlagSet()}, {}).ok);
   EXPECT_EQ(Read(Path("b.dir")), "old");
   EXPECT_NE(Read(Path("a.dir")), "old");
 }
@@ -298,12 +288,9 @@ TEST_F(DirectoryFile, WholeLongNameIsUsed) {
   const std::string name = std::string(150, 'L') + ".dir";
   EntryRecord record;
   kit::SetFixed(record.Field(1), "long");
-  ASSERT_TRUE(SaveDirectoryFile(Path(name), record, FlagList{}, FlagSet()).ok);
+  ASSERT_TRUE(SaveDirectoryFile(Path(name), Document{record, FlagSet()}, {}).ok);
   EXPECT_EQ(Entries(), std::set<std::string>{name});
-  EntryRecord loaded;
-  FlagSet flags;
-  LoadDirectoryFile(Path(name), loaded, flags);
-  EXPECT_EQ(loaded.fields, record.fields);
+  EXPECT_EQ(LoadDirectoryFile(Path(name)).record, record);
 }
 
 // A file size limit stands in for a full disk: the write fails, and the save must report it
@@ -320,7 +307,7 @@ TEST_F(DirectoryFile, FullDiskLeavesOriginalIntact) {
     signal(SIGXFSZ, SIG_DFL);
     const rlimit limit = {64, 64};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const SaveResult result = SaveDirectoryFile(path, record, FlagList{}, FlagSet());
+    const SaveResult result = SaveDirectoryFile(path, Document{record, FlagSet()}, {});
     _exit(!result.ok && result.reason == std::strerror(EFBIG) ? 0 : 1);
   }
   int status = 0;
@@ -341,12 +328,13 @@ TEST_F(DirectoryFile, KilledSaveLeavesOldOrNewFile) {
     kit::SetFixed(a.Field(f), std::string(40, 'a'));
     kit::SetFixed(b.Field(f), std::string(40, 'b'));
   }
-  const std::string bytesA = CanonicalBytes(a, FlagList{}, FlagSet());
-  const std::string bytesB = CanonicalBytes(b, FlagList{}, FlagSet());
+  const std::string bytesA = CanonicalBytes(a, {}, FlagSet());
+  const std::string bytesB = CanonicalBytes(b, {}, FlagSet());
   Write(path, bytesA);
 
   const auto started = std::chrono::steady_clock::now();
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(SaveDirectoryFile(path, i % 2 ? a : b, {}, {}).ok);
+  for (int i = 0; i < 10; ++i)
+    ASSERT_TRUE(SaveDirectoryFile(path, Document{i % 2 ? a : b, {}}, {}).ok);
   // Capped, so that a disk with slow fsync cannot make the test long.
   const auto perSave = std::min<std::chrono::steady_clock::duration>(
       (std::chrono::steady_clock::now() - started) / 10, std::chrono::milliseconds(20));
@@ -357,7 +345,7 @@ TEST_F(DirectoryFile, KilledSaveLeavesOldOrNewFile) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) SaveDirectoryFile(path, i % 2 ? a : b, FlagList{}, FlagSet());
+      for (int i = 0;; ++i) SaveDirectoryFile(path, Document{i % 2 ? a : b, FlagSet()}, {});
     }
     // From before the first save has begun to a few saves in.
     std::this_thread::sleep_for(perSave * std::uniform_real_distribution<>(0.0, 3.0)(random));

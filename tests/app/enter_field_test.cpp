@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
-#include "kit/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace app {
 namespace {
@@ -21,27 +22,23 @@ constexpr int kEdit = 112;
 class EnterFieldTest : public ::testing::Test {
  protected:
   EnterFieldTest() {
-    state.environment = {"SHELL=/bin/true"};  // F5's shell ends at once
+    session.environment = {"SHELL=/bin/true"};  // F5's shell ends at once
     console.ClearScreen();
     console.FillRect(kRow, kCol, kRow, 79, kFieldAttr, ' ');
   }
 
-  struct Outcome {
-    Text value;
-    int length;
-    KeyCode key;
-    int normalAttr;
-  };
-
-  Outcome Run(const Text& text, std::vector<KeyCode> keys, int upperCase = 0, int normalAttr = 0) {
+  FieldResult Run(const Text& text, std::vector<KeyCode> keys, bool capitals = false,
+                  std::optional<std::uint8_t> normalAttr = std::nullopt) {
     backend.Type(keys);
-    Outcome out{"", -1, -99, normalAttr};
-    out.value = EnterField(state, console, text, out.length, out.key, upperCase, out.normalAttr,
-                           kEdit, kRow, kCol);
-    return out;
+    return EnterField(session, console, text,
+                      {.row = kRow,
+                       .col = kCol,
+                       .capitals = capitals,
+                       .normalAttr = normalAttr,
+                       .editAttr = kEdit});
   }
 
-  AppState state;
+  Session session;
   kit::ScriptedBackend backend;
   kit::Console console{backend};
 };
@@ -104,7 +101,7 @@ TEST_F(EnterFieldTest, EndingKeys) {
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(c.name);
     console.SetCursorShape(6 | kit::kCursorHideBit, 7);
-    const Outcome out = Run(c.text, c.keys);
+    const FieldResult out = Run(c.text, c.keys);
     EXPECT_EQ(out.value, c.expectValue);
     EXPECT_EQ(out.length, c.expectLength);
     EXPECT_EQ(out.key, c.expectKey);
@@ -112,15 +109,14 @@ TEST_F(EnterFieldTest, EndingKeys) {
   }
 }
 
-TEST_F(EnterFieldTest, TakesTheScreenAttributeWhenNormalAttrIsNotPositive) {
+TEST_F(EnterFieldTest, TakesTheScreenAttributeWithoutAGivenOne) {
   struct {
-    int normalAttr;
+    std::optional<std::uint8_t> normalAttr;
     int expect;
-  } cases[] = {{0, kFieldAttr}, {-1, kFieldAttr}, {1, 1}, {78, 78}};
+  } cases[] = {{std::nullopt, kFieldAttr}, {0, 0}, {1, 1}, {78, 78}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.normalAttr);
-    const Outcome out = Run("abc", {'x', key::kEsc}, 0, c.normalAttr);
-    EXPECT_EQ(out.normalAttr, c.expect);
+    SCOPED_TRACE(c.expect);
+    Run("abc", {'x', key::kEsc}, false, c.normalAttr);
     for (int col = kCol; col < kCol + 3; ++col) EXPECT_EQ(console.At(kRow, col).attr, c.expect);
     console.FillRect(kRow, kCol, kRow, 79, kFieldAttr, ' ');
   }
@@ -128,22 +124,13 @@ TEST_F(EnterFieldTest, TakesTheScreenAttributeWhenNormalAttrIsNotPositive) {
 
 TEST_F(EnterFieldTest, CursorShownWhileEditingHiddenAfterwards) {
   console.HideCursor();
-  const Outcome out = Run("abc", {'q', key::kEsc}, 1);
+  const FieldResult out = Run("abc", {'q', key::kEsc}, true);
   EXPECT_EQ(out.value, "QBC");
   ASSERT_EQ(backend.presented.size(), 2u);
   EXPECT_FALSE(backend.presented[0].cursor.Hidden());
   EXPECT_EQ(backend.presented[0].cursor.row, kRow);
   EXPECT_EQ(backend.presented[0].cursor.col, kCol);
   EXPECT_TRUE(console.SaveCursor().Hidden());
-}
-
-TEST(AttrAt, ReadsTheCellAttributeAsUnsigned) {
-  kit::ScriptedBackend backend;
-  kit::Console console{backend};
-  for (int attr : {0, 7, 127, 128, 200, 255}) {
-    console.At(12, 40) = kit::Cell{'x', static_cast<std::uint8_t>(attr)};
-    EXPECT_EQ(AttrAt(console, 12, 40), attr);
-  }
 }
 
 }  // namespace

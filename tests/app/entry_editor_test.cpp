@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/scripted_backend.h"
+#include "app/help_texts.h"
+#include "support/screen_text.h"
+#include "support/scripted_backend.h"
 
 namespace app {
 namespace {
@@ -15,55 +17,19 @@ using kit::SetFixed;
 using kit::TrimRight;
 namespace key = kit::key;
 
-// One line of the grid's characters, blanks for 0 and 255, plain stand-ins for the frame.
-std::string RowText(const kit::Screen& screen, int row) {
-  std::string line;
-  for (int col = 1; col <= kit::kColumns; ++col) {
-    const unsigned char ch = screen.At(row, col).ch;
-    switch (ch) {
-      case 0:
-      case 255:
-        line += ' ';
-        break;
-      case 196:
-        line += '-';
-        break;
-      case 179:
-        line += '|';
-        break;
-      case 218:
-      case 191:
-      case 192:
-      case 217:
-        line += '+';
-        break;
-      default:
-        line += (ch >= 32 && ch < 127) ? static_cast<char>(ch) : '?';
-    }
-  }
-  return line;
-}
-
-std::string GridText(const kit::Screen& screen) {
-  std::string text;
-  for (int row = 1; row <= kit::kRows; ++row) {
-    std::string line = RowText(screen, row);
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + "\n";
-  }
-  return text;
-}
+using test_support::GridText;
+using test_support::ReadableRow;
 
 class EntryEditorTest : public ::testing::Test {
  protected:
-  explicit EntryEditorTest(bool colors = true) : backend(colors) {
-    state.environment = {"SHELL=/bin/true"};  // F5's shell ends at once
+  EntryEditorTest() {
+    session.environment = {"SHELL=/bin/true"};  // F5's shell ends at once
     console.ClearScreen();
   }
 
   void Run(std::vector<KeyCode> keys) {
     backend.Type(keys);
-    RunEntryEditor(state, console);
+    RunEntryEditor(session, console, record);
     EXPECT_EQ(backend.KeysLeft(), 0u);
   }
   // Keys that move from field 1 to field f.
@@ -78,19 +44,20 @@ class EntryEditorTest : public ::testing::Test {
     return rows;
   }
 
-  AppState state;
+  Session session;
+  EntryRecord record;
   kit::ScriptedBackend backend;
   kit::Console console{backend};
 };
 
 TEST_F(EntryEditorTest, DrawsTheWholeForm) {
-  state.helpAvailable = true;
-  SetFixed(state.record.Field(1), "Night Owl BBS");
-  SetFixed(state.record.Field(2), "1-555-0100");
-  SetFixed(state.record.Field(3), "28800");
-  SetFixed(state.record.Field(10), "Y");
-  SetFixed(state.record.Field(11), "QWK");
-  SetFixed(state.record.Field(16), "99");
+  session.helpAvailable = true;
+  SetFixed(record.Field(1), "Night Owl BBS");
+  SetFixed(record.Field(2), "1-555-0100");
+  SetFixed(record.Field(3), "28800");
+  SetFixed(record.Field(10), "Y");
+  SetFixed(record.Field(11), "QWK");
+  SetFixed(record.Field(16), "99");
   Run({key::kEsc});
   const std::string expected =
       " Parlavine 2.00 PLV.DIR editor\n"
@@ -119,12 +86,11 @@ TEST_F(EntryEditorTest, DrawsTheWholeForm) {
       "\n"
       " Press the [ESC] key to continue...                         Press [F1] for help\n";
   EXPECT_EQ(GridText(console.screen()), expected);
-  EXPECT_EQ(state.helpTopic, 1);
 }
 
 TEST_F(EntryEditorTest, NoF1HintWithoutHelpProgram) {
   Run({key::kEsc});
-  EXPECT_EQ(RowText(console.screen(), 25),
+  EXPECT_EQ(ReadableRow(console.screen(), 25),
             " Press the [ESC] key to continue..." + std::string(45, ' '));
 }
 
@@ -145,28 +111,29 @@ const AttrCase kAreaAttrs[] = {
     {"status bar end", 25, 80, 112, 112},
 };
 
-class EntryEditorMonoTest : public EntryEditorTest {
- protected:
-  EntryEditorMonoTest() : EntryEditorTest(false) {}
-};
-
-TEST_F(EntryEditorTest, ColourAttributes) {
-  Run({key::kEsc});
-  for (const AttrCase& c : kAreaAttrs)
-    EXPECT_EQ(console.screen().At(c.row, c.col).attr, c.colour) << c.area;
-  // The field being edited, in the grid shown while waiting for the key.
-  EXPECT_EQ(backend.presented.at(0).At(3, 27).attr, 112);
-  EXPECT_EQ(backend.presented.at(0).At(3, 66).attr, 112);
-  EXPECT_EQ(backend.presented.at(0).At(3, 67).attr, 31);
-}
-
-TEST_F(EntryEditorMonoTest, MonochromeAttributes) {
-  Run({key::kDown, key::kEsc});
-  for (const AttrCase& c : kAreaAttrs)
-    EXPECT_EQ(console.screen().At(c.row, c.col).attr, c.mono) << c.area;
-  EXPECT_EQ(backend.presented.at(1).At(4, 27).attr, 112);
-  EXPECT_EQ(backend.presented.at(1).At(4, 46).attr, 112);
-  EXPECT_EQ(backend.presented.at(1).At(4, 47).attr, 15);
+TEST(EntryEditorColours, EachAreaHasItsColourOrMonochromeAttribute) {
+  const struct {
+    bool colors;
+    std::vector<KeyCode> keys;  // the edited field: its row, first and last cells
+    int row, first, last;
+  } displays[] = {{true, {key::kEsc}, 3, 27, 66}, {false, {key::kDown, key::kEsc}, 4, 27, 46}};
+  for (const auto& d : displays) {
+    SCOPED_TRACE(d.colors ? "colour" : "monochrome");
+    kit::ScriptedBackend backend(d.colors);
+    kit::Console console(backend);
+    Session session;
+    EntryRecord record;
+    console.ClearScreen();
+    backend.Type(d.keys);
+    RunEntryEditor(session, console, record);
+    for (const AttrCase& c : kAreaAttrs)
+      EXPECT_EQ(console.screen().At(c.row, c.col).attr, d.colors ? c.colour : c.mono) << c.area;
+    // The field being edited, in the grid shown while waiting for its last key.
+    const kit::Screen& editing = backend.presented.at(d.keys.size() - 1);
+    EXPECT_EQ(editing.At(d.row, d.first).attr, 112);
+    EXPECT_EQ(editing.At(d.row, d.last).attr, 112);
+    EXPECT_EQ(editing.At(d.row, d.last + 1).attr, d.colors ? 31 : 15);
+  }
 }
 
 TEST_F(EntryEditorTest, MovesBetweenFieldsWithWrapAround) {
@@ -218,10 +185,9 @@ TEST_F(EntryEditorTest, HelpTopicAndLinesFollowTheField) {
     for (KeyCode k : DownTo(c.field)) keys.push_back(k);
     keys.push_back(key::kEsc);
     Run(keys);
-    EXPECT_EQ(state.helpTopic, c.topic);
     const kit::Screen& shown = backend.presented.back();
     auto helpLine = [&](int row) {
-      std::string line = RowText(shown, row).substr(1, 78);
+      std::string line = ReadableRow(shown, row).substr(1, 78);
       return line.erase(line.find_last_not_of(' ') + 1);
     };
     EXPECT_EQ(helpLine(21), c.line1);
@@ -231,33 +197,34 @@ TEST_F(EntryEditorTest, HelpTopicAndLinesFollowTheField) {
 }
 
 TEST_F(EntryEditorTest, StoresEditsWithLetterCase) {
-  SetFixed(state.record.Field(1), "Night owl");
-  SetFixed(state.record.Field(2), "555-abc");
-  SetFixed(state.record.Field(14), "dial");
+  SetFixed(record.Field(1), "Night owl");
+  SetFixed(record.Field(2), "555-abc");
+  SetFixed(record.Field(14), "dial");
   // Field 1 keeps its case; field 2 is only passed through, yet its letters become capitals.
   // Then Up through the wrap-around to field 14.
   std::vector<KeyCode> keys = {key::kEnd, ' ',      'x',      key::kDown, key::kDown,
                                key::kUp,  key::kUp, key::kUp, key::kUp,   key::kUp,
                                'm',       'y',      'b',      key::kEsc};
   Run(keys);
-  EXPECT_EQ(state.record.Field(1), "Night owl x" + std::string(29, ' '));
-  EXPECT_EQ(state.record.Field(2), "555-ABC" + std::string(13, ' '));
+  EXPECT_EQ(record.Field(1), "Night owl x" + std::string(29, ' '));
+  EXPECT_EQ(record.Field(2), "555-ABC" + std::string(13, ' '));
   // Esc on field 14 stores what was typed there.
-  EXPECT_EQ(state.record.Field(14), "MYBL    ");
-  EXPECT_EQ(state.record.Field(3), "      ");
+  EXPECT_EQ(record.Field(14), "MYBL    ");
+  EXPECT_EQ(record.Field(3), "      ");
 }
 
 TEST_F(EntryEditorTest, FillingAFieldMovesToTheNext) {
   std::vector<KeyCode> keys = DownTo(10);
   keys.insert(keys.end(), {'y', 'q', 'w', 'k', key::kEsc});
   Run(keys);
-  EXPECT_EQ(state.record.Field(10), "Y");
-  EXPECT_EQ(state.record.Field(11), "QWK" + std::string(37, ' '));
-  EXPECT_EQ(state.helpTopic, 5);
+  EXPECT_EQ(record.Field(10), "Y");
+  EXPECT_EQ(record.Field(11), "QWK" + std::string(37, ' '));
+  // The help area shows the mail door topic.
+  EXPECT_NE(ReadableRow(console.screen(), 21).find(HelpLine(5, 1)), std::string::npos);
 }
 
 TEST_F(EntryEditorTest, FunctionKeysKeepTheField) {
-  SetFixed(state.record.Field(1), "Hello");
+  SetFixed(record.Field(1), "Hello");
   struct {
     const char* name;
     KeyCode fkey;
@@ -270,10 +237,10 @@ TEST_F(EntryEditorTest, FunctionKeysKeepTheField) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetFixed(state.record.Field(1), "Hello");
+    SetFixed(record.Field(1), "Hello");
     backend.presented.clear();
     Run({key::kRight, key::kRight, c.fkey, 'X', key::kEsc});
-    EXPECT_EQ(TrimRight(state.record.Field(1)), c.expect);
+    EXPECT_EQ(TrimRight(record.Field(1)), c.expect);
     EXPECT_EQ(EditedRows(), (std::vector<int>{3, 3, 3, 3, 3}));
   }
 }

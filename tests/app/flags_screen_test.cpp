@@ -1,36 +1,20 @@
 #include "app/flags_screen.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/catalogue_reader.h"
 #include "app/directory_file.h"
-#include "kit/scripted_backend.h"
-#include "support/temp_dir.h"
+#include "support/screen_text.h"
+#include "support/scripted_backend.h"
 
 namespace app {
 namespace {
 
-namespace fs = std::filesystem;
 using kit::KeyCode;
 namespace key = kit::key;
-
-class TempDir : public test_support::TempDir {
- public:
-  // The directory with a trailing "/", as programDir holds it.
-  std::string Dir() const { return path() + "/"; }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string file = Dir() + name;
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file;
-  }
-};
 
 // A catalogue numbering its records 1..count, descriptions "Flag n".
 std::string NumberedCatalogue(int count) {
@@ -41,95 +25,44 @@ std::string NumberedCatalogue(int count) {
   return bytes;
 }
 
-TEST(CountLines, CountsCarriageReturnsAndAnUnendedLastLine) {
-  const TempDir dir;
-  const struct {
-    const char* what;
-    std::string bytes;
-    int lines;
-  } cases[] = {
-      {"CR LF lines", "A\r\nB\r\n", 2},
-      {"last line without an end", "A\r\nB", 2},
-      {"lone CRs", "A\rB\r", 2},
-      {"LF-only lines", "A\nB\n", 1},
-      {"LFs alone", "\n\n", 1},
-      {"empty file", "", 0},
-      {"Ctrl-Z after the last line", "A\r\n\x1a", 2},
-      {"CR LF split across two blocks", std::string(2047, 'a') + "\r\n", 1},
-      {"many blocks",
-       [] {
-         std::string s;
-         for (int i = 0; i < 3000; ++i) s += "line\r\n";
-         return s;
-       }(),
-       3000},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    kit::Text buffer(2048, '\0');
-    EXPECT_EQ(CountLines(dir.Write("count.txt", c.bytes), buffer), c.lines);
-  }
+TEST(FlagLine, LaysOutMarkAndDescriptionInEightyColumns) {
+  FlagCatalogue catalogue;
+  catalogue.Add(1, "Fast", false);
+  catalogue.Add(2, "Ask  users", true);
+  catalogue.Add(3, std::string(80, 'x'), false);
+  EXPECT_EQ(FlagLine(catalogue, 1), "   Fast" + std::string(73, ' '));
+  EXPECT_EQ(FlagLine(catalogue, 2), " \xFB Ask  users" + std::string(67, ' '));
+  EXPECT_EQ(FlagLine(catalogue, 3), "   " + std::string(77, 'x'));
 }
 
-TEST(CountLines, GivesMinusOneOnErrors) {
-  const TempDir dir;
-  const std::string file = dir.Write("x", "A\r\n");
-  kit::Text buffer(2048, '\0');
-  kit::Text small(255, '\0');
-  EXPECT_EQ(CountLines("", buffer), -1);
-  EXPECT_EQ(CountLines(dir.Dir() + "missing", buffer), -1);
-  EXPECT_EQ(CountLines(file, small), -1);
-  EXPECT_EQ(CountLines(dir.Dir(), buffer), -1);  // a directory reads with an error
-}
-
-TEST(CountLines, TakesNamesLongerThanSixtyFourCharacters) {
-  const TempDir dir;
-  const std::string sub = dir.Dir() + std::string(70, 'd');
-  fs::create_directory(sub);
-  std::ofstream(sub + "/BBSFLAGS", std::ios::binary) << "H\r\n1,1,0,A\r\n";
-  kit::Text buffer(2048, '\0');
-  EXPECT_EQ(CountLines(sub + "/BBSFLAGS", buffer), 2);
-}
-
-TEST(BuildFlagList, HasRoomForEveryRecordHoweverPacked) {
-  const TempDir dir;
-  std::string bytes = "Header\r\n";
-  for (int n = 1; n <= 30; ++n) bytes += std::to_string(n) + "," + std::to_string(n) + ",0,F,";
-  const FlagList list = BuildFlagList(dir.Write("BBSFLAGS", bytes), FlagSet{});
-  ASSERT_EQ(list.Count(), 30);
-  EXPECT_EQ(list.flagNumbers.back(), 30);
-}
-
-TEST(BuildFlagList, NoCatalogueGivesNoList) {
-  const TempDir dir;
-  EXPECT_EQ(BuildFlagList(dir.Dir() + "BBSFLAGS", FlagSet{}).Count(), 0);
-}
-
-// The flags screen run in-process on a catalogue in a scratch program directory.
+// The flags screen run in-process on a catalogue read from bytes; the file sets flags 2 and 5.
 struct FlagsRun {
-  TempDir dir;
   kit::ScriptedBackend backend;
   kit::Console console{backend};
-  AppState state;
+  Session session;
+  FlagSet flags;
+  FlagCatalogue catalogue;
   explicit FlagsRun(bool colors = true) : backend(colors) {
-    state.programDir = dir.Dir();
-    state.flags.Set(2);
-    state.flags.Set(5);
+    flags.Set(2);
+    flags.Set(5);
   }
-  void Run(const std::string& catalogue, std::vector<KeyCode> keys) {
-    if (!catalogue.empty()) dir.Write("BBSFLAGS", catalogue);
+  void Run(const std::string& bytes, std::vector<KeyCode> keys) {
+    if (!bytes.empty()) {
+      TextReader reader = TextReader::FromBytes(bytes);
+      catalogue = ReadFlagCatalogue(reader, flags);
+    }
     backend.Type(keys);
-    RunFlagsScreen(state, console);
+    RunFlagsScreen(session, console, catalogue);
   }
   std::vector<int> CheckedItems() const {
     std::vector<int> checked;
-    for (int i = 1; i <= state.flagList.Count(); ++i)
-      if (state.flagList.Checked(i)) checked.push_back(i);
+    for (int i = 1; i <= catalogue.Count(); ++i)
+      if (catalogue.Item(i).on) checked.push_back(i);
     return checked;
   }
   // The flag lines the save writes: everything behind the version and the sixteen fields.
   std::vector<std::string> SavedFlagLines() const {
-    const std::string bytes = CanonicalBytes(state.record, state.flagList, state.flags);
+    const std::string bytes = CanonicalBytes(EntryRecord(), catalogue, flags);
     std::vector<std::string> lines;
     for (size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
       lines.push_back(bytes.substr(at, end - at));
@@ -138,11 +71,7 @@ struct FlagsRun {
   }
 };
 
-std::string RowText(const kit::Screen& screen, int row) {
-  std::string text;
-  for (int col = 1; col <= kit::kColumns; ++col) text += static_cast<char>(screen.At(row, col).ch);
-  return text;
-}
+using test_support::RowText;
 
 bool RowAttrIs(const kit::Screen& screen, int row, int attr) {
   for (int col = 1; col <= kit::kColumns; ++col)
@@ -155,7 +84,7 @@ TEST(RunFlagsScreen, DrawsBarsTextsAndTheMarkedList) {
     for (const bool help : {false, true}) {
       SCOPED_TRACE(::testing::Message() << "colors " << colors << " help " << help);
       FlagsRun run(colors);
-      run.state.helpAvailable = help;
+      run.session.helpAvailable = help;
       run.Run(NumberedCatalogue(25), {key::kEsc});
       ASSERT_EQ(run.backend.presented.size(), 1u);
       const kit::Screen& s = run.backend.presented[0];
@@ -239,7 +168,7 @@ TEST(RunFlagsScreen, SkipsTheScreenWithoutRecords) {
     SCOPED_TRACE(catalogue.empty() ? "no catalogue" : "header only");
     FlagsRun run;
     run.Run(catalogue, {});
-    EXPECT_EQ(run.state.flagList.Count(), 0);
+    EXPECT_TRUE(run.catalogue.Empty());
     EXPECT_TRUE(run.backend.presented.empty());
     EXPECT_EQ(run.console.screen().At(1, 1).attr, 7);  // nothing drawn
     EXPECT_EQ(run.SavedFlagLines(), (std::vector<std::string>{"2 ", "5 "}));

@@ -5,8 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/child_programs.h"
 #include "app/help_program.h"
-#include "kit/scripted_backend.h"
+#include "support/scripted_backend.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -39,7 +40,7 @@ class FunctionKeysTest : public ::testing::Test {
   ScratchDir dir;
   kit::ScriptedBackend backend;
   kit::Console console{backend};
-  AppState state;
+  Session session;
 };
 
 bool ScreenIsCleared(const kit::Screen& screen) {
@@ -50,7 +51,7 @@ bool ScreenIsCleared(const kit::Screen& screen) {
 
 TEST_F(FunctionKeysTest, InterpreterGetsNoArgumentsForTheShellAndDashCForACommand) {
   WriteFile("fake-shell", kRecordingShell, 0755);
-  state.environment = {"PLV_MARK=copied", "SHELL=" + dir.Path("fake-shell"), "SHELL=/bin/false"};
+  session.environment = {"PLV_MARK=copied", "SHELL=" + dir.Path("fake-shell"), "SHELL=/bin/false"};
   setenv("PLV_MARK", "not the program's own environment", 1);
   struct Case {
     kit::Text command;
@@ -62,7 +63,7 @@ TEST_F(FunctionKeysTest, InterpreterGetsNoArgumentsForTheShellAndDashCForAComman
   };
   for (const Case& c : cases) {
     std::remove("started.txt");
-    RunInterpreter(state, c.command);
+    RunInterpreter(session.environment, c.command);
     EXPECT_EQ(ReadFile("started.txt"), c.started) << "command: " << c.command;
   }
   unsetenv("PLV_MARK");
@@ -72,8 +73,8 @@ TEST_F(FunctionKeysTest, InterpreterIsBinShWithoutAUsableShellEntry) {
   for (const auto& environment : {std::vector<std::string>{"PATH=/usr/bin:/bin"},
                                   std::vector<std::string>{"SHELL=", "SHELL=/bin/false"}}) {
     std::remove("out.txt");
-    state.environment = environment;
-    RunInterpreter(state, "echo ran > out.txt");
+    session.environment = environment;
+    RunInterpreter(session.environment, "echo ran > out.txt");
     EXPECT_EQ(ReadFile("out.txt"), "ran\n") << environment.front();
   }
 }
@@ -82,7 +83,7 @@ int signalsSeen = 0;
 void CountSignal(int) { ++signalsSeen; }
 
 TEST_F(FunctionKeysTest, SignalsFromTheTerminalReachTheChildButNotTheEditor) {
-  state.environment = {"SHELL=/bin/sh"};
+  session.environment = {"SHELL=/bin/sh"};
   for (int signal : {SIGINT, SIGQUIT}) {
     struct sigaction counting {
     }, previous{};
@@ -93,11 +94,11 @@ TEST_F(FunctionKeysTest, SignalsFromTheTerminalReachTheChildButNotTheEditor) {
     const std::string name = std::to_string(signal);
 
     // The editor ignores the signal while it waits...
-    RunInterpreter(state, "kill -" + name + " $PPID; echo survived > parent.txt");
+    RunInterpreter(session.environment, "kill -" + name + " $PPID; echo survived > parent.txt");
     EXPECT_EQ(ReadFile("parent.txt"), "survived\n");
     EXPECT_EQ(signalsSeen, 0) << "signal " << name;
     // ...the child gets the default action and ends...
-    RunInterpreter(state, "kill -" + name + " $$; echo survived > child.txt");
+    RunInterpreter(session.environment, "kill -" + name + " $$; echo survived > child.txt");
     EXPECT_FALSE(Exists("child.txt")) << "signal " << name;
     // ...and the editor's own handling is back afterwards.
     struct sigaction now {};
@@ -113,13 +114,11 @@ TEST_F(FunctionKeysTest, KeysOtherThanF1AndF5PassUntouched) {
   WriteFile(kHelpProgramName, kHelpScript, 0755);
   for (kit::KeyCode k : {kit::KeyCode{'a'}, kit::key::kEnter, kit::key::kEsc, kit::key::kF2,
                          kit::key::kF10, kit::key::kNone, kit::key::kUp, kit::KeyCode{-58}}) {
-    kit::KeyCode key = k;
-    HandleGlobalKey(state, console, key);
-    EXPECT_EQ(key, k);
+    EXPECT_EQ(HandleGlobalKey(session, console, k), k);
   }
   EXPECT_EQ(backend.releases, 0);
   EXPECT_FALSE(Exists("help-ran.txt"));
-  EXPECT_FALSE(state.helpAvailable);
+  EXPECT_FALSE(session.helpAvailable);
 }
 
 TEST_F(FunctionKeysTest, F5ShowsTheMessageOnTheClearedScreenAndRestoresScreenAndCursor) {
@@ -127,7 +126,7 @@ TEST_F(FunctionKeysTest, F5ShowsTheMessageOnTheClearedScreenAndRestoresScreenAnd
   for (const std::string shell : {"/bin/true", "/nonexistent/shell"}) {
     kit::ScriptedBackend backend;
     kit::Console console(backend);
-    state.environment = {"SHELL=" + shell};
+    session.environment = {"SHELL=" + shell};
     DrawSomething();
     const kit::Screen before = console.screen();
     std::string messageAtRelease = "not released";
@@ -139,8 +138,7 @@ TEST_F(FunctionKeysTest, F5ShowsTheMessageOnTheClearedScreenAndRestoresScreenAnd
       messageAtRelease = out.Text();
     };
 
-    kit::KeyCode key = kit::key::kF5;
-    HandleGlobalKey(state, console, key);
+    const kit::KeyCode key = HandleGlobalKey(session, console, kit::key::kF5);
 
     EXPECT_EQ(key, kit::key::kNone) << shell;
     EXPECT_EQ(messageAtRelease, "") << "the message must follow the hand-over";
@@ -154,18 +152,17 @@ TEST_F(FunctionKeysTest, F5ShowsTheMessageOnTheClearedScreenAndRestoresScreenAnd
 
 TEST_F(FunctionKeysTest, F1RunsATrustedHelpProgramWithTheScreenRestored) {
   WriteFile(kHelpProgramName, kHelpScript, 0755);
-  state.environment = {"SHELL=/bin/sh"};
+  session.environment = {"SHELL=/bin/sh"};
   DrawSomething();
   const kit::Screen before = console.screen();
   bool clearedForChild = false;
   backend.onRelease = [&] { clearedForChild = ScreenIsCleared(console.screen()); };
 
-  kit::KeyCode key = kit::key::kF1;
-  HandleGlobalKey(state, console, key);
+  const kit::KeyCode key = HandleGlobalKey(session, console, kit::key::kF1);
 
   EXPECT_EQ(key, kit::key::kF1);
   EXPECT_EQ(ReadFile("help-ran.txt"), "ran\n");
-  EXPECT_TRUE(state.helpAvailable);
+  EXPECT_TRUE(session.helpAvailable);
   EXPECT_TRUE(clearedForChild);
   EXPECT_EQ(backend.reclaims, 1);
   EXPECT_TRUE(console.screen().cells == before.cells);
@@ -174,25 +171,23 @@ TEST_F(FunctionKeysTest, F1RunsATrustedHelpProgramWithTheScreenRestored) {
 
 TEST_F(FunctionKeysTest, HelpIsAvailableOnceItsFileIsThereEvenWhenItCannotRun) {
   WriteFile(kHelpProgramName, kHelpScript, 0755);
-  state.environment = {"SHELL=/nonexistent/shell"};
-  kit::KeyCode key = kit::key::kF1;
-  HandleGlobalKey(state, console, key);
-  EXPECT_TRUE(state.helpAvailable);
+  session.environment = {"SHELL=/nonexistent/shell"};
+  HandleGlobalKey(session, console, kit::key::kF1);
+  EXPECT_TRUE(session.helpAvailable);
   EXPECT_FALSE(Exists("help-ran.txt"));
   EXPECT_EQ(backend.reclaims, 1);
 }
 
 TEST_F(FunctionKeysTest, F1DoesNothingWithoutATrustedHelpProgram) {
-  state.environment = {"SHELL=/bin/sh"};
+  session.environment = {"SHELL=/bin/sh"};
   WriteFile(kHelpProgramName, kHelpScript, 0775);  // group-writable
-  kit::KeyCode key = kit::key::kF1;
-  HandleGlobalKey(state, console, key);
+  kit::KeyCode key = HandleGlobalKey(session, console, kit::key::kF1);
   std::remove(kHelpProgramName);
-  HandleGlobalKey(state, console, key);  // and none at all
+  key = HandleGlobalKey(session, console, key);  // and none at all
 
   EXPECT_EQ(key, kit::key::kF1);
   EXPECT_FALSE(Exists("help-ran.txt"));
-  EXPECT_FALSE(state.helpAvailable);
+  EXPECT_FALSE(session.helpAvailable);
   EXPECT_EQ(backend.releases, 0);
   EXPECT_TRUE(backend.presented.empty());
 }

@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "app/catalogue_reader.h"
 #include "app/directory_file.h"
-#include "app/flags_screen.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -117,26 +117,24 @@ std::string HostileInput::dir_;
 std::size_t HostileInput::baselineBytes_ = 0;
 
 bool BlankRecord(const EntryRecord& record, const FlagSet& flags) {
-  return record.fields == EntryRecord().fields && flags.slots == FlagSet().slots;
+  return record == EntryRecord() && flags == FlagSet();
 }
 
 // Loads the directory file; check sees what was loaded.
 std::function<bool()> LoadDirectory(const std::string& path,
                                     std::function<bool(const EntryRecord&, const FlagSet&)> check) {
   return [=] {
-    EntryRecord record;
-    FlagSet flags;
-    LoadDirectoryFile(path, record, flags);
-    return check(record, flags);
+    const Document document = LoadDirectoryFile(path);
+    return check(document.record, document.flags);
   };
 }
 
 std::function<bool()> LoadCatalogue(const std::string& path,
-                                    std::function<bool(const FlagList&)> check) {
+                                    std::function<bool(const FlagCatalogue&)> check) {
   return [=] {
     FlagSet flags;
     flags.Set(7);
-    return check(BuildFlagList(path, flags));
+    return check(LoadFlagCatalogue(path, flags));
   };
 }
 
@@ -160,7 +158,7 @@ TEST_F(HostileInput, LoadsFinishWithMemoryBoundedByTheFileSize) {
       {"100 MB single line", line, LoadDirectory(line, BlankRecord), 0},
       {"NUL bytes as a directory file", nuls, LoadDirectory(nuls, BlankRecord), 0},
       {"NUL bytes as a catalogue", nuls,
-       LoadCatalogue(nuls, [](const FlagList& list) { return list.Count() == 0; }), 0},
+       LoadCatalogue(nuls, [](const FlagCatalogue& list) { return list.Empty(); }), 0},
       {"1 MB field line", field,
        LoadDirectory(field,
                      [](const EntryRecord& record, const FlagSet& flags) {
@@ -168,15 +166,15 @@ TEST_F(HostileInput, LoadsFinishWithMemoryBoundedByTheFileSize) {
                               record.Field(2) == "Second" + std::string(14, ' ') && flags.IsSet(5);
                      }),
        0},
-      // Each record becomes an 80-character item: a string, its heap block and its flag number.
+      // Each record is held in a few bytes beside its description: the file's size covers it.
       {"catalogue of a million records", catalogue,
        LoadCatalogue(catalogue,
-                     [](const FlagList& list) {
-                       return list.Count() == static_cast<int>(kRecords) &&
-                              list.Checked(static_cast<int>(kRecords)) &&
-                              list.items.back().substr(0, 9) == " \xFB Flag  ";
+                     [](const FlagCatalogue& list) {
+                       const int last = static_cast<int>(kRecords);
+                       return list.Count() == last && list.Item(last).on &&
+                              list.Description(last) == "Flag";
                      }),
-       256},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,7 +199,7 @@ TEST_F(HostileInput, LoadCostGrowsLinearly) {
   const auto catalogue = [&](std::size_t records) {
     const std::string path =
         Make("cat" + std::to_string(records), "Header" + crlf, "#,7,0,\"Flag\"" + crlf, records);
-    return LoadCatalogue(path, [records](const FlagList& list) {
+    return LoadCatalogue(path, [records](const FlagCatalogue& list) {
       return list.Count() == static_cast<int>(records);
     });
   };

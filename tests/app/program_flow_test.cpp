@@ -5,7 +5,7 @@
 
 #include "app/directory_file.h"
 #include "app/help_program.h"
-#include "kit/scripted_backend.h"
+#include "support/scripted_backend.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -16,29 +16,6 @@ using test_support::Exists;
 using test_support::ReadFile;
 using test_support::ScratchDir;
 using test_support::WriteFile;
-
-TEST(FileNameFromArgumentsTest, TakesTheArgumentTextWithoutLeadingBlanks) {
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string name;
-  } cases[] = {
-      {{}, "PLV.DIR"},
-      {{""}, "PLV.DIR"},
-      {{" \t "}, "PLV.DIR"},
-      {{" ", " "}, "PLV.DIR"},
-      {{"  mybbs.dir"}, "mybbs.dir"},
-      {{"\t \tMyBbs.Dir"}, "MyBbs.Dir"},
-      {{"mybbs.dir  "}, "mybbs.dir  "},
-      {{"my", "bbs.dir"}, "my bbs.dir"},
-      {{"", "x.dir"}, "x.dir"},
-      {{"a\tb"}, "a\tb"},
-  };
-  for (const Case& c : cases) {
-    std::string shown;
-    for (const std::string& a : c.arguments) shown += "[" + a + "]";
-    EXPECT_EQ(FileNameFromArguments(c.arguments), c.name) << shown;
-  }
-}
 
 TEST(ProgramDirFromPathTest, KeepsTheDirectoryWithItsSlashAndItsCase) {
   struct Case {
@@ -56,12 +33,12 @@ TEST(ProgramDirFromPathTest, KeepsTheDirectoryWithItsSlashAndItsCase) {
 
 class ProgramFlowTest : public ::testing::Test {
  protected:
-  ProgramFlowTest() { state.environment = {"SHELL=/bin/sh"}; }
+  ProgramFlowTest() { session.environment = {"SHELL=/bin/sh"}; }
 
   ScratchDir dir;
   kit::ScriptedBackend backend;
   kit::Console console{backend};
-  AppState state;
+  Session session;
 };
 
 TEST_F(ProgramFlowTest, TheHelpProbeRunsOnlyATrustedHelpProgram) {
@@ -73,19 +50,19 @@ TEST_F(ProgramFlowTest, TheHelpProbeRunsOnlyATrustedHelpProgram) {
     SCOPED_TRACE(c.mode);
     WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", c.mode);
     std::remove("help-ran.txt");
-    state.helpAvailable = false;
+    session.helpAvailable = false;
 
-    RunHelpProbe(state);
+    RunHelpProbe(session);
 
     EXPECT_EQ(ReadFile("help-ran.txt"), c.runs ? "ran\n" : "");
-    EXPECT_EQ(state.helpAvailable, c.runs);
+    EXPECT_EQ(session.helpAvailable, c.runs);
   }
 }
 
 TEST_F(ProgramFlowTest, AnsweringNEndsOnAClearedScreenWithTheCursorShown) {
   console.HideCursor();
   backend.Type({kit::key::kEsc, 'n'});  // leave the entry screen, then answer
-  EXPECT_EQ(RunEditingSession(state, console), 0);
+  EXPECT_EQ(RunEditingSession(session, console), 0);
 
   EXPECT_EQ(backend.closes, 1);
   const kit::Screen& last = backend.presented.back();
@@ -103,22 +80,26 @@ TEST_F(ProgramFlowTest, ALoadedFileIsWrittenBackOnY) {
   flags.Set(3);
   const std::string bytes = CanonicalBytes(record, {}, flags);
   WriteFile("mybbs.dir", bytes);
-  state.dirFileName = "mybbs.dir";
+  session.dirFileName = "mybbs.dir";
 
   backend.Type({kit::key::kEsc, 'y'});
-  EXPECT_EQ(RunEditingSession(state, console), 0);
-  EXPECT_EQ(state.record.Field(1), record.Field(1));
+  EXPECT_EQ(RunEditingSession(session, console), 0);
   EXPECT_EQ(ReadFile("mybbs.dir"), bytes);
+  // The loaded record was on the form, and "Creating" was on the bottom row while saving.
+  const kit::Screen& creating = backend.presented[backend.presented.size() - 2];
+  EXPECT_EQ(creating.At(3, 27).ch, 'L');
+  EXPECT_EQ(creating.At(25, 1).ch, 'C');
+  EXPECT_EQ(creating.At(25, 1).attr, 112);
 }
 
 TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1) {
-  state.dirFileName = "no-such-dir/mybbs.dir";
+  session.dirFileName = "no-such-dir/mybbs.dir";
   backend.Type({kit::key::kEsc, 'y'});
   int status = -1;
   std::string message;
   {
     CaptureFd err(STDERR_FILENO);
-    status = RunEditingSession(state, console);
+    status = RunEditingSession(session, console);
     message = err.Text();
   }
   EXPECT_EQ(status, 1);

@@ -1,6 +1,7 @@
+#!/usr/bin/env bash
 # The console on a real terminal: glyphs, colours, monochrome and the ASCII fallbacks,
 # drawn by the console probe.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 PROBE=${PLV_TOOLS:?PLV_TOOLS must name the build directory}/console_probe
 ESC=$'\e'
 
@@ -10,10 +11,10 @@ wait_for "PROBE READY"
 check "single box corners" grep -q '^┌─────────────────┐ ╔═' <(screen_row 3)
 check "double and mixed boxes" grep -qF '╚═════════════════╝ ╘═════════════════╛ ╙─────────────────╜' <(screen_row 6)
 check "half blocks, check mark, full block, shades" grep -qF 'glyphs: ▄▄▀▀√█░▓' <(screen_row 8)
-check "attr 30 is bright yellow on blue" test "$(cell 10 1)$(cell 10 2)" = " /44a93/44"
+check "attr 30 is bright yellow on blue" test "$(cells_at 10,1 10,2 | tr -d '\n')" = " /44a93/44"
 check "attr 112 is black on grey" grep -qE "$ESC\[(30m$ESC\[47m|30;47m)attr 112" <(screen_escapes | sed -n 11p)
 check "attr 15 is bright white" grep -qE "$ESC\[97m(${ESC}\[40m)?attr 15" <(screen_escapes | sed -n 12p)
-check "colour kind and mode" grep -qF 'color: yes kind 7 mode 3' <(screen_row 13)
+check "colour display" grep -qF 'color: yes' <(screen_row 13)
 keys q
 check "exit status 0" test "$(wait_exit)" = 0
 check "the prompt comes back on a cleared screen" test "$(screen_text | grep -c .)" = 1
@@ -22,7 +23,7 @@ stop_pane
 # --- NO_COLOR: monochrome, 112 as reverse video, no colours at all
 start_pane env NO_COLOR=1 "$PROBE"
 wait_for "PROBE READY"
-check "monochrome kind and mode" grep -qF 'color: no kind 6 mode 7' <(screen_row 13)
+check "monochrome display" grep -qF 'color: no' <(screen_row 13)
 check "attr 112 is reverse video" grep -qE "$ESC\[7mattr 112" <(screen_escapes | sed -n 11p)
 check "attr 15 is bold" grep -qE "$ESC\[1mattr 15" <(screen_escapes | sed -n 12p)
 check "no colour escapes" bash -c "! grep -qE '\[(3|4|9)[0-7]m' <<<\"\$1\"" _ "$(screen_escapes)"
@@ -38,7 +39,7 @@ check "double lines drawn single" test "$(screen_escapes | sed -n 6p | grep -oF 
 check "line set verticals" grep -qE '^x style 1 {9}x x style 2 {9}x x style 3 {9}x x style 4 {9}x$' <(screen_row 4)
 check "look-alikes for half blocks and check mark" grep -qF 'glyphs: __^^v' <(screen_row 8)
 check "no blanks where glyphs belong" bash -c "! grep -qF 'glyphs:   ' <<<\"\$1\"" _ "$(screen_row 8)"
-check "vt100 has no colours: monochrome" grep -qF 'color: no kind 6 mode 7' <(screen_row 13)
+check "vt100 has no colours: monochrome" grep -qF 'color: no' <(screen_row 13)
 stop_pane
 
 # --- 8-colour terminal: bright foregrounds as bold

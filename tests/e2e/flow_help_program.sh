@@ -1,8 +1,8 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # A help program PLV-BBS.EXE in the working directory runs at start-up, on a terminal in its
 # normal mode, and makes the entry screen offer F1, but only when it is a regular file of
 # the user (or root) that nobody else may write.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 help="$E2E_DIR/PLV-BBS.EXE"
 log="$E2E_DIR/help-ran.log"
@@ -13,12 +13,13 @@ SCRIPT
 
 # run_with_help MODE [OWNER] : starts the editor with the help program in that state.
 run_with_help() {
-  t kill-session -t e2e 2>/dev/null
+  stop_pane
   rm -f "$log"
   chmod "$1" "$help"
   [ -n "${2:-}" ] && chown "$2" "$help"
   start_pane env SHELL=/bin/sh "$PLV_EDIT"
   wait_for "Press the [ESC] key to continue..."
+  settle
 }
 
 run_with_help 755
@@ -26,10 +27,9 @@ check "trusted: ran once at start-up on a normal terminal" [ "$(cat "$log")" = n
 check "trusted: the entry screen offers F1" bash -c "[[ \"\$1\" == *'Press [F1] for help'* ]]" - "$(screen_row 25)"
 before=$(screen_escapes)
 keys F1
-for ((i = 0; i < 200; i++)); do [ "$(wc -l <"$log")" = 2 ] && break; sleep 0.05; done
-check "trusted: F1 runs it again" [ "$(wc -l <"$log")" = 2 ]
-for ((i = 0; i < 200; i++)); do [ "$(screen_escapes)" = "$before" ] && break; sleep 0.05; done
-check "trusted: the screen comes back after F1" [ "$(screen_escapes)" = "$before" ]
+log_lines() { wc -l <"$log"; }
+check "trusted: F1 runs it again" within 10 same_output 2 log_lines
+check "trusted: the screen comes back after F1" within 10 same_output "$before" screen_escapes
 
 run_with_help 775
 check "group-writable: not run" [ ! -e "$log" ]

@@ -12,29 +12,19 @@ GRID="$E2E_DIR/grid.json"
 mkdir -p "$E2E_DIR/bin"
 cp "$TOOLS/grid_recorder" "$E2E_DIR/bin/grid_recorder"
 {
-  printf 'Number,Flag,Level,Description\r\n'
-  for n in $(seq 1 60); do printf '%s,%s,0,"Flag %s%*s"\r\n' "$n" "$n" "$n" $((n * 7 % 60)) "end"; done
+  printf '%s' "Number,Flag,Level,Description${CRLF}"
+  for n in $(seq 1 60); do printf '%s,%s,0,"Flag %s%*s"%s' "$n" "$n" "$n" $((n * 7 % 60)) end "$CRLF"; done
 } >"$E2E_DIR/bin/BBSFLAGS"
 
-cursor() { t display -p -t e2e '#{cursor_x},#{cursor_y},#{cursor_flag}'; }
-
-# settled : waits until the screen, the cursor and the recorded grid have stopped changing.
-settled() {
-  local before="" now i
-  for ((i = 0; i < 100; i++)); do
-    now="$(screen_escapes; cursor; cat "$GRID" 2>/dev/null)"
-    [ "$now" = "$before" ] && return 0
-    before=$now
-    sleep 0.1
-  done
-}
-
-# matches : the terminal shows the last grid, cell by cell.
-matches() {
-  settled
+# shows_grid : once the program waits for a key, the terminal shows the last grid, cell by cell.
+shows_grid() {
+  settle "$(program_pid grid_recorder)"
   screen_cells >"$E2E_DIR/cells.txt"
-  /usr/bin/python3 "$PLV_SOURCE/tests/e2e/tools/grid_check.py" "$GRID" "$E2E_DIR/cells.txt" "$(cursor)"
+  /usr/bin/python3 "$PLV_SOURCE/tests/e2e/tools/grid_check.py" "$GRID" "$E2E_DIR/cells.txt" \
+    "$(cursor_state)"
 }
+# matches : shows_grid, looked at again for a moment in case keys were still on their way.
+matches() { within 2 shows_grid; }
 
 # play COUNT WHERE KEY... : COUNT random keys from the list, up to four in one go; the screen
 # is compared with the grid every 50 keys and at the end.

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "kit/scripted_backend.h"
+#include "support/screen_text.h"
+#include "support/scripted_backend.h"
 
 namespace kit {
 namespace {
@@ -19,12 +20,8 @@ void FillPattern(Console& console) {
   }
 }
 
-// The characters of columns from-to of a row.
 std::string RowText(const Console& console, int row, int from = 1, int to = kColumns) {
-  std::string text;
-  for (int col = from; col <= to; ++col)
-    text.push_back(static_cast<char>(console.screen().At(row, col).ch));
-  return text;
+  return test_support::RowText(console.screen(), row, from, to);
 }
 
 struct Fixture {
@@ -222,29 +219,13 @@ TEST(ConsoleCursor, HideShowAndSaveRestoreKeepTheShape) {
   EXPECT_EQ(f.console.SaveCursor(), saved);
 }
 
-TEST(ConsoleDisplay, ColourOrMonochromeFollowsKindAndMode) {
-  struct Case {
-    bool terminalColors;
-    int videoMode;  // 0: leave as found
-    DisplayKind kind;
-    bool color;
-  };
-  const Case cases[] = {
-      {true, 0, DisplayKind::kVgaColor, true},  {false, 0, DisplayKind::kVgaMono, false},
-      {true, 2, DisplayKind::kVgaColor, false}, {true, 7, DisplayKind::kVgaColor, false},
-      {true, 3, DisplayKind::kVgaColor, true},  {false, 3, DisplayKind::kVgaMono, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.terminalColors << " mode " << c.videoMode);
-    ScriptedBackend backend(c.terminalColors);
+TEST(ConsoleDisplay, ColourOrMonochromeFollowsTheTerminal) {
+  for (const bool colors : {true, false}) {
+    SCOPED_TRACE(colors);
+    ScriptedBackend backend(colors);
     Console console(backend);
-    if (c.videoMode != 0) console.SetVideoMode(c.videoMode);
-    EXPECT_EQ(console.Kind(), c.kind);
-    EXPECT_EQ(console.IsColorDisplay(), c.color);
-    EXPECT_EQ(console.ColorOrMono(30, 7), c.color ? 30 : 7);
-    if (c.videoMode == 0) {
-      EXPECT_EQ(console.VideoMode(), c.terminalColors ? 3 : 7);
-    }
+    EXPECT_EQ(console.IsColorDisplay(), colors);
+    EXPECT_EQ(console.ColorOrMono(30, 7), colors ? 30 : 7);
   }
 }
 

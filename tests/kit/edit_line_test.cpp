@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace kit {
 namespace {
@@ -32,15 +32,22 @@ class EditLineTest : public ::testing::Test {
   }
 
   // Runs the widget on text at (kRow, kCol); the entry cursor is thin unless insertShape.
-  Outcome Run(Text text, std::vector<KeyCode> keys, int cursorCol = kCol, int upperCase = 0,
+  Outcome Run(Text text, std::vector<KeyCode> keys, int cursorCol = kCol, bool capitals = false,
               bool insertShape = false) {
     console.SetCursorShape(insertShape ? 3 : 6, 7);
     backend.Type(keys);
-    Outcome out{"", -9, -99, cursorCol};
-    out.text = text;
-    EditLine(console, out.text, out.length, out.key, upperCase, kNormal, kEdit, kRow, kCol,
-             out.cursorCol);
-    return out;
+    const EditLineResult r = EditLine(console, text, Options(cursorCol, capitals));
+    return {text, r.length, r.key, r.cursorCol};
+  }
+
+  static EditLineOptions Options(int cursorCol = kCol, bool capitals = false, int row = kRow,
+                                 int col = kCol) {
+    return {.row = row,
+            .col = col,
+            .capitals = capitals,
+            .normalAttr = kNormal,
+            .editAttr = kEdit,
+            .cursorCol = cursorCol};
   }
 
   Text CellsText(const Screen& screen, int width) const {
@@ -259,22 +266,22 @@ TEST_F(EditLineTest, PaintsInEditAttrWhileEditingAndPutsCursorOnTheField) {
   EXPECT_EQ(backend.presented[1].cursor.col, kCol + 1);
 }
 
-TEST_F(EditLineTest, CapitalsOnlyWhenUpperCaseIsOne) {
+TEST_F(EditLineTest, CapitalsWhenAsked) {
   struct {
-    int upperCase;
+    bool capitals;
     Text expect;
-  } cases[] = {{1, "QBC-1Z"}, {257, "QBC-1Z"}, {-1, "qbc-1z"}, {0, "qbc-1z"}};
+  } cases[] = {{true, "QBC-1Z"}, {false, "qbc-1z"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.upperCase);
+    SCOPED_TRACE(c.capitals);
     backend.presented.clear();
     // Only the first cell is typed: the rest shows whether existing text changed case.
-    const Outcome out = Run("abc-1z", {'q', kEsc}, kCol, c.upperCase);
+    const Outcome out = Run("abc-1z", {'q', kEsc}, kCol, c.capitals);
     EXPECT_EQ(out.text, c.expect);
     // Existing letters are shown as capitals from the first paint on.
     EXPECT_EQ(backend.presented.at(0).At(kRow, kCol + 1).ch,
               static_cast<unsigned char>(c.expect[1]));
   }
-  const Outcome typedLast = Run("AB", {'x', 'y'}, kCol, 1);
+  const Outcome typedLast = Run("AB", {'x', 'y'}, kCol, true);
   EXPECT_EQ(typedLast.key, 'Y');
 }
 
@@ -294,9 +301,7 @@ TEST_F(EditLineTest, CursorShapeFollowsModeAndEntryShapeComesBack) {
     console.SetCursorShape(c.entryStart, c.entryEnd);
     backend.Type({key::kIns, key::kIns, kEsc});
     Text text = "abc";
-    int length = 0, cursorCol = kCol;
-    KeyCode k = 0;
-    EditLine(console, text, length, k, 0, kNormal, kEdit, kRow, kCol, cursorCol);
+    EditLine(console, text, Options());
     ASSERT_EQ(backend.presented.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(backend.presented[i].cursor.startLine, c.shownStarts[i]) << i;
@@ -311,12 +316,10 @@ TEST_F(EditLineTest, EmptyTextReturnsAtOnce) {
   const Screen before = console.screen();
   backend.Type({'a'});
   Text text;
-  int length = 42, cursorCol = 17;
-  KeyCode k = -7;
-  EditLine(console, text, length, k, 1, kNormal, kEdit, kRow, kCol, cursorCol);
-  EXPECT_EQ(length, 42);
-  EXPECT_EQ(k, -7);
-  EXPECT_EQ(cursorCol, 17);
+  const EditLineResult r = EditLine(console, text, Options(17, true));
+  EXPECT_EQ(r.key, key::kNone);
+  EXPECT_EQ(r.length, 0);
+  EXPECT_TRUE(text.empty());
   EXPECT_EQ(backend.KeysLeft(), 1u);
   EXPECT_TRUE(backend.presented.empty());
   EXPECT_EQ(console.screen().cells, before.cells);
@@ -327,12 +330,10 @@ TEST_F(EditLineTest, FieldPastTheLastScreenCellTouchesNothingBeyondIt) {
   // Columns 81 and 82 of row 25 do not exist: they read as spaces and keep nothing.
   backend.Type({'X', key::kEnd, 'Y', kEsc});
   Text text = "abcde";
-  int length = 0, cursorCol = 1;
-  KeyCode k = 0;
-  EditLine(console, text, length, k, 0, kNormal, kEdit, 25, 78, cursorCol);
+  const EditLineResult r = EditLine(console, text, Options(1, false, 25, 78));
   EXPECT_EQ(text, "Xbc  ");
-  EXPECT_EQ(length, 3);
-  EXPECT_EQ(cursorCol, 82);
+  EXPECT_EQ(r.length, 3);
+  EXPECT_EQ(r.cursorCol, 82);
   EXPECT_EQ(console.screen().At(25, 78).ch, 'X');
   EXPECT_EQ(console.screen().At(25, 80).ch, 'c');
   EXPECT_EQ(console.screen().At(25, 80).attr, kNormal);

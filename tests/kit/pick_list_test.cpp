@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace kit {
 namespace {
@@ -51,20 +51,32 @@ std::vector<Text> MakeItems(int count, int width) {
 struct Harness {
   MarkingBackend backend;
   Console console{backend};
-  PickList list;
   Layout layout;
-  explicit Harness(const Layout& l, bool markSlot0 = false) : layout(l) {
+  PickList list;
+  explicit Harness(const Layout& l, bool markSlot0 = false)
+      : layout(l),
+        list(PickListLayout{.rowsPerColumn = l.rows,
+                            .columnsPerPage = l.columns,
+                            .columnGap = l.gap,
+                            .topRow = l.top,
+                            .leftColumn = l.left,
+                            .normalAttr = kNormal,
+                            .highlightAttr = kHighlight}) {
     if (markSlot0) backend.console = &console;
     backend.markRow = l.top;
     backend.markCol = l.left;
     console.FillRect(1, 1, kRows, kColumns, 7, kUntouched);
   }
   // One call of the list; gives the ending key and sets item to the item under the bar.
-  KeyCode Run(const std::vector<Text>& items, int start, int& item, KeyCode entryKey = 0) {
-    KeyCode key = entryKey;
-    list.Run(console, items, start, item, key, kNormal, kHighlight, layout.rows, layout.columns,
-             layout.gap, layout.top, layout.left);
-    return key;
+  KeyCode Run(const std::vector<Text>& items, int start, int& item) {
+    const PickResult r = list.Run(console, ItemsOf(items), start);
+    item = r.item;
+    return r.key;
+  }
+  KeyCode Resume(const std::vector<Text>& items, int& item) {
+    const PickResult r = list.Resume(console, ItemsOf(items));
+    item = r.item;
+    return r.key;
   }
   const Screen& Shown() const { return backend.presented.back(); }
 };
@@ -194,6 +206,23 @@ TEST(PickList, EndsOnAnyKeyThatIsNotAMove) {
   }
 }
 
+TEST(PickList, TheCursorStandsAtTheStartOfTheBar) {
+  Harness h(kThreeColumns);
+  h.backend.Type({D, R, key::kEsc});
+  int item = 0;
+  h.Run(MakeItems(40, 4), 4, item);
+  ASSERT_EQ(item, 10);
+  // Items 4, 5 and 10: rows 5 and 6 of the first column, then row 6 of the second.
+  const int firstColumn = kThreeColumns.left, secondColumn = firstColumn + 4 + 1;
+  const std::vector<std::pair<int, int>> want = {
+      {5, firstColumn}, {6, firstColumn}, {6, secondColumn}};
+  ASSERT_EQ(h.backend.presented.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(h.backend.presented[i].cursor.row, want[i].first) << i;
+    EXPECT_EQ(h.backend.presented[i].cursor.col, want[i].second) << i;
+  }
+}
+
 TEST(PickList, ActsOnKeysTypedAhead) {
   Harness h(kOneColumn);
   h.backend.TypeAhead({D, D, key::kSpace});
@@ -210,29 +239,29 @@ TEST(PickList, ResumeReopensWhereTheLastCallLeft) {
   h.Run(items, 14, item);
   ASSERT_EQ(item, 18);  // the page scrolled to 6-20
 
-  // Only the items are read on resume: the new start and count are ignored, a changed text shows.
+  // Only the items are read on resume; a changed text shows.
   items[17] = "NEW!";
   h.backend.Type({key::kEsc});
   item = 3;
-  EXPECT_EQ(h.Run(items, 1, item, PickList::kResume), key::kEsc);
+  EXPECT_EQ(h.Resume(items, item), key::kEsc);
   EXPECT_EQ(item, 18);
   EXPECT_TRUE(ShowsPage(h.Shown(), kThreeColumns, items, 6, 18));
 
-  // Any other entry key lays the list out afresh.
+  // Run lays the list out afresh.
   h.backend.Type({key::kEsc});
   item = 40;
-  h.Run(items, 18, item, 0);
+  h.Run(items, 18, item);
   EXPECT_TRUE(ShowsPage(h.Shown(), kThreeColumns, items, 16, 18));
 }
 
-TEST(PickList, ResumeBeforeAnyFreshCallStartsFresh) {
+TEST(PickList, ResumeBeforeAnyRunOpensOnTheFirstItem) {
   Harness h(kOneColumn);
   const std::vector<Text> items = MakeItems(25, 80);
   h.backend.Type({key::kEsc});
   int item = 25;
-  h.Run(items, 21, item, PickList::kResume);
-  EXPECT_EQ(item, 21);
-  EXPECT_TRUE(ShowsPage(h.Shown(), kOneColumn, items, 20, 21));
+  h.Resume(items, item);
+  EXPECT_EQ(item, 1);
+  EXPECT_TRUE(ShowsPage(h.Shown(), kOneColumn, items, 1, 1));
 }
 
 TEST(PickList, ShortItemsArePaddedAndLongOnesCut) {
@@ -253,17 +282,6 @@ TEST(PickList, UnshowableArgumentsAreMadeSafe) {
     EXPECT_EQ(h.Run({}, 1, item), key::kEsc);
     EXPECT_EQ(item, 0);
     EXPECT_TRUE(h.backend.presented.empty());
-    item = 0;
-    EXPECT_EQ(h.Run(items, 1, item), key::kEsc);
-    EXPECT_EQ(item, 0);
-  }
-  {
-    SCOPED_TRACE("count beyond the items is cut to them");
-    Harness h(kOneColumn);
-    h.backend.Type({R, R, key::kEsc});
-    int item = 1000;
-    h.Run(items, 1, item);
-    EXPECT_EQ(item, 25);
   }
   {
     SCOPED_TRACE("start outside the list moves to the nearer end");
@@ -284,7 +302,7 @@ TEST(PickList, UnshowableArgumentsAreMadeSafe) {
     int item = 25;
     h.Run(items, 24, item);
     const std::vector<Text> fewer(items.begin(), items.begin() + 10);
-    h.Run(fewer, 1, item, PickList::kResume);
+    h.Resume(fewer, item);
     EXPECT_EQ(item, 10);
     EXPECT_TRUE(ShowsPage(h.Shown(), kOneColumn, fewer, 1, 10));
   }

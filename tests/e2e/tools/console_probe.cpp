@@ -34,9 +34,7 @@ void DrawTestScreen(kit::Console& console) {
   console.PutText("attr 30 yellow on blue", 10, 2, -1);
   console.PutText("attr 112 black on grey", 11, 2, 112);
   console.PutText("attr 15 white on black", 12, 2, 15);
-  const std::string kind = "color: " + std::string(console.IsColorDisplay() ? "yes" : "no") +
-                           " kind " + std::to_string(static_cast<int>(console.Kind())) + " mode " +
-                           std::to_string(console.VideoMode());
+  const std::string kind = "color: " + std::string(console.IsColorDisplay() ? "yes" : "no");
   console.PutText(kind, 13, 2, 7);
   console.PutText("PROBE READY", 25, 1, 7);
   console.SetCursorPosition(22, 10);

@@ -36,7 +36,7 @@ def main():
             elif chr(cp) != ' ':
                 problems.append('row %d col %d shows nothing, the grid has %r' % (r + 1, c + 1, want))
     row, col, hidden = grid['cursor']
-    x, y, flag = sys.argv[3].split(',')
+    flag, x, y = sys.argv[3].split()
     if hidden:
         if flag != '0':
             problems.append('the cursor shows at %s,%s; the grid hides it' % (int(y) + 1, int(x) + 1))

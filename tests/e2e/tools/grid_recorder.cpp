@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/command_line.h"
 #include "app/program_flow.h"
+#include "app/session.h"
 #include "kit/console.h"
 #include "kit/cp437.h"
 #include "kit/terminal_backend.h"
@@ -75,10 +76,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "grid_recorder: GRID_FILE must name the file for the grids\n");
     return 2;
   }
-  app::AppState state;
-  state.dirFileName = app::FileNameFromArguments(std::vector<std::string>(argv + 1, argv + argc));
-  state.programDir = app::ProgramDirFromPath(OwnPath());
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) state.environment.emplace_back(*e);
+  const app::CommandLine command =
+      app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  app::Session session;
+  session.dirFileName = command.fileName;
+  session.programDir = app::ProgramDirFromPath(OwnPath());
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
   std::string error;
   std::unique_ptr<kit::Backend> terminal = kit::MakeTerminalBackend(error);
   if (!terminal) {
@@ -87,6 +90,6 @@ int main(int argc, char** argv) {
   }
   RecordingBackend backend(*terminal, gridFile);
   kit::Console console(backend);
-  app::RunHelpProbe(state);
-  return app::RunEditingSession(state, console);
+  app::RunHelpProbe(session);
+  return app::RunEditingSession(session, console);
 }

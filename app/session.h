@@ -1,0 +1,20 @@
+// What one run knows about its surroundings: the file it edits, where the program lives, the
+// environment children get, and whether the help program may run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+inline constexpr char kDefaultFileName[] = "PLV.DIR";
+
+struct Session {
+  std::string dirFileName = kDefaultFileName;
+  std::string programDir;  // directory of the running program, ending in "/", or empty
+  // The program's environment, "NAME=value" entries in order; children get a copy.
+  std::vector<std::string> environment;
+  bool helpAvailable = false;  // set once F1 found and ran the help program
+};
+
+}  // namespace app
