@@ -31,13 +31,6 @@ namespace {
 
 constexpr char kSmallNotice[] = "Please resize the terminal to 80x25";
 
-// A terminfo string, or null when the terminal lacks it (tigetstr gives (char*)-1 for names
-// it does not know as strings).
-const char* Capability(const char* name) {
-  char* s = tigetstr(name);
-  return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
-}
-
 void WriteAll(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -143,22 +136,26 @@ void TerminalBackend::Start() {
 }
 
 void TerminalBackend::AddTerminfoKeys() {
-  static constexpr std::pair<const char*, KeyCode> kCaps[] = {
-      {"kcuu1", key::kUp},   {"kcud1", key::kDown}, {"kcub1", key::kLeft}, {"kcuf1", key::kRight},
-      {"khome", key::kHome}, {"kend", key::kEnd},   {"kfnd", key::kHome},  {"kslt", key::kEnd},
-      {"ka1", key::kHome},   {"kc1", key::kEnd},    {"ka3", key::kPgUp},   {"kc3", key::kPgDn},
-      {"kpp", key::kPgUp},   {"knp", key::kPgDn},   {"kich1", key::kIns},  {"kdch1", key::kDel},
-      {"kf1", key::kF1},     {"kf2", key::kF2},     {"kf3", key::kF3},     {"kf4", key::kF4},
-      {"kf5", key::kF5},     {"kf6", key::kF6},     {"kf7", key::kF7},     {"kf8", key::kF8},
-      {"kf9", key::kF9},     {"kf10", key::kF10},   {"kf11", key::kF11},   {"kf12", key::kF12},
+  // term.h's variables index the loaded entry directly, where a lookup by name searches.
+  const std::pair<const char*, KeyCode> keys[] = {
+      {key_up, key::kUp},       {key_down, key::kDown},  {key_left, key::kLeft},
+      {key_right, key::kRight}, {key_home, key::kHome},  {key_end, key::kEnd},
+      {key_find, key::kHome},   {key_select, key::kEnd}, {key_a1, key::kHome},
+      {key_c1, key::kEnd},      {key_a3, key::kPgUp},    {key_c3, key::kPgDn},
+      {key_ppage, key::kPgUp},  {key_npage, key::kPgDn}, {key_ic, key::kIns},
+      {key_dc, key::kDel},      {key_f1, key::kF1},      {key_f2, key::kF2},
+      {key_f3, key::kF3},       {key_f4, key::kF4},      {key_f5, key::kF5},
+      {key_f6, key::kF6},       {key_f7, key::kF7},      {key_f8, key::kF8},
+      {key_f9, key::kF9},       {key_f10, key::kF10},    {key_f11, key::kF11},
+      {key_f12, key::kF12},
   };
-  for (const auto& [name, code] : kCaps)
-    if (const char* s = Capability(name)) decoder_.AddSequence(s, code);
+  for (const auto& [s, code] : keys)
+    if (s != nullptr && s != reinterpret_cast<const char*>(-1)) decoder_.AddSequence(s, code);
 }
 
 void TerminalBackend::UpdateSize() {
-  int rows = tigetnum("lines");
-  int cols = tigetnum("cols");
+  int rows = lines;
+  int cols = columns;
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     rows = ws.ws_row;

@@ -38,8 +38,9 @@ int MoveEncoder::Length(const std::string& s) const {
 }
 
 const std::string& MoveEncoder::Cup(int row, int col) const {
-  const int index = row < kRows && col < kColumns ? row * kColumns + col : -1;
-  return Cached(cupCache_.data(), kCellCount, index, cup_, row, col);
+  std::string& s = cupCache_[row * 1024 + col];
+  if (s.empty()) s = Param(cup_, row, col);
+  return s;
 }
 const std::string& MoveEncoder::Hpa(int col) const {
   return Cached(hpaCache_.data(), kColumns, col, hpa_, col, 0);

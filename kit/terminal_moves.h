@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 
 #include "kit/screen.h"
 #include "kit/terminfo_caps.h"
@@ -67,7 +68,7 @@ class MoveEncoder {
 
   std::string cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_;
   std::string home_, cr_, up1_, down1_, left1_, right1_;
-  mutable std::array<std::string, kCellCount> cupCache_;
+  mutable std::unordered_map<int, std::string> cupCache_;  // by cell: few are ever used
   mutable std::array<std::string, kColumns> hpaCache_, cufCache_, cubCache_;
   mutable std::array<std::string, kRows> vpaCache_, cuuCache_, cudCache_;
 };

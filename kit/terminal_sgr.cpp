@@ -1,5 +1,9 @@
 #include "kit/terminal_sgr.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 namespace kit {
 namespace {
 
@@ -15,13 +19,31 @@ bool CsiParams(const std::string& seq, std::string& params) {
   return true;
 }
 
-void AddParam(std::string& out, bool& first, const std::string& param) {
-  if (!first) out += ';';
-  out += param;
-  first = false;
-}
-
 }  // namespace
+
+// A combined SGR sequence, built on the stack: with at most two colours and four attributes it
+// is never long, and the cost of every candidate is asked for often.
+class SgrEncoder::Sequence {
+ public:
+  Sequence() { Add("\x1b["); }
+  void Add(std::string_view s) {
+    const size_t n = std::min(s.size(), sizeof data_ - size_);
+    std::memcpy(data_ + size_, s.data(), n);
+    size_ += n;
+  }
+  // Adds a parameter, with the separator before all but the first.
+  void Param(std::string_view p) {
+    if (params_++ > 0) Add(";");
+    Add(p);
+  }
+  int params() const { return params_; }
+  std::string_view view() const { return std::string_view(data_, size_); }
+
+ private:
+  char data_[96];
+  size_t size_ = 0;
+  int params_ = 0;
+};
 
 SgrEncoder::SgrEncoder(const TerminfoCaps& caps, ColorDepth depth)
     : reset_(caps.attrsOff),
@@ -32,18 +54,13 @@ SgrEncoder::SgrEncoder(const TerminfoCaps& caps, ColorDepth depth)
     onSeq_[i] = *on[i];
     if (!onSeq_[i].empty()) supported_ |= static_cast<std::uint8_t>(1 << i);
   }
-  const int fgCount = depth == ColorDepth::kColor16 ? 16 : depth == ColorDepth::kColor8 ? 8 : 0;
-  const int bgCount = fgCount == 0 ? 0 : 8;
   const bool ansi = !caps.setaf.empty();
-  // The older setf/setb number colours in the PC's blue-green-red order.
-  auto color = [&](bool fg, int c) {
-    const int n = ansi ? c : (TerminalColor(c & 7) | (c & 8));
-    return Param(fg ? (ansi ? caps.setaf : caps.setf) : (ansi ? caps.setab : caps.setb), n);
-  };
-  for (int c = 0; c < fgCount; ++c) fgParam_[c] = color(true, c);
-  for (int c = 0; c < bgCount; ++c) bgParam_[c] = color(false, c);
+  setFg_ = ansi ? caps.setaf : caps.setf;
+  setBg_ = ansi ? caps.setab : caps.setb;
+  bgrColors_ = !ansi;
 
-  // One combined sequence needs every piece in ECMA-48 form, and a reset among them.
+  // One combined sequence needs every piece in ECMA-48 form, and a reset among them; the
+  // colours are looked at as they are first used.
   ecma_ = reset_.find("\x1b[m") != std::string::npos || reset_.find("\x1b[0m") != std::string::npos;
   resetParam_ = reset_.find("\x1b[m") != std::string::npos ? "" : "0";
   std::string p;
@@ -51,12 +68,6 @@ SgrEncoder::SgrEncoder(const TerminfoCaps& caps, ColorDepth depth)
     if (onSeq_[i].empty()) continue;
     ecma_ = CsiParams(onSeq_[i], p);
     onParam_[i] = p;
-  }
-  for (int c = 0; c < fgCount && ecma_; ++c) ecma_ = CsiParams(fgParam_[c], fgParam_[c]);
-  for (int c = 0; c < bgCount && ecma_; ++c) ecma_ = CsiParams(bgParam_[c], bgParam_[c]);
-  if (!ecma_) {  // back to whole sequences
-    for (int c = 0; c < fgCount; ++c) fgParam_[c] = color(true, c);
-    for (int c = 0; c < bgCount; ++c) bgParam_[c] = color(false, c);
   }
   // A terminal whose underline ends with 24 knows the other ECMA-48 attribute-off codes.
   offCodes_ = ecma_ && caps.underlineOff == "\x1b[24m";
@@ -116,37 +127,56 @@ int SgrEncoder::Cost(const SgrState& state, const SgrWant& want, SgrState* after
     if (after != nullptr) *after = state;
     return 0;
   }
-  std::string out;
   SgrState next;
-  bool reset = false;
-  Build(out, state, want, next, reset);
+  size_t size = 0;
+  Prepare(want);
+  if (ecma_) {
+    size = BuildEcma(state, want, next).view().size();
+  } else {
+    std::string out;
+    bool reset = false;
+    BuildTerminfo(out, state, want, next, reset);
+    size = out.size();
+  }
   if (after != nullptr) *after = next;
-  return static_cast<int>(out.size());
+  return static_cast<int>(size);
+}
+
+void SgrEncoder::Prepare(const SgrWant& want) const {
+  for (const bool fg : {true, false}) {
+    const int c = fg ? want.fg : want.bg;
+    if (c < 0 || !(fg ? fgSeq_ : bgSeq_)[c].empty()) continue;
+    // The older setf/setb number colours in the PC's blue-green-red order.
+    const int n = bgrColors_ ? (TerminalColor(c & 7) | (c & 8)) : c;
+    std::string& seq = (fg ? fgSeq_ : bgSeq_)[c];
+    seq = Param(fg ? setFg_ : setBg_, n);
+    if (ecma_) ecma_ = CsiParams(seq, (fg ? fgParam_ : bgParam_)[c]);
+  }
 }
 
 void SgrEncoder::Build(std::string& out, const SgrState& state, const SgrWant& want,
                        SgrState& after, bool& reset) const {
+  Prepare(want);
   if (ecma_) {
-    BuildEcma(out, state, want, after);
+    out += BuildEcma(state, want, after).view();
   } else {
     BuildTerminfo(out, state, want, after, reset);
   }
 }
 
-void SgrEncoder::BuildEcma(std::string& out, const SgrState& state, const SgrWant& want,
-                           SgrState& after) const {
+SgrEncoder::Sequence SgrEncoder::BuildEcma(const SgrState& state, const SgrWant& want,
+                                           SgrState& after) const {
   // From the present state: only what differs, if everything that must go off can.
-  std::string step = "\x1b[";
-  bool first = true;
+  Sequence step;
   SgrState stepped = state;
   bool stepOk = state.known;
   auto color = [&](int wanted, int& have, const std::string* params, const char* deflt) {
     if (wanted == kAnyColor || wanted == have) return;
     if (wanted == kDefaultColor) {
       if (!defaultCodes_) stepOk = false;
-      AddParam(step, first, deflt);
+      step.Param(deflt);
     } else {
-      AddParam(step, first, params[wanted]);
+      step.Param(params[wanted]);
     }
     have = wanted;
   };
@@ -156,18 +186,19 @@ void SgrEncoder::BuildEcma(std::string& out, const SgrState& state, const SgrWan
     const auto bit = static_cast<std::uint8_t>(1 << i);
     if (!(want.care & bit) || ((want.attrs ^ stepped.attrs) & bit) == 0) continue;
     if (want.attrs & bit) {
-      AddParam(step, first, onParam_[i]);
+      step.Param(onParam_[i]);
     } else if (offCodes_) {
-      AddParam(step, first, kOffParam[i]);
+      step.Param(kOffParam[i]);
     } else {
       stepOk = false;
     }
     stepped.attrs ^= bit;
   }
-  step += 'm';
+  step.Add("m");
 
   // From a reset: the wanted attributes and colours only.
-  std::string fresh = "\x1b[" + resetParam_;
+  Sequence fresh;
+  fresh.Param(resetParam_);
   SgrState reset;
   reset.known = true;
   reset.fg = reset.bg = kDefaultColor;
@@ -175,30 +206,25 @@ void SgrEncoder::BuildEcma(std::string& out, const SgrState& state, const SgrWan
   for (int i = 0; i < kAttrCount; ++i) {
     const auto bit = static_cast<std::uint8_t>(1 << i);
     if ((want.care & want.attrs & bit) == 0) continue;
-    fresh += ';';
-    fresh += onParam_[i];
+    fresh.Param(onParam_[i]);
     reset.attrs |= bit;
   }
   if (want.fg >= 0) {
-    fresh += ';';
-    fresh += fgParam_[want.fg];
+    fresh.Param(fgParam_[want.fg]);
     reset.fg = want.fg;
   }
   if (want.bg >= 0) {
-    fresh += ';';
-    fresh += bgParam_[want.bg];
+    fresh.Param(bgParam_[want.bg]);
     reset.bg = want.bg;
   }
-  fresh += 'm';
-  if (fresh.size() == 4 && resetParam_.empty()) fresh = "\x1b[m";
+  fresh.Add("m");
 
-  if (stepOk && step.size() <= fresh.size()) {
-    out += step;
+  if (stepOk && step.params() > 0 && step.view().size() <= fresh.view().size()) {
     after = stepped;
-  } else {
-    out += fresh;
-    after = reset;
+    return step;
   }
+  after = reset;
+  return fresh;
 }
 
 void SgrEncoder::BuildTerminfo(std::string& out, const SgrState& state, const SgrWant& want,
@@ -227,11 +253,11 @@ void SgrEncoder::BuildTerminfo(std::string& out, const SgrState& state, const Sg
     after.attrs |= bit;
   }
   if (want.fg >= 0 && want.fg != after.fg) {
-    out += fgParam_[want.fg];
+    out += fgSeq_[want.fg];
     after.fg = want.fg;
   }
   if (want.bg >= 0 && want.bg != after.bg) {
-    out += bgParam_[want.bg];
+    out += bgSeq_[want.bg];
     after.bg = want.bg;
   }
 }

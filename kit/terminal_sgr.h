@@ -63,10 +63,12 @@ class SgrEncoder {
   const std::string& Reset() const { return reset_; }
 
  private:
+  // Expands the colours want needs, if not done yet.
+  void Prepare(const SgrWant& want) const;
   void Build(std::string& out, const SgrState& state, const SgrWant& want, SgrState& after,
              bool& reset) const;
-  void BuildEcma(std::string& out, const SgrState& state, const SgrWant& want,
-                 SgrState& after) const;
+  class Sequence;
+  Sequence BuildEcma(const SgrState& state, const SgrWant& want, SgrState& after) const;
   void BuildTerminfo(std::string& out, const SgrState& state, const SgrWant& want, SgrState& after,
                      bool& reset) const;
 
@@ -74,13 +76,17 @@ class SgrEncoder {
   std::string defaultColors_;   // op
   bool colors_ = false;         // colours are set at all; without, they stay the defaults
   std::uint8_t supported_ = 0;  // attributes the terminal can show
-  bool ecma_ = false;           // every capability used is one CSI ... m sequence
-  bool offCodes_ = false;       // the terminal knows the ECMA-48 attribute-off codes (22-27)
-  bool defaultCodes_ = false;   // 39 and 49 give the default colours
-  std::string resetParam_;      // "" or "0"
-  std::string onParam_[4];      // bold, underline, blink, reverse
+  // Every capability used is one CSI ... m sequence; a colour found otherwise ends it.
+  mutable bool ecma_ = false;
+  bool offCodes_ = false;      // the terminal knows the ECMA-48 attribute-off codes (22-27)
+  bool defaultCodes_ = false;  // 39 and 49 give the default colours
+  std::string resetParam_;     // "" or "0"
+  std::string onParam_[4];     // bold, underline, blink, reverse
   std::string onSeq_[4];
-  std::string fgParam_[16], bgParam_[16];  // ECMA-48 parameters, or whole sequences
+  std::string setFg_, setBg_;  // colour templates
+  bool bgrColors_ = false;     // numbered in the PC's order (setf, setb)
+  // Colours as whole sequences and as ECMA-48 parameters, expanded when first used.
+  mutable std::string fgSeq_[16], bgSeq_[16], fgParam_[16], bgParam_[16];
 };
 
 }  // namespace kit

@@ -168,7 +168,7 @@ struct Terminal {
   const char* term;
   bool utf8;
   bool mono = false;      // monochrome whatever the terminal offers (NO_COLOR)
-  bool compound = false;  // attributes as two sequences each: no combined SGR possible
+  bool compound = false;  // attributes and colours as two sequences each: no combined SGR
 };
 
 void PrintTo(const Terminal& t, std::ostream* os) {
@@ -186,7 +186,9 @@ TEST_P(RendererOnTerminal, LongRandomSequenceNeverLeavesAStaleCell) {
   std::setlocale(LC_CTYPE, setup.utf8 ? "C.UTF-8" : "C");
   TerminfoCaps caps = CapsFor(setup.term);
   if (setup.compound)
-    for (std::string* a : {&caps.bold, &caps.underline, &caps.blink, &caps.reverse}) *a += *a;
+    for (std::string* a :
+         {&caps.bold, &caps.underline, &caps.blink, &caps.reverse, &caps.setaf, &caps.setab})
+      *a += *a;
   const ColorDepth depth = setup.mono ? ColorDepth::kMono : DepthOf(caps);
   TerminalRenderer renderer(caps, depth, setup.utf8);
   const auto glyphs =
