@@ -244,15 +244,18 @@ void TerminalBackend::AppendNotice(std::string& out) {
 }
 
 void TerminalBackend::Leave(const std::string& extra) {
-  std::string out = caps_.attrsOff + caps_.cursorNormal + caps_.shapeReset;
-  if (caps_.enterCa.empty()) {
-    // No screen of its own: the prompt comes back on the last line.
-    winsize ws{};
-    ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws);
-    out += Param(caps_.cup, ws.ws_row > 0 ? ws.ws_row - 1 : 0, 0);
+  std::string out;
+  if (entered_) {
+    out = caps_.attrsOff + caps_.cursorNormal + caps_.shapeReset;
+    if (caps_.enterCa.empty()) {
+      // No screen of its own: the prompt comes back on the last line.
+      winsize ws{};
+      ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws);
+      out += Param(caps_.cup, ws.ws_row > 0 ? ws.ws_row - 1 : 0, 0);
+    }
+    out += caps_.keypadOff;
+    out += caps_.exitCa;
   }
-  out += caps_.keypadOff;
-  out += caps_.exitCa;
   out += extra;
   WriteAll(out);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);

@@ -233,6 +233,14 @@ bool TerminalRenderer::PaintRow(State& s, std::string& out, int row) const {
     if (want[x] == have[x]) {
       int y = x + 1;
       while (want[y] == have[y]) ++y;  // y <= last
+      // Unchanged blanks that run on to the next change can be erased with it.
+      int run = x;
+      while (run < y && want[run + 1] == want[x]) ++run;
+      if (run >= y && Erasable(want[x])) {
+        x = PaintBlanks(s, out, row, x, last);
+        if (x < 0) return false;
+        continue;
+      }
       if (ReprintCheaper(s, row, x, y))
         for (int i = x; i < y; ++i) PutCell(s, out, row, i);
       x = y;
