@@ -62,6 +62,9 @@ TerminalRenderer::TerminalRenderer(const TerminfoCaps& caps, ColorDepth depth, b
     styleKey_[static_cast<size_t>(attr)] = MakeKey(0, sgr_.WantFor(style, false));
     blankKey_[static_cast<size_t>(attr)] = MakeKey(kBlankGlyph, sgr_.WantFor(style, true));
     invisible_[static_cast<size_t>(attr)] = style.invisible;
+    const std::uint32_t blank = blankKey_[static_cast<size_t>(attr)];
+    blankColor_[static_cast<size_t>(attr)] =
+        static_cast<std::int8_t>(Erasable(blank) ? BgOf(blank) + 3 : -1);
   }
   SetSize(kRows, kColumns);
 }
@@ -90,6 +93,7 @@ int TerminalRenderer::TerminalRow(int gridRow) const { return gridRow < rows_ ? 
 
 void TerminalRenderer::Compose(const Screen& screen) {
   glyphCells_ = 0;
+  blankCounts_.fill(0);
   for (int g = 0; g < kRows; ++g) {
     const int t = TerminalRow(g);
     if (t < 0) continue;
@@ -99,8 +103,14 @@ void TerminalRenderer::Compose(const Screen& screen) {
       const Cell cell = cells[c];
       const std::uint8_t glyph = glyphs_.Id(cell.ch);
       const bool blank = glyph == kBlankGlyph || invisible_[cell.attr];
-      out[c] = blank ? blankKey_[cell.attr] : (glyph | styleKey_[cell.attr]);
-      glyphCells_ += blank ? 0 : 1;
+      if (blank) {
+        out[c] = blankKey_[cell.attr];
+        if (blankColor_[cell.attr] >= 0)
+          ++blankCounts_[static_cast<size_t>(blankColor_[cell.attr])];
+      } else {
+        out[c] = glyph | styleKey_[cell.attr];
+        ++glyphCells_;
+      }
     }
   }
   // The tail of the screen that one erase to the end could paint.
@@ -194,24 +204,23 @@ std::vector<int> TerminalRenderer::ClearCandidates() const {
   // gives there.
   if (depth_ == ColorDepth::kMono) return {kAnyColor};
   if (!eraseInColor_ || rows_ != shownRows_ || cols_ != kColumns) return {kDefaultColor};
-  int counts[16 + 3] = {};  // erasable blanks per background (colour + 3)
-  for (int i = 0; i < shownRows_ * kColumns; ++i) {
-    const std::uint32_t key = want_[static_cast<size_t>(i)];
-    if (Erasable(key)) ++counts[BgOf(key) + 3];
-  }
+  const auto& counts = blankCounts_;
   int first = 0;
   int second = 0;
   for (int i = 1; i < 19; ++i) {
-    if (counts[i] > counts[first]) {
+    const auto n = counts[static_cast<size_t>(i)];
+    if (n > counts[static_cast<size_t>(first)]) {
       second = first;
       first = i;
-    } else if (counts[i] > counts[second] || second == first) {
+    } else if (n > counts[static_cast<size_t>(second)] || second == first) {
       second = i;
     }
   }
-  if (counts[first] == 0) return {kDefaultColor};
+  if (counts[static_cast<size_t>(first)] == 0) return {kDefaultColor};
   std::vector<int> picks = {first - 3};
-  if (second != first && counts[second] * 2 >= counts[first]) picks.push_back(second - 3);
+  if (second != first &&
+      counts[static_cast<size_t>(second)] * 2 >= counts[static_cast<size_t>(first)])
+    picks.push_back(second - 3);
   return picks;
 }
 

@@ -91,6 +91,7 @@ class TerminalRenderer {
   std::array<std::uint32_t, 256> styleKey_;  // look of a glyph cell per attribute (no glyph)
   std::array<std::uint32_t, 256> blankKey_;  // look of a blank cell per attribute
   std::array<bool, 256> invisible_;
+  std::array<std::int8_t, 256> blankColor_;  // background + 3 of an erasable blank, else -1
   mutable std::array<std::string, kColumns + 1> echCache_;
 
   int rows_ = kRows;  // the terminal's size
@@ -99,8 +100,9 @@ class TerminalRenderer {
   int width_ = kColumns;   // grid columns shown
   // The frame's looks, by terminal cell; cells the grid does not reach stay kUnknownCell.
   std::array<std::uint32_t, kCellCount> want_;
-  int glyphCells_ = 0;          // wanted cells that are not blank
-  int tailStart_ = kCellCount;  // from here to the end every wanted cell is tailKey_
+  int glyphCells_ = 0;                 // wanted cells that are not blank
+  std::array<int, 19> blankCounts_{};  // wanted erasable blanks per background + 3
+  int tailStart_ = kCellCount;         // from here to the end every wanted cell is tailKey_
   std::uint32_t tailKey_ = 0;
   State state_;
   bool screenKnown_ = false;

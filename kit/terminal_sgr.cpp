@@ -127,19 +127,29 @@ int SgrEncoder::Cost(const SgrState& state, const SgrWant& want, SgrState* after
     if (after != nullptr) *after = state;
     return 0;
   }
-  SgrState next;
-  size_t size = 0;
-  Prepare(want);
-  if (ecma_) {
-    size = BuildEcma(state, want, next).view().size();
-  } else {
-    std::string out;
-    bool reset = false;
-    BuildTerminfo(out, state, want, next, reset);
-    size = out.size();
+  // The renderer weighs the same few changes over and over: a small cache of them.
+  auto pack = [](int color) { return static_cast<std::uint64_t>(color + 3) & 31; };
+  const std::uint64_t key =
+      pack(state.fg) | pack(state.bg) << 5 | static_cast<std::uint64_t>(state.attrs) << 10 |
+      static_cast<std::uint64_t>(state.known) << 14 | pack(want.fg) << 15 | pack(want.bg) << 20 |
+      static_cast<std::uint64_t>(want.attrs) << 25 | static_cast<std::uint64_t>(want.care) << 29;
+  CostEntry& entry = costs_[(key * 0x9E3779B97F4A7C15ull) >> 56];
+  if (entry.key != key) {
+    Prepare(want);
+    size_t size = 0;
+    if (ecma_) {
+      size = BuildEcma(state, want, entry.after).view().size();
+    } else {
+      std::string out;
+      bool reset = false;
+      BuildTerminfo(out, state, want, entry.after, reset);
+      size = out.size();
+    }
+    entry.key = key;
+    entry.cost = static_cast<int>(size);
   }
-  if (after != nullptr) *after = next;
-  return static_cast<int>(size);
+  if (after != nullptr) *after = entry.after;
+  return entry.cost;
 }
 
 void SgrEncoder::Prepare(const SgrWant& want) const {
@@ -150,7 +160,10 @@ void SgrEncoder::Prepare(const SgrWant& want) const {
     const int n = bgrColors_ ? (TerminalColor(c & 7) | (c & 8)) : c;
     std::string& seq = (fg ? fgSeq_ : bgSeq_)[c];
     seq = Param(fg ? setFg_ : setBg_, n);
-    if (ecma_) ecma_ = CsiParams(seq, (fg ? fgParam_ : bgParam_)[c]);
+    if (ecma_ && !CsiParams(seq, (fg ? fgParam_ : bgParam_)[c])) {
+      ecma_ = false;
+      costs_.fill(CostEntry{});  // they were for combined sequences
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 // strings are sent one after another.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -87,6 +88,12 @@ class SgrEncoder {
   bool bgrColors_ = false;     // numbered in the PC's order (setf, setb)
   // Colours as whole sequences and as ECMA-48 parameters, expanded when first used.
   mutable std::string fgSeq_[16], bgSeq_[16], fgParam_[16], bgParam_[16];
+  struct CostEntry {
+    std::uint64_t key = ~0ull;
+    SgrState after;
+    int cost = 0;
+  };
+  mutable std::array<CostEntry, 256> costs_;
 };
 
 }  // namespace kit
