@@ -22,6 +22,7 @@ class GlyphTable {
   // terminal has no line-drawing set.
   GlyphTable(bool utf8, const std::string& lineSetChars);
 
+  // What the terminal is sent for a code.
   const TerminalGlyph& operator[](std::uint8_t code) const { return glyphs_[code]; }
   // The lowest code that shows the same glyph as code (0 for every blank), so that cells are
   // compared as they look.
