@@ -114,6 +114,7 @@ class TerminalBackend final : public Backend {
   bool framePending_ = false;   // wanted_ is not drawn yet
   bool resumePending_ = false;  // the terminal must be looked at afresh and repainted
   bool tooSmall_ = false;
+  int rows_ = 0;   // the terminal's
   Screen wanted_;  // the grid as the program last presented it
   std::string out_;
 };
@@ -161,6 +162,7 @@ void TerminalBackend::UpdateSize() {
     rows = ws.ws_row;
     cols = ws.ws_col;
   }
+  rows_ = rows;
   tooSmall_ = rows < kRows || cols < kColumns;
   renderer_.SetSize(rows, cols);
 }
@@ -211,12 +213,16 @@ void TerminalBackend::Flush() {
 void TerminalBackend::Draw(const std::string& extra) {
   out_.clear();
   if (!entered_) {
-    // Alternate screen, line-drawing set, keypad keys, and wrapping at the last column (the
-    // renderer counts on it).
+    // Alternate screen, line-drawing set, keypad keys, and what the renderer counts on
+    // whatever a program before left: wrapping at the last column, no insert mode, the
+    // whole screen as the scrolling region, the normal character set.
     out_ += caps_.enterCa;
     out_ += caps_.lineSetEnable;
     out_ += caps_.keypadOn;
     if (caps_.autoMargins) out_ += caps_.wrapOn;
+    out_ += caps_.insertOff;
+    out_ += Param(caps_.scrollRegion, 0, rows_ - 1);
+    out_ += caps_.lineSetOff;
     entered_ = true;
   }
   if (tooSmall_) {

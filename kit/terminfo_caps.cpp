@@ -49,6 +49,7 @@ TerminfoCaps LoadTerminfoCaps() {
   c.keypadOff = Fixed(keypad_local);
   c.wrapOn = Fixed(enter_am_mode);
   c.wrapOff = Fixed(exit_am_mode);
+  c.insertOff = Fixed(exit_insert_mode);
   c.lineSetEnable = Fixed(ena_acs);
   c.lineSetOn = Fixed(enter_alt_charset_mode);
   c.lineSetOff = Fixed(exit_alt_charset_mode);
@@ -80,6 +81,7 @@ TerminfoCaps LoadTerminfoCaps() {
   c.cuf = Template(parm_right_cursor);
   c.cub = Template(parm_left_cursor);
   c.ech = Template(erase_chars);
+  c.scrollRegion = Template(change_scroll_region);
   c.setaf = Template(set_a_foreground);
   c.setab = Template(set_a_background);
   c.setf = Template(set_foreground);

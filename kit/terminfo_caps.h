@@ -13,6 +13,7 @@ struct TerminfoCaps {
   std::string enterCa, exitCa;        // smcup, rmcup: the alternate screen
   std::string keypadOn, keypadOff;    // smkx, rmkx
   std::string wrapOn, wrapOff;        // smam, rmam
+  std::string insertOff;              // rmir
   std::string lineSetEnable;          // enacs
   std::string lineSetOn, lineSetOff;  // smacs, rmacs
   std::string lineSetChars;           // acsc: pairs of (VT100 character, terminal character)
@@ -29,6 +30,7 @@ struct TerminfoCaps {
 
   // Templates for Param; empty when the terminal lacks them.
   std::string cup, hpa, vpa, cuu, cud, cuf, cub, ech;
+  std::string scrollRegion;              // csr
   std::string setaf, setab, setf, setb;  // ANSI colour order, then the older BGR order
   std::string setShape;                  // Ss
 
