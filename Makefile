@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 # Debian packages each target needs, each with a file that shows it is there. Building and
 # running the program needs only the first list; the others are fetched by the targets using them.
 BUILD_PACKAGES = cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make \
-  libncurses-dev:/usr/include/ncursesw/curses.h
+  libncurses-dev:/usr/include/ncursesw/curses.h nettle-dev:/usr/include/nettle/sha2.h
 PACKAGE_PACKAGES = dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file
 TEST_PACKAGES = $(PACKAGE_PACKAGES) libgtest-dev:/usr/include/gtest/gtest.h \
   libgmock-dev:/usr/include/gmock/gmock.h tmux:/usr/bin/tmux python3:/usr/bin/python3 \

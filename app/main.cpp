@@ -10,6 +10,7 @@
 #include "app/program_flow.h"
 #include "app/session.h"
 #include "kit/console.h"
+#include "kit/printable.h"
 #include "kit/terminal_backend.h"
 
 extern char** environ;
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<kit::Backend> backend = kit::MakeTerminalBackend(error);
   if (!backend) {
-    std::fprintf(stderr, "plv-edit: %s\n", error.c_str());
+    std::fprintf(stderr, "plv-edit: %s\n", kit::Printable(error).c_str());
     return 1;
   }
   kit::Console console(*backend);

@@ -2,13 +2,16 @@
 
 #include <cstdio>
 
+#include "app/approval_prompt.h"
 #include "app/catalogue_reader.h"
 #include "app/directory_file.h"
 #include "app/entry_editor.h"
 #include "app/file_exists.h"
 #include "app/flags_screen.h"
-#include "app/function_keys.h"
+#include "app/help_trust.h"
+#include "app/link_path.h"
 #include "app/save_question.h"
+#include "kit/printable.h"
 
 namespace app {
 namespace {
@@ -40,10 +43,15 @@ void RunHelpProbe(Session& session) {
   // before the help program had its turn on the user's screen.
   NoTerminalYet noTerminal;
   kit::Console beforeStart(noTerminal);
-  HandleGlobalKey(session, beforeStart, kit::key::kF1);
+  ProbeHelpProgram(session, beforeStart, AskOnControllingTerminal);
 }
 
 int RunEditingSession(Session& session, kit::Console& console) {
+  if (const LinkResolution link = ResolveLinks(session.dirFileName); !link.refusal.empty()) {
+    std::fprintf(stderr, "plv-edit: cannot read %s: %s\n",
+                 kit::Printable(session.dirFileName).c_str(), kit::Printable(link.refusal).c_str());
+    return 1;
+  }
   Document document;
   if (FileExists(session.dirFileName)) document = LoadDirectoryFile(session.dirFileName);
   console.ClearScreen();
@@ -61,8 +69,10 @@ int RunEditingSession(Session& session, kit::Console& console) {
   console.Close();
   if (!saved.ok) {
     // Only now, with the terminal given back, can the message be read.
-    std::fprintf(stderr, "plv-edit: cannot write %s: %s\n", session.dirFileName.c_str(),
-                 saved.reason.c_str());
+    std::string file = kit::Printable(session.dirFileName);
+    if (!saved.target.empty()) file += " (a link to " + kit::Printable(saved.target) + ")";
+    std::fprintf(stderr, "plv-edit: cannot write %s: %s\n", file.c_str(),
+                 kit::Printable(saved.reason).c_str());
     return 1;
   }
   return 0;

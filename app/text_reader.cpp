@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/link_path.h"
+
 namespace app {
 
 namespace {
@@ -85,8 +87,12 @@ void TextReader::File::Close() {
 }
 
 TextReader::TextReader(const std::string& name) {
+  // Links are followed by hand, under the shared-directory rule; the file they lead to is then
+  // opened without following one, so no link put there meanwhile is followed either.
+  const LinkResolution link = ResolveLinks(name);
+  if (!link.ok()) return;
   int fd;
-  do fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  do fd = open(link.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return;
   file_ = File(fd);

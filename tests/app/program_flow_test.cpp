@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/directory_file.h"
+#include "app/help_approvals.h"
 #include "app/help_program.h"
 #include "support/scripted_backend.h"
 #include "support/temp_dir.h"
@@ -41,14 +42,21 @@ class ProgramFlowTest : public ::testing::Test {
   Session session;
 };
 
-TEST_F(ProgramFlowTest, TheHelpProbeRunsOnlyATrustedHelpProgram) {
+TEST_F(ProgramFlowTest, TheHelpProbeRunsAnApprovedHelpProgramWithoutAsking) {
+  // Only approved or refused programs here: an unapproved one would be asked about on the
+  // test's own terminal.
+  session.environment.push_back("XDG_STATE_HOME=" + dir.Path("state"));
+  WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", 0755);
+  const HelpProgram program = HelpProgram::Open(kHelpProgramName);
+  ASSERT_TRUE(
+      RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
   struct Case {
     mode_t mode;
     bool runs;
   } cases[] = {{0755, true}, {0775, false}, {0757, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", c.mode);
+    ASSERT_EQ(chmod(kHelpProgramName, c.mode), 0);
     std::remove("help-ran.txt");
     session.helpAvailable = false;
 
@@ -107,6 +115,57 @@ TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1) {
   EXPECT_GT(message.size(), std::string("plv-edit: cannot write no-such-dir/mybbs.dir: \n").size());
   EXPECT_EQ(message.back(), '\n');
   EXPECT_EQ(backend.closes, 1);
+}
+
+TEST_F(ProgramFlowTest, SaveMessagesNameTheFileAndTheRealCauseWithNamesEscaped) {
+  ASSERT_EQ(symlink("gone/real.dir", "link.dir"), 0);
+  struct Case {
+    std::string name, message;
+  } cases[] = {
+      {"no-such-dir/\033]2;owned\a\n.dir",
+       "plv-edit: cannot write no-such-dir/\\033]2;owned\\a\\n.dir: cannot create a file in "
+       "no-such-dir: No such file or directory\n"},
+      {"link.dir",
+       "plv-edit: cannot write link.dir (a link to ./gone/real.dir): cannot create a file in "
+       "./gone: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    kit::ScriptedBackend backend;
+    kit::Console console(backend);
+    session.dirFileName = c.name;
+    backend.Type({kit::key::kEsc, 'y'});
+    std::string message;
+    {
+      CaptureFd err(STDERR_FILENO);
+      EXPECT_EQ(RunEditingSession(session, console), 1);
+      message = err.Text();
+    }
+    EXPECT_EQ(message, c.message);
+  }
+}
+
+// As root the link can be given to another user; as anyone else the case cannot be built.
+TEST_F(ProgramFlowTest, AnotherUsersLinkInASharedDirectoryIsNotLoaded) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  WriteFile("victim", "2.00\r\nSecret\r\n", 0600);
+  ASSERT_EQ(mkdir("shared", 01777), 0);
+  ASSERT_EQ(chmod("shared", 01777), 0);
+  ASSERT_EQ(symlink(dir.Path("victim").c_str(), "shared/PLV.DIR"), 0);
+  ASSERT_EQ(lchown("shared/PLV.DIR", 65534, 65534), 0);
+  session.dirFileName = "shared/PLV.DIR";
+  std::string message;
+  int status = -1;
+  {
+    CaptureFd err(STDERR_FILENO);
+    status = RunEditingSession(session, console);
+    message = err.Text();
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(message,
+            "plv-edit: cannot read shared/PLV.DIR: the symbolic link shared/PLV.DIR belongs to "
+            "another user in a sticky world-writable directory, so it is not followed\n");
+  EXPECT_TRUE(backend.presented.empty()) << "nothing was shown";
+  EXPECT_EQ(ReadFile("victim"), "2.00\r\nSecret\r\n");
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ fault() {
   eval "$before_answer"
   answer y
   check "$name: status 1" [ "$(wait_exit)" = 1 ]
-  check "$name: the user is told why" [ "$(screen_row 1)" = "plv-edit: cannot write x.dir: $reason" ]
+  # The message may be longer than a row: the rows it wraps over are read as one line.
+  check "$name: the user is told why" \
+    [ "$(t capture-pane -p -J -t e2e | sed -n 1p)" = "plv-edit: cannot write x.dir: $reason" ]
   if [ -f "$dir/x.dir" ]; then
     check "$name: the original is byte-identical" [ "$(md5sum <"$dir/x.dir")" = "$original" ]
   fi
@@ -48,11 +50,11 @@ fault full-disk ":" ":" "File too large"
 
 launch="exec ${AS_USER[*]} '$BIN' x.dir"
 fault read-only-directory "chown -R nobody:nogroup . 2>/dev/null; chmod 644 x.dir; chmod 555 ." \
-  ":" "Permission denied"
+  ":" "cannot create a file in .: Permission denied"
 chmod 755 "$E2E_DIR/read-only-directory"
 
 launch="exec '$BIN' x.dir"
-fault directory-removed ":" 'rm -rf "$dir"' "No such file or directory"
+fault directory-removed ":" 'rm -rf "$dir"' "cannot create a file in .: No such file or directory"
 check "directory-removed: nothing recreated" [ ! -e "$E2E_DIR/directory-removed" ]
 
 fault file-replaced-by-directory ":" 'rm "$dir/x.dir"; mkdir "$dir/x.dir"' "Is a directory"
