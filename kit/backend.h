@@ -12,8 +12,12 @@ class Backend {
 
   // True when the display shows colours (a colour display kind), false for monochrome.
   virtual bool HasColors() = 0;
-  // Shows the grid and the cursor; only what changed since the last call needs sending.
+  // Takes the grid and the cursor to show. A backend may hold the frame back until it next
+  // waits for input (input already typed is handled first), sounds a tone, or is flushed;
+  // only what changed since the last frame needs sending.
   virtual void Present(const Screen& screen) = 0;
+  // Shows the grid last presented now, whatever input is waiting.
+  virtual void Flush() {}
   // Waits for the next thing the user does and returns it: a key (marked when it came inside
   // a paste), or a mouse press, release or wheel turn with the grid cell it was on.
   virtual InputEvent ReadEvent() = 0;

@@ -1,4 +1,4 @@
-// The backend on a real terminal through ncursesw.
+// The backend on a real terminal, rendered from terminfo.
 #pragma once
 
 #include <memory>
