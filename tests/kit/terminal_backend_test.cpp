@@ -84,34 +84,34 @@ TEST(TerminalBackend, KeysTypedAheadAreHandledBeforeTheNextFrame) {
 }
 
 // Bracketed paste and the mouse reports are on while the program owns the terminal (the
-// mouse only when asked for) and off once it hands the terminal back.
-TEST(TerminalBackend, PasteAndMouseModesWhileTheTerminalIsOwned) {
+// mouse only when asked for) and off once it hands the terminal back. One backend a process:
+// the terminal's description stays loaded for the process's life.
+void ExpectModesWhileOwned(bool mouse) {
   const std::string pasteOn = "\x1b[?2004h", pasteOff = "\x1b[?2004l";
   const std::string mouseOn = "\x1b[?1000h\x1b[?1006h", mouseOff = "\x1b[?1006l\x1b[?1000l";
-  for (const bool mouse : {true, false}) {
-    SCOPED_TRACE(mouse ? "mouse" : "no mouse");
-    test_support::PtyOnStdio pty;
-    ASSERT_TRUE(pty.ok());
-    std::unique_ptr<Backend> backend = XtermBackend({.mouse = mouse});
-    ASSERT_TRUE(backend);
-    backend->Present(Screen());
-    backend->Flush();
-    const std::string owned = pty.Settled();
-    EXPECT_NE(owned.find(pasteOn), std::string::npos);
-    EXPECT_EQ(owned.find(mouseOn) != std::string::npos, mouse);
-    backend->Release();
-    const std::string released = pty.Settled().substr(owned.size());
-    EXPECT_NE(released.find(mouse ? mouseOff + pasteOff : pasteOff), std::string::npos);
-    EXPECT_EQ(released.find("\x1b[?1000l") != std::string::npos, mouse);
-    backend->Reclaim();
-    backend->Present(Screen());
-    backend->Flush();
-    const std::string again = pty.Settled().substr(owned.size() + released.size());
-    EXPECT_NE(again.find(pasteOn), std::string::npos);
-    backend->Close();
-    EXPECT_NE(pty.Settled().rfind(pasteOff), std::string::npos);
-  }
+  test_support::PtyOnStdio pty;
+  ASSERT_TRUE(pty.ok());
+  std::unique_ptr<Backend> backend = XtermBackend({.mouse = mouse});
+  ASSERT_TRUE(backend);
+  backend->Present(Screen());
+  backend->Flush();
+  const std::string owned = pty.Settled();
+  EXPECT_NE(owned.find(pasteOn), std::string::npos);
+  EXPECT_EQ(owned.find(mouseOn) != std::string::npos, mouse);
+  backend->Release();
+  const std::string released = pty.Settled().substr(owned.size());
+  EXPECT_NE(released.find(mouse ? mouseOff + pasteOff : pasteOff), std::string::npos);
+  EXPECT_EQ(released.find("\x1b[?1000l") != std::string::npos, mouse);
+  backend->Reclaim();
+  backend->Present(Screen());
+  backend->Flush();
+  const std::string again = pty.Settled().substr(owned.size() + released.size());
+  EXPECT_NE(again.find(pasteOn), std::string::npos);
+  backend->Close();
+  EXPECT_NE(pty.Settled().rfind(pasteOff), std::string::npos);
 }
+TEST(TerminalBackend, PasteAndMouseModesWhileTheTerminalIsOwned) { ExpectModesWhileOwned(true); }
+TEST(TerminalBackend, PasteModeWithoutTheMouse) { ExpectModesWhileOwned(false); }
 
 // On 24 rows with a spare row the grid fits: clicks on the last terminal row are on grid row
 // 25, the ones above it on their own rows. Pasted characters arrive marked, the markers not.
@@ -144,26 +144,25 @@ TEST(TerminalBackend, On24RowsMouseRowsMapToTheGrid) {
 
 // A terminal that does not tell its size counts as 80x24: with a spare row the grid fits and
 // keys arrive; without one it is too small and keys are dropped.
-TEST(TerminalBackend, AnUnknownSizeCountsAs80x24) {
-  for (const int spare : {24, 0}) {
-    SCOPED_TRACE(spare);
-    test_support::PtyOnStdio pty(0, 0);
-    ASSERT_TRUE(pty.ok());
-    std::unique_ptr<Backend> backend = XtermBackend();
-    ASSERT_TRUE(backend);
-    backend->SetSpareRow(spare);
-    backend->Present(Screen());
-    backend->Flush();
-    pty.Type("a");
-    EXPECT_EQ(EventArrives(*backend), spare != 0);
-    if (spare != 0) {
-      EXPECT_EQ(backend->ReadEvent(), InputEvent::Key('a'));
-    }
-    const std::string shown = pty.Settled();
-    EXPECT_EQ(shown.find("Please resize the terminal to 80x25") != std::string::npos, spare == 0);
-    backend->Close();
+void ExpectUnknownSizeAs80x24(int spare) {
+  test_support::PtyOnStdio pty(0, 0);
+  ASSERT_TRUE(pty.ok());
+  std::unique_ptr<Backend> backend = XtermBackend();
+  ASSERT_TRUE(backend);
+  backend->SetSpareRow(spare);
+  backend->Present(Screen());
+  backend->Flush();
+  pty.Type("a");
+  EXPECT_EQ(EventArrives(*backend), spare != 0);
+  if (spare != 0) {
+    EXPECT_EQ(backend->ReadEvent(), InputEvent::Key('a'));
   }
+  const std::string shown = pty.Settled();
+  EXPECT_EQ(shown.find("Please resize the terminal to 80x25") != std::string::npos, spare == 0);
+  backend->Close();
 }
+TEST(TerminalBackend, AnUnknownSizeCountsAs80x24) { ExpectUnknownSizeAs80x24(24); }
+TEST(TerminalBackend, AnUnknownSizeIsTooSmallWithoutASpareRow) { ExpectUnknownSizeAs80x24(0); }
 
 }  // namespace
 }  // namespace kit
