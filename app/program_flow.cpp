@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
+#include "app/catalogue_places.h"
 #include "app/catalogue_reader.h"
-#include "app/directory_file.h"
 #include "app/entry_editor.h"
-#include "app/file_exists.h"
 #include "app/flags_screen.h"
 #include "app/function_keys.h"
 #include "app/save_question.h"
@@ -26,6 +25,18 @@ class NoTerminalYet : public kit::Backend {
   void Reclaim() override {}
   void Close() override {}
 };
+
+// One line on stderr, where the user can read it once the terminal is not (or no longer) ours.
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "plv-edit: %s\n", message.c_str());
+  return 1;
+}
+
+// Whether the save may go ahead: the file is as it was loaded, or the user says to replace it.
+bool MayReplace(Session& session, kit::Console& console, const LoadedFile& file) {
+  if (FileStamp::Now(session.dirFileName) == file.stamp) return true;
+  return RunReplaceChangedQuestion(session, console);
+}
 
 }  // namespace
 
@@ -54,15 +65,26 @@ void RunHelpProbe(Session& session) {
   HandleGlobalKey(session, beforeStart, kit::key::kF1);
 }
 
-int RunEditingSession(Session& session, kit::Console& console) {
-  Document document;
-  if (FileExists(session.dirFileName)) document = LoadDirectoryFile(session.dirFileName);
+int RunProgram(Session& session, const TerminalOpener& openTerminal) {
+  RunHelpProbe(session);
+  // Loading comes before the terminal is taken, so that a refusal is read on a normal terminal.
+  LoadResult loaded = LoadDirectoryFile(session.dirFileName);
+  if (!loaded.file) return Fail(loaded.refusal);
+  std::string error;
+  const std::unique_ptr<kit::Backend> backend = openTerminal(error);
+  if (!backend) return Fail(error);
+  kit::Console console(*backend);
+  return RunEditingSession(session, console, *loaded.file);
+}
+
+int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file) {
+  Document& document = file.document;
   console.ClearScreen();
   RunEntryEditor(session, console, document.record);
-  FlagCatalogue catalogue = LoadFlagCatalogue(session.programDir + kCatalogueName, document.flags);
+  FlagCatalogue catalogue = LoadFlagCatalogue(CataloguePlaces(session), document.flags);
   RunFlagsScreen(session, console, catalogue);
   SaveResult saved;
-  if (RunSaveQuestion(session, console)) {
+  if (RunSaveQuestion(session, console) && MayReplace(session, console, file)) {
     ShowCreating(console, session.dirFileName);
     saved = SaveDirectoryFile(session.dirFileName, document, catalogue);
   }
@@ -70,12 +92,8 @@ int RunEditingSession(Session& session, kit::Console& console) {
   console.ClearScreen();
   console.ShowCursor();
   console.Close();
-  if (!saved.ok) {
-    // Only now, with the terminal given back, can the message be read.
-    std::fprintf(stderr, "plv-edit: cannot write %s: %s\n", session.dirFileName.c_str(),
-                 saved.reason.c_str());
-    return 1;
-  }
+  // Only now, with the terminal given back, can the message be read.
+  if (!saved.ok) return Fail("cannot write " + session.dirFileName + ": " + saved.reason);
   return 0;
 }
 

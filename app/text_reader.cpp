@@ -1,12 +1,12 @@
 #include "app/text_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
+
+#include "app/regular_file.h"
 
 namespace app {
 
@@ -85,20 +85,43 @@ void TextReader::File::Close() {
 }
 
 TextReader::TextReader(const std::string& name) {
-  int fd;
-  do fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) return;
-  file_ = File(fd);
-  struct stat st;
-  // A directory opens on POSIX but can never be read as text.
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    file_.Close();
-    return;
-  }
+  const OpenedFile opened = OpenRegularFile(name);
+  if (opened.outcome != OpenedFile::Outcome::kOpened) return;
+  file_ = File(opened.fd);
+  Start();
+}
+
+TextReader::TextReader(int fd) : file_(fd) { Start(); }
+
+void TextReader::Start() {
   buffer_.assign(kBlockSize + kPadding, kSentinel);
   open_ = true;
   Refill();
+  lineEnd_ = TextHoldsCr() ? '\r' : '\n';
+}
+
+bool TextReader::TextHoldsCr() {
+  if (std::memchr(buffer_.data(), '\r', len_) != nullptr) return true;
+  // The whole text is in the block when the file is already done with.
+  if (file_.fd() < 0) return false;
+  // Without a way to look ahead (a pipe) the usual rule stands: lines end at CR.
+  off_t offset = lseek(file_.fd(), 0, SEEK_CUR);
+  if (offset < 0) return true;
+  std::string block(kBlockSize, '\0');
+  for (;;) {
+    ssize_t n;
+    do n = pread(file_.fd(), block.data(), block.size(), offset);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) error_ = errno;
+    if (n <= 0) return false;
+    size_t length = static_cast<size_t>(n);
+    const void* stop = std::memchr(block.data(), kEndOfFile, length);
+    if (stop != nullptr)
+      length = static_cast<size_t>(static_cast<const char*>(stop) - block.data());
+    if (std::memchr(block.data(), '\r', length) != nullptr) return true;
+    if (stop != nullptr) return false;
+    offset += n;
+  }
 }
 
 TextReader TextReader::FromBytes(std::string bytes) {
@@ -108,11 +131,13 @@ TextReader TextReader::FromBytes(std::string bytes) {
 }
 
 void TextReader::Adopt(std::string bytes) {
+  hadBytes_ = !bytes.empty();
   buffer_ = std::move(bytes);
   const void* stop = std::memchr(buffer_.data(), kEndOfFile, buffer_.size());
   len_ = stop != nullptr ? static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data())
                          : buffer_.size();
   buffer_.resize(len_);
+  lineEnd_ = std::memchr(buffer_.data(), '\r', len_) != nullptr ? '\r' : '\n';
   buffer_.append(kPadding, kSentinel);
   pos_ = 0;
   open_ = true;
@@ -127,10 +152,12 @@ bool TextReader::Refill() {
   do n = read(file_.fd(), buffer_.data(), buffer_.size() - kPadding);
   while (n < 0 && errno == EINTR);
   // A read error ends the text where it happened, as the end of the file would.
+  if (n < 0) error_ = errno;
   if (n <= 0) {
     file_.Close();
     return false;
   }
+  hadBytes_ = true;
   len_ = static_cast<size_t>(n);
   if (const void* stop = std::memchr(buffer_.data(), kEndOfFile, len_); stop != nullptr) {
     len_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
@@ -205,16 +232,16 @@ Text TextReader::ReadLine() {
   if (AtEnd()) return line;
   while (pos_ < len_ || Refill()) {
     const char* b = buffer_.data();
-    const void* cr = std::memchr(b + pos_, '\r', len_ - pos_);
-    if (cr == nullptr) {
+    const void* end = std::memchr(b + pos_, lineEnd_, len_ - pos_);
+    if (end == nullptr) {
       line.append(b + pos_, len_ - pos_);
       pos_ = len_;
       continue;
     }
-    const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - b);
+    const size_t at = static_cast<size_t>(static_cast<const char*>(end) - b);
     line.append(b + pos_, at - pos_);
     pos_ = at + 1;
-    if (Peek() == '\n') ++pos_;
+    if (lineEnd_ == '\r' && Peek() == '\n') ++pos_;
     break;
   }
   EnsureData();

@@ -61,8 +61,9 @@ BENCHMARK(BM_ReadNumbersUntilEnd)->Unit(benchmark::kMillisecond);
 void BM_LoadDirectoryFile(benchmark::State& state) {
   const FlagLineFile& file = File();
   for (auto _ : state) {
-    app::Document document = app::LoadDirectoryFile(file.Path());
-    benchmark::DoNotOptimize(&document);
+    app::LoadResult loaded = app::LoadDirectoryFile(file.Path());
+    benchmark::DoNotOptimize(&loaded);
+    if (!loaded.file) state.SkipWithError("the file was refused");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(file.Size()));

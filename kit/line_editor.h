@@ -25,7 +25,8 @@ struct LineEditor {
 
 enum class EditStep { kContinue, kEnd };
 
-// Applies one key; kEnd (with ending set) when the key ends the edit.
+// Applies one key; kEnd (with ending set) when the key ends the edit. Code 26 (Ctrl-Z) is never
+// typed and changes nothing.
 EditStep HandleKey(LineEditor& editor, KeyCode key);
 
 }  // namespace kit

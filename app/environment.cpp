@@ -1,0 +1,14 @@
+#include "app/environment.h"
+
+namespace app {
+
+std::optional<std::string> EnvironmentValue(const std::vector<std::string>& environment,
+                                            std::string_view name) {
+  for (const std::string& entry : environment)
+    if (entry.size() > name.size() && entry[name.size()] == '=' &&
+        std::string_view(entry).substr(0, name.size()) == name)
+      return entry.substr(name.size() + 1);
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+// Opening a file for reading only when it is a regular file, in a way that never blocks: a
+// FIFO, a device, a socket or a directory under the name is turned away before any read.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace app {
+
+struct OpenedFile {
+  enum class Outcome { kOpened, kMissing, kNotRegular, kFailed };
+  Outcome outcome = Outcome::kMissing;
+  int fd = -1;          // the open descriptor when kOpened; the caller closes it
+  int error = 0;        // the C library's error number when kFailed
+  struct stat info {};  // what the opened file was when it was opened
+};
+
+// Opens name (symbolic links followed) for reading when it is a regular file; kMissing when
+// nothing is there, kNotRegular for anything else under the name, kFailed with the error when
+// it cannot be opened or examined.
+OpenedFile OpenRegularFile(const std::string& name);
+
+}  // namespace app
