@@ -1,4 +1,5 @@
-# Wrapper around CMake: `make`, `make run [FILE=x.dir]`, `make test`, `make bench`, `make fuzz`.
+# Wrapper around CMake: `make`, `make run [FILE=x.dir]`, `make test`, `make package`, `make bench`,
+# `make fuzz`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
@@ -7,22 +8,21 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FILE       ?=
 FUZZ_SECONDS ?= 60
 
-# Debian packages the build, the tests and the benchmarks need, each with a file that shows it is there.
-PACKAGES = cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make \
-  libncurses-dev:/usr/include/ncursesw/curses.h libgtest-dev:/usr/include/gtest/gtest.h \
-  libgmock-dev:/usr/include/gmock/gmock.h libbenchmark-dev:/usr/include/benchmark/benchmark.h \
-  tmux:/usr/bin/tmux clang:/usr/bin/clang++ libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a \
-  python3:/usr/bin/python3 locales:/usr/sbin/locale-gen
+# Debian packages each target needs, each with a file that shows it is there. Building and
+# running the program needs only the first list; the others are fetched by the targets using them.
+BUILD_PACKAGES = cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make \
+  libncurses-dev:/usr/include/ncursesw/curses.h nettle-dev:/usr/include/nettle/sha2.h
+PACKAGE_PACKAGES = dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file
+TEST_PACKAGES = $(PACKAGE_PACKAGES) libgtest-dev:/usr/include/gtest/gtest.h \
+  libgmock-dev:/usr/include/gmock/gmock.h tmux:/usr/bin/tmux python3:/usr/bin/python3 \
+  locales:/usr/sbin/locale-gen groff-base:/usr/bin/groff
+BENCH_PACKAGES = libbenchmark-dev:/usr/include/benchmark/benchmark.h python3:/usr/bin/python3
+FUZZ_PACKAGES = clang:/usr/bin/clang++ \
+  libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
 
-.PHONY: all deps run test bench fuzz install clean format
-
-all: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
-
-deps:
-	@missing=""; for entry in $(PACKAGES); do \
-	  pkg=$${entry%%:*}; file=$${entry#*:}; \
+# $(call need,PACKAGES): installs the missing ones with apt-get when root, else names the command.
+need = @missing=""; for entry in $(1); do \
+	  pkg=$${entry%%:*}; file=$${entry\#*:}; \
 	  [ -e "$$file" ] || missing="$$missing $$pkg"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -34,22 +34,44 @@ deps:
 	  fi; \
 	fi
 
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps test-deps run test package bench fuzz install clean format
+
+all: deps
+	$(CONFIGURE) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	$(call need,$(BUILD_PACKAGES))
+
+test-deps:
+	$(call need,$(BUILD_PACKAGES) $(TEST_PACKAGES) $(FUZZ_PACKAGES))
+
 run: all
 	./$(BUILD)/plv-edit $(FILE)
 
-test: all
+test: test-deps
+	$(CONFIGURE) -DBUILD_TESTING=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPLV_SANITIZE=ON >/dev/null
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPLV_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE e2e
+	  ctest --output-on-failure -j $(JOBS) -LE 'e2e|package'
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
+
+# The Debian package, build/plv-edit_VERSION_ARCH.deb.
+package: all
+	$(call need,$(PACKAGE_PACKAGES))
+	cd $(BUILD) && cpack -G DEB
 
 # Each fuzz target runs FUZZ_SECONDS from its seed corpus in fuzz/corpus/<target>; new inputs go
 # to a scratch corpus in the build directory, crashes (and inputs that hang over 10 s) to
 # build-fuzz/artifacts.
 fuzz: deps
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLV_FUZZ=ON -DPLV_TESTS=OFF >/dev/null
+	$(call need,$(FUZZ_PACKAGES))
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLV_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@rm -rf $(FUZZ_BUILD)/artifacts; mkdir -p $(FUZZ_BUILD)/artifacts
 	@set -e; for target in $$(ls fuzz/*_fuzz.cpp 2>/dev/null | xargs -r -n1 basename | sed 's/\.cpp$$//'); do \
@@ -65,7 +87,8 @@ fuzz: deps
 	done
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPLV_BENCH=ON -DPLV_TESTS=OFF >/dev/null
+	$(call need,$(BENCH_PACKAGES))
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPLV_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/plv_bench
 	/usr/bin/python3 bench/tty_bench.py $(BENCH_BUILD)

@@ -1,30 +1,33 @@
 #include "app/child_programs.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/help_program.h"
+#include "app/environment.h"
 
 namespace app {
 namespace {
 
 constexpr char kShellMessage[] = "Type 'exit' to return to PLV-EDIT\r\n";
 constexpr char kDefaultInterpreter[] = "/bin/sh";
+constexpr char kShownHelpName[] = "./PLV-BBS.EXE";
 
-std::string InterpreterPath(const std::vector<std::string>& environment) {
-  static const std::string prefix = "SHELL=";
-  for (const std::string& entry : environment) {
-    if (entry.compare(0, prefix.size(), prefix) != 0) continue;
-    if (entry.size() > prefix.size()) return entry.substr(prefix.size());
-    break;  // an empty SHELL names no program
-  }
-  return kDefaultInterpreter;
+// A relative SHELL would be looked up in the working directory, where anyone's file may lie,
+// so only an absolute path to an executable regular file counts.
+bool IsUsableShell(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
 // execve wants mutable, null-terminated arrays; the strings outlive the spawn.
@@ -35,7 +38,64 @@ std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
   return pointers;
 }
 
+// While a child runs, as system(3) does: Ctrl-C and Ctrl-\ typed in the child must not end
+// the editor, and the child is reaped here, not by any SIGCHLD handler. The child itself gets
+// the handling the editor was started with.
+class ChildSignals {
+ public:
+  ChildSignals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInt_);
+    sigaction(SIGQUIT, &ignore, &oldQuit_);
+    sigset_t blockChild;
+    sigemptyset(&blockChild);
+    sigaddset(&blockChild, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &blockChild, &oldMask_);
+    sigemptyset(&defaults_);
+    if (oldInt_.sa_handler != SIG_IGN) sigaddset(&defaults_, SIGINT);
+    if (oldQuit_.sa_handler != SIG_IGN) sigaddset(&defaults_, SIGQUIT);
+  }
+  ~ChildSignals() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGQUIT, &oldQuit_, nullptr);
+    sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
+  }
+  ChildSignals(const ChildSignals&) = delete;
+  ChildSignals& operator=(const ChildSignals&) = delete;
+
+  // The same for posix_spawn.
+  void SetUp(posix_spawnattr_t& attributes) const {
+    posix_spawnattr_setsigdefault(&attributes, &defaults_);
+    posix_spawnattr_setsigmask(&attributes, &oldMask_);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  // The same in a forked child (only async-signal-safe calls).
+  void RestoreInChild() const {
+    for (const int sig : {SIGINT, SIGQUIT})
+      if (sigismember(&defaults_, sig)) signal(sig, SIG_DFL);
+    sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
+  }
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldQuit_ {};
+  sigset_t oldMask_{};
+  sigset_t defaults_{};
+};
+
+void WaitFor(pid_t child) {
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
+
+std::string InterpreterPath(const std::vector<std::string>& environment) {
+  const std::optional<std::string> shell = EnvironmentValue(environment, "SHELL");
+  return shell && IsUsableShell(*shell) ? *shell : kDefaultInterpreter;
+}
 
 void WithScreenHandedOver(kit::Console& console, const std::function<void()>& child) {
   kit::CellBuffer saved;
@@ -50,8 +110,9 @@ void WithScreenHandedOver(kit::Console& console, const std::function<void()>& ch
 }
 
 void RunHelpProgram(const Session& session, kit::Console& console) {
-  const std::string command = std::string("./") + kHelpProgramName;
-  WithScreenHandedOver(console, [&] { RunInterpreter(session.environment, command); });
+  WithScreenHandedOver(console, [&] {
+    RunProgramFile(session.environment, session.helpProgram.fd(), kShownHelpName);
+  });
 }
 
 void RunShell(const Session& session, kit::Console& console) {
@@ -73,42 +134,43 @@ void RunInterpreter(const std::vector<std::string>& environment, const std::stri
   std::vector<char*> argv = NullTerminated(args);
   std::vector<char*> envp = NullTerminated(childEnvironment);
 
-  // As system(3) does: Ctrl-C and Ctrl-\ typed in the child must not end the editor, and the
-  // child is reaped here, not by any SIGCHLD handler.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  struct sigaction oldInt {
-  }, oldQuit{};
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
-  sigset_t blockChild, oldMask;
-  sigemptyset(&blockChild);
-  sigaddset(&blockChild, SIGCHLD);
-  sigprocmask(SIG_BLOCK, &blockChild, &oldMask);
-
-  // The child gets the signal handling the editor was started with, not the ignoring above.
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  if (oldInt.sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
-  if (oldQuit.sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
+  const ChildSignals signals;
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &oldMask);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
+  signals.SetUp(attributes);
   pid_t child = 0;
-  // A missing interpreter, or one that cannot start, passes in silence.
-  if (posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), envp.data()) == 0) {
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+  int error = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), envp.data());
+  if (error != 0 && args[0] != kDefaultInterpreter) {
+    // A SHELL that cannot start: the standard shell serves; if that fails too, in silence.
+    std::string fallback = kDefaultInterpreter;
+    argv[0] = fallback.data();
+    error = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), envp.data());
   }
+  if (error == 0) WaitFor(child);
   posix_spawnattr_destroy(&attributes);
+}
 
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
-  sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+void RunProgramFile(const std::vector<std::string>& environment, int fd, const std::string& name) {
+  std::vector<std::string> args{name};
+  std::vector<std::string> scriptArgs{kDefaultInterpreter, "/dev/fd/" + std::to_string(fd)};
+  std::vector<std::string> childEnvironment = environment;
+  std::vector<char*> argv = NullTerminated(args);
+  std::vector<char*> scriptArgv = NullTerminated(scriptArgs);
+  std::vector<char*> envp = NullTerminated(childEnvironment);
+
+  const ChildSignals signals;
+  const pid_t child = fork();
+  if (child == 0) {
+    signals.RestoreInChild();
+    // Only this child keeps the file open across exec: the interpreter of a "#!" script reads
+    // the script as /dev/fd/N, the very file that was checked.
+    fcntl(fd, F_SETFD, 0);
+    fexecve(fd, argv.data(), envp.data());
+    // As execvp does: a file the system cannot run itself is a script of the standard shell.
+    if (errno == ENOEXEC) execve(kDefaultInterpreter, scriptArgv.data(), envp.data());
+    _exit(127);
+  }
+  if (child > 0) WaitFor(child);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "app/regular_file.h"
 #include "app/text_reader.h"
 #include "app/text_writer.h"
+#include "kit/printable.h"
 
 namespace app {
 
@@ -17,8 +18,13 @@ constexpr const char* kVersion = "2.00";
 
 LoadResult Refuse(std::string why) { return {std::nullopt, std::move(why)}; }
 
+// The name escaped: it comes from the command line and is written on a terminal.
+LoadResult CannotRead(const std::string& name, const std::string& reason) {
+  return Refuse("cannot read " + kit::Printable(name) + ": " + kit::Printable(reason));
+}
+
 LoadResult CannotRead(const std::string& name, int error) {
-  return Refuse("cannot read " + name + ": " + std::strerror(error));
+  return CannotRead(name, std::strerror(error));
 }
 
 LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
@@ -28,7 +34,8 @@ LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
   const FileStamp stamp = FileStamp::Of(opened.info);
   // An empty file is a new file that happens to exist already.
   if (!reader.HadBytes()) return {LoadedFile{Document(), stamp}, ""};
-  if (!document) return Refuse(name + " is not a directory file of version " + kVersion);
+  if (!document)
+    return Refuse(kit::Printable(name) + " is not a directory file of version " + kVersion);
   return {LoadedFile{*document, stamp}, ""};
 }
 
@@ -40,7 +47,9 @@ LoadResult LoadDirectoryFile(const std::string& name) {
     case OpenedFile::Outcome::kMissing:
       return {LoadedFile{}, ""};
     case OpenedFile::Outcome::kNotRegular:
-      return Refuse(name + " is not a regular file");
+      return Refuse(kit::Printable(name) + " is not a regular file");
+    case OpenedFile::Outcome::kLinkRefused:
+      return CannotRead(name, opened.refusal);
     case OpenedFile::Outcome::kFailed:
       return CannotRead(name, opened.error);
     case OpenedFile::Outcome::kOpened:

@@ -1,4 +1,4 @@
-// Reading the program's environment as the run holds it: "NAME=value" entries.
+// Looking up variables in the environment a run hands to its children.
 #pragma once
 
 #include <optional>
@@ -8,7 +8,7 @@
 
 namespace app {
 
-// The value of the first entry named name; nothing when there is none.
+// The value of the first "NAME=value" entry for name, as getenv would find it; none without one.
 std::optional<std::string> EnvironmentValue(const std::vector<std::string>& environment,
                                             std::string_view name);
 

@@ -10,45 +10,15 @@
 #include <cstring>
 #include <random>
 
+#include "app/link_path.h"
+
 namespace app {
 
 namespace {
 
-constexpr int kMaxLinkHops = 40;  // as the kernel's own limit before ELOOP
 constexpr int kMaxNameTries = 100;
 
-SaveResult Failure(int error) { return {false, std::strerror(error)}; }
-
-std::string DirName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// Follows symbolic links from path to the name of the file they finally point to, which need
-// not exist yet (a dangling link names the file to create). 0 or the error.
-int ResolveLinks(std::string path, std::string& resolved) {
-  for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) {
-      if (errno != ENOENT) return errno;
-      resolved = path;
-      return 0;
-    }
-    if (!S_ISLNK(st.st_mode)) {
-      resolved = path;
-      return 0;
-    }
-    std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
-    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) return errno;
-    if (static_cast<size_t>(n) == target.size()) continue;  // the link grew meanwhile: again
-    target.resize(static_cast<size_t>(n));
-    path = (!target.empty() && target[0] == '/') ? target : DirName(path) + "/" + target;
-  }
-  return ELOOP;
-}
+SaveResult Failure(int error) { return SaveFailure(std::strerror(error)); }
 
 // A file size limit must surface as a failed write, not kill the program mid-save.
 class IgnoreFileSizeSignal {
@@ -116,17 +86,13 @@ void SyncDirectory(const std::string& dir) {
   close(fd);
 }
 
-}  // namespace
-
-SaveResult ReplaceFile(const std::string& name, const std::string& bytes) {
-  std::string path;
-  if (const int error = ResolveLinks(name, path); error != 0) return Failure(error);
-
+// Replaces path, a name that is not a symbolic link (or nothing yet).
+SaveResult ReplaceResolved(const std::string& path, const std::string& bytes, mode_t newFileMode) {
   struct stat old {};
   const bool exists = lstat(path.c_str(), &old) == 0;
   if (exists) {
     if (S_ISDIR(old.st_mode)) return Failure(EISDIR);
-    if (!S_ISREG(old.st_mode)) return {false, "Not a regular file"};
+    if (!S_ISREG(old.st_mode)) return SaveFailure("Not a regular file");
     // access() lets root write anything; a file without any write bit is read-only to all.
     if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Failure(errno);
     if ((old.st_mode & 0222) == 0) return Failure(EACCES);
@@ -135,11 +101,16 @@ SaveResult ReplaceFile(const std::string& name, const std::string& bytes) {
   }
 
   IgnoreFileSizeSignal ignoreFileSize;
-  const std::string dir = DirName(path);
+  const std::string dir = DirectoryOf(path);
   std::string tempName;
-  // A new file gets 0666 less the umask from the kernel; an existing file's bits are set below.
-  const int fd = CreateTemporary(dir, exists ? 0600 : 0666, tempName);
-  if (fd < 0) return Failure(errno);
+  // A new file gets its mode less the umask from the kernel; an existing file's bits are set
+  // below.
+  const int fd = CreateTemporary(dir, exists ? 0600 : newFileMode, tempName);
+  if (fd < 0) {
+    const int error = errno;
+    // The directory is the cause, not the temporary file, whose name means nothing to the user.
+    return SaveFailure("cannot create a file in " + dir + ": " + std::strerror(error));
+  }
 
   const auto abandon = [&](int error, bool isOpen) {
     if (isOpen) close(fd);
@@ -153,6 +124,17 @@ SaveResult ReplaceFile(const std::string& name, const std::string& bytes) {
   if (rename(tempName.c_str(), path.c_str()) != 0) return abandon(errno, false);
   SyncDirectory(dir);
   return {};
+}
+
+}  // namespace
+
+SaveResult ReplaceFile(const std::string& name, const std::string& bytes, mode_t newFileMode) {
+  const LinkResolution link = ResolveLinks(name);
+  if (!link.refusal.empty()) return SaveFailure(link.refusal);
+  if (link.error != 0) return Failure(link.error);
+  SaveResult result = ReplaceResolved(link.path, bytes, newFileMode);
+  if (!result.ok && link.path != name) result.target = link.path;
+  return result;
 }
 
 }  // namespace app

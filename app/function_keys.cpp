@@ -1,14 +1,13 @@
 #include "app/function_keys.h"
 
 #include "app/child_programs.h"
-#include "app/file_exists.h"
-#include "app/help_program.h"
+#include "app/help_trust.h"
 
 namespace app {
 
 kit::KeyCode HandleGlobalKey(Session& session, kit::Console& console, kit::KeyCode key) {
   if (key == kit::key::kF1) {
-    if (FileExists(kHelpProgramName) && IsTrustedProgramFile(kHelpProgramName)) {
+    if (HoldApprovedHelpProgram(session)) {
       RunHelpProgram(session, console);
       session.helpAvailable = true;
     }

@@ -6,7 +6,7 @@
 
 namespace app {
 
-// F1 runs the help program when it is present and trusted, and marks help as available (the
+// F1 runs the help program when it is present and approved, and marks help as available (the
 // key stays F1); F5 runs the shell and gives key 0; any other key passes unchanged.
 kit::KeyCode HandleGlobalKey(Session& session, kit::Console& console, kit::KeyCode key);
 

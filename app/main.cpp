@@ -1,7 +1,9 @@
 // plv-edit: full-screen editor for one dialing-directory file.
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/program_flow.h"
 #include "app/program_path.h"
 #include "app/session.h"
@@ -10,8 +12,17 @@
 extern char** environ;
 
 int main(int argc, char** argv) {
+  const app::CommandLine command =
+      app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  if (command.action != app::CommandLine::Action::kEdit) {
+    const std::string text =
+        command.action == app::CommandLine::Action::kHelp ? app::UsageText() : app::VersionText();
+    // A failed write (a full disk, say) is an error like any other.
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    return written ? 0 : 1;
+  }
   app::Session session;
-  session.dirFileName = app::FileNameFromArguments(std::vector<std::string>(argv + 1, argv + argc));
+  session.dirFileName = command.fileName;
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
   session.programDir = app::ProgramDirFromPath(
       app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));

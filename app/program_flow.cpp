@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "app/approval_prompt.h"
 #include "app/catalogue_places.h"
 #include "app/catalogue_reader.h"
 #include "app/entry_editor.h"
 #include "app/flags_screen.h"
-#include "app/function_keys.h"
+#include "app/help_trust.h"
 #include "app/save_question.h"
+#include "kit/printable.h"
 
 namespace app {
 namespace {
@@ -40,17 +42,6 @@ bool MayReplace(Session& session, kit::Console& console, const LoadedFile& file)
 
 }  // namespace
 
-std::string FileNameFromArguments(const std::vector<std::string>& arguments) {
-  std::string text;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) text += ' ';
-    text += arguments[i];
-  }
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string::npos) return kDefaultFileName;
-  return text.substr(start);
-}
-
 std::string ProgramDirFromPath(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {};
@@ -62,7 +53,7 @@ void RunHelpProbe(Session& session) {
   // before the help program had its turn on the user's screen.
   NoTerminalYet noTerminal;
   kit::Console beforeStart(noTerminal);
-  HandleGlobalKey(session, beforeStart, kit::key::kF1);
+  ProbeHelpProgram(session, beforeStart, AskOnControllingTerminal);
 }
 
 int RunProgram(Session& session, const TerminalOpener& openTerminal) {
@@ -72,7 +63,7 @@ int RunProgram(Session& session, const TerminalOpener& openTerminal) {
   if (!loaded.file) return Fail(loaded.refusal);
   std::string error;
   const std::unique_ptr<kit::Backend> backend = openTerminal(error);
-  if (!backend) return Fail(error);
+  if (!backend) return Fail(kit::Printable(error));
   kit::Console console(*backend);
   return RunEditingSession(session, console, *loaded.file);
 }
@@ -92,8 +83,12 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
   console.ClearScreen();
   console.ShowCursor();
   console.Close();
-  // Only now, with the terminal given back, can the message be read.
-  if (!saved.ok) return Fail("cannot write " + session.dirFileName + ": " + saved.reason);
+  if (!saved.ok) {
+    // Only now, with the terminal given back, can the message be read.
+    std::string name = kit::Printable(session.dirFileName);
+    if (!saved.target.empty()) name += " (a link to " + kit::Printable(saved.target) + ")";
+    return Fail("cannot write " + name + ": " + kit::Printable(saved.reason));
+  }
   return 0;
 }
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/directory_file.h"
 #include "app/session.h"
@@ -14,10 +13,6 @@
 #include "kit/console.h"
 
 namespace app {
-
-// The directory file name from the program's arguments (joined with single blanks, leading
-// blanks and tabs removed); "PLV.DIR" when nothing is left.
-std::string FileNameFromArguments(const std::vector<std::string>& arguments);
 
 // The directory part of an executable's path, ending in "/"; empty without one.
 std::string ProgramDirFromPath(const std::string& path);

@@ -1,9 +1,11 @@
 // What one run knows about its surroundings: the file it edits, where the program lives, the
-// environment children get, and whether the help program may run.
+// environment children get, and the help program it may run.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "app/help_program.h"
 
 namespace app {
 
@@ -14,6 +16,8 @@ struct Session {
   std::string programDir;  // directory of the running program, ending in "/", or empty
   // The program's environment, "NAME=value" entries in order; children get a copy.
   std::vector<std::string> environment;
+  // The approved help program, held open so that F1 runs the very file that was approved.
+  HelpProgram helpProgram;
   bool helpAvailable = false;  // set once F1 found and ran the help program
 };
 

@@ -36,23 +36,22 @@
 namespace {
 
 // Stops the run with the check that failed, so a finding says what it broke.
-#define Require(condition)                                                \
-  do {                                                                    \
-    if (!(condition)) {                                                   \
+#define Require(condition)                                                  \
+  do {                                                                      \
+    if (!(condition)) {                                                     \
       std::fprintf(stderr, "session_fuzz: check failed: %s\n", #condition); \
-      std::abort();                                                       \
-    }                                                                     \
+      std::abort();                                                         \
+    }                                                                       \
   } while (false)
-
 
 // Bytes 0-31 stand for the keys that move, end and answer; F5 is left out, as it would start
 // a shell. Every other byte is that character code.
 kit::KeyCode KeyFor(std::uint8_t byte) {
   using namespace kit::key;
   static const kit::KeyCode table[32] = {
-      kEsc,  kEnter, kTab,  kBackspace, kUp,  kDown, kLeft, kRight, kHome, kEnd, kDel,
-      kIns,  kPgUp,  kPgDn, kSpace,     'y',  'n',   'Y',   'N',    26,    10,   kNone,
-      kF1,   1,      255,   128,        127,  kEsc,  -60,   -72,    -80,   -83};
+      kEsc, kEnter, kTab,  kBackspace, kUp, kDown, kLeft, kRight, kHome, kEnd, kDel,
+      kIns, kPgUp,  kPgDn, kSpace,     'y', 'n',   'Y',   'N',    26,    10,   kNone,
+      kF1,  1,      255,   128,        127, kEsc,  -60,   -72,    -80,   -83};
   return byte < 32 ? table[byte] : static_cast<kit::KeyCode>(byte);
 }
 

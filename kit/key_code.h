@@ -37,6 +37,39 @@ inline constexpr KeyCode kDown = -80;
 inline constexpr KeyCode kPgDn = -81;
 inline constexpr KeyCode kIns = -82;
 inline constexpr KeyCode kDel = -83;
+
+// Keys with Shift, Ctrl or Alt that the PC keyboard gives codes of their own. Shift with a
+// cursor or editing key gives the key itself.
+inline constexpr KeyCode kShiftTab = -15;
+inline constexpr KeyCode kShiftF1 = -84;  // Shift-F1 to Shift-F10 are -84 to -93
+inline constexpr KeyCode kCtrlF1 = -94;   // Ctrl-F1 to Ctrl-F10 are -94 to -103
+inline constexpr KeyCode kAltF1 = -104;   // Alt-F1 to Alt-F10 are -104 to -113
+inline constexpr KeyCode kShiftF11 = -135;
+inline constexpr KeyCode kShiftF12 = -136;
+inline constexpr KeyCode kCtrlF11 = -137;
+inline constexpr KeyCode kCtrlF12 = -138;
+inline constexpr KeyCode kAltF11 = -139;
+inline constexpr KeyCode kAltF12 = -140;
+inline constexpr KeyCode kCtrlLeft = -115;
+inline constexpr KeyCode kCtrlRight = -116;
+inline constexpr KeyCode kCtrlEnd = -117;
+inline constexpr KeyCode kCtrlPgDn = -118;
+inline constexpr KeyCode kCtrlHome = -119;
+inline constexpr KeyCode kCtrlPgUp = -132;
+inline constexpr KeyCode kCtrlUp = -141;
+inline constexpr KeyCode kCtrlDown = -145;
+inline constexpr KeyCode kCtrlIns = -146;
+inline constexpr KeyCode kCtrlDel = -147;
+inline constexpr KeyCode kAltHome = -151;
+inline constexpr KeyCode kAltUp = -152;
+inline constexpr KeyCode kAltPgUp = -153;
+inline constexpr KeyCode kAltLeft = -155;
+inline constexpr KeyCode kAltRight = -157;
+inline constexpr KeyCode kAltEnd = -159;
+inline constexpr KeyCode kAltDown = -160;
+inline constexpr KeyCode kAltPgDn = -161;
+inline constexpr KeyCode kAltIns = -162;
+inline constexpr KeyCode kAltDel = -163;
 }  // namespace key
 
 }  // namespace kit

@@ -3,14 +3,17 @@
 #include <utility>
 
 #include "kit/cp437.h"
+#include "kit/pc_keys.h"
 
 namespace kit {
 namespace {
 
-constexpr char kEsc = '\x1b';
+constexpr unsigned char kEsc = 0x1b;
+constexpr unsigned char kBel = 0x07;
 
 // The forms xterm, rxvt, the Linux console, vt100 and tmux send, whatever TERM claims, so a
-// key works even when the terminal's description is not quite right.
+// key works even when the terminal's description is not quite right. Modified forms (xterm's
+// Esc [ 1 ; 5 D, rxvt's Esc [ 7 ^) are worked out from these.
 const std::pair<const char*, KeyCode> kBuiltIn[] = {
     // Cursor keys, normal and application mode.
     {"\x1b[A", key::kUp},
@@ -21,6 +24,15 @@ const std::pair<const char*, KeyCode> kBuiltIn[] = {
     {"\x1bOB", key::kDown},
     {"\x1bOC", key::kRight},
     {"\x1bOD", key::kLeft},
+    // rxvt: Shift with an arrow (the arrow itself on the PC), Ctrl with an arrow.
+    {"\x1b[a", key::kUp},
+    {"\x1b[b", key::kDown},
+    {"\x1b[c", key::kRight},
+    {"\x1b[d", key::kLeft},
+    {"\x1bOa", key::kCtrlUp},
+    {"\x1bOb", key::kCtrlDown},
+    {"\x1bOc", key::kCtrlRight},
+    {"\x1bOd", key::kCtrlLeft},
     // Home and End in all their forms.
     {"\x1b[1~", key::kHome},
     {"\x1b[7~", key::kHome},
@@ -34,6 +46,7 @@ const std::pair<const char*, KeyCode> kBuiltIn[] = {
     {"\x1b[3~", key::kDel},
     {"\x1b[5~", key::kPgUp},
     {"\x1b[6~", key::kPgDn},
+    {"\x1b[Z", key::kShiftTab},
     // F1-F4: xterm/vt100 (SS3), rxvt (CSI n ~), Linux console (CSI [ letter).
     {"\x1bOP", key::kF1},
     {"\x1bOQ", key::kF2},
@@ -56,6 +69,15 @@ const std::pair<const char*, KeyCode> kBuiltIn[] = {
     {"\x1b[21~", key::kF10},
     {"\x1b[23~", key::kF11},
     {"\x1b[24~", key::kF12},
+    // rxvt and the Linux console send Shift-F1 and Shift-F2 as F11 and F12, then these.
+    {"\x1b[25~", key::kShiftF1 - 2},
+    {"\x1b[26~", key::kShiftF1 - 3},
+    {"\x1b[28~", key::kShiftF1 - 4},
+    {"\x1b[29~", key::kShiftF1 - 5},
+    {"\x1b[31~", key::kShiftF1 - 6},
+    {"\x1b[32~", key::kShiftF1 - 7},
+    {"\x1b[33~", key::kShiftF1 - 8},
+    {"\x1b[34~", key::kShiftF1 - 9},
     // The numeric keypad in application mode gives its characters.
     {"\x1bOM", key::kEnter},
     {"\x1bOj", '*'},
@@ -76,208 +98,423 @@ const std::pair<const char*, KeyCode> kBuiltIn[] = {
     {"\x1bOy", '9'},
 };
 
-// PC scan codes of the letter keys, A to Z.
-constexpr KeyCode kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsParameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
+bool IsIntermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
+bool IsFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 
-// The key that Alt with the character c gives (its scan code negated), or 0 for none.
-KeyCode AltKey(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(-kLetterScan[c - 'a']);
-  if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(-kLetterScan[c - 'A']);
-  if (c >= '1' && c <= '9') return static_cast<KeyCode>(-(120 + (c - '1')));
-  if (c == '0') return -129;
-  if (c == '-') return -130;
-  if (c == '=') return -131;
-  return 0;
+bool AllDigits(std::string_view s) {
+  for (char c : s)
+    if (!IsDigit(static_cast<unsigned char>(c))) return false;
+  return !s.empty();
 }
 
-bool IsCursorOrEditKey(KeyCode k) {
-  switch (k) {
-    case key::kHome:
-    case key::kUp:
-    case key::kPgUp:
-    case key::kLeft:
-    case key::kRight:
-    case key::kEnd:
-    case key::kDown:
-    case key::kPgDn:
-    case key::kIns:
-    case key::kDel:
-      return true;
-    default:
-      return false;
+// The decimal number in field, or -1 when it is empty or holds anything but digits. Large
+// values stop growing, so nothing overflows.
+int Number(std::string_view field) {
+  if (!AllDigits(field)) return -1;
+  int value = 0;
+  for (char c : field)
+    if (value < 100000) value = value * 10 + (c - '0');
+  return value;
+}
+
+// A parameter list of exactly count numbers separated by ';', or false.
+bool Numbers(std::string_view text, int* numbers, int count) {
+  for (int i = 0; i < count; ++i) {
+    const size_t end = text.find(';');
+    const bool last = i == count - 1;
+    if (last != (end == std::string_view::npos)) return false;
+    numbers[i] = Number(text.substr(0, end));
+    if (numbers[i] < 0) return false;
+    if (!last) text = text.substr(end + 1);
   }
+  return true;
 }
 
 }  // namespace
 
 KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {
   for (const auto& [bytes, key] : kBuiltIn) sequences_[bytes] = key;
+  held_.reserve(kMaxSequenceBytes);
 }
 
 void KeyDecoder::AddSequence(std::string_view bytes, KeyCode key) {
-  // Single bytes (Backspace as ^H or DEL, say) are decoded as characters, never by table.
-  if (bytes.size() < 2 || bytes[0] != kEsc) return;
+  // Single bytes (Backspace as ^H or DEL, say) are decoded as characters, never by table;
+  // longer sequences than a key's are no key.
+  if (bytes.size() < 2 || bytes.size() > kMaxSequenceBytes || bytes[0] != '\x1b') return;
   sequences_[std::string(bytes)] = key;
 }
 
-void KeyDecoder::Push(unsigned char byte) {
-  held_.push_back(static_cast<char>(byte));
-  Resolve(false);
+void KeyDecoder::Add(unsigned char byte) {
+  switch (state_) {
+    case State::kGround:
+      Ground(byte);
+      break;
+    case State::kUtf8:
+      Utf8(byte);
+      break;
+    case State::kEscape:
+      Escape(byte);
+      break;
+    case State::kCsi:
+      Csi(byte);
+      break;
+    case State::kLinuxFunction:
+      LinuxFunction(byte);
+      break;
+    case State::kSs3:
+      Ss3(byte);
+      break;
+    case State::kX10Mouse:
+      X10Mouse(byte);
+      break;
+    case State::kString:
+    case State::kStringEscape:
+      String(byte);
+      break;
+  }
 }
 
-void KeyDecoder::Timeout() { Resolve(true); }
+void KeyDecoder::Timeout() {
+  // What came is all there is: Esc alone, Alt with '[', 'O', 'P' or ']', or a cut-off
+  // sequence, which is dropped.
+  switch (state_) {
+    case State::kEscape:
+      Emit(key::kEsc);
+      break;
+    case State::kCsi:
+    case State::kSs3:
+      if (held_.size() == 2) Emit(AltCharacterKey(static_cast<unsigned char>(held_[1])));
+      break;
+    case State::kString:
+      if (!stringBegun_) Emit(AltCharacterKey(static_cast<unsigned char>(held_[1])));
+      break;
+    default:
+      break;
+  }
+  Reset();
+}
 
-KeyCode KeyDecoder::TakeKey() {
-  const KeyCode k = keys_.front();
-  keys_.pop_front();
-  return k;
+InputEvent KeyDecoder::TakeEvent() {
+  const InputEvent e = events_.front();
+  events_.pop_front();
+  return e;
 }
 
 void KeyDecoder::Clear() {
-  held_.clear();
-  keys_.clear();
+  Reset();
+  events_.clear();
 }
 
-void KeyDecoder::Resolve(bool timedOut) {
-  while (!held_.empty()) {
-    const auto first = static_cast<unsigned char>(held_[0]);
-    if (first == static_cast<unsigned char>(kEsc)) {
-      if (!ResolveEscape(timedOut)) return;
-    } else if (first >= 0x80 && utf8_) {
-      if (!ResolveUtf8(timedOut)) return;
-    } else {
-      EmitByte(first);
-      held_.erase(0, 1);
-    }
+void KeyDecoder::Ground(unsigned char byte) {
+  if (byte == kEsc) {
+    state_ = State::kEscape;
+    Hold(byte);
+    return;
   }
-}
-
-bool KeyDecoder::ResolveEscape(bool timedOut) {
-  const std::string_view h = held_;
-  if (const auto it = sequences_.find(h); it != sequences_.end()) {
-    keys_.push_back(it->second);
-    held_.clear();
-    return true;
+  if (byte < 0x80 || !utf8_) {
+    EmitByte(byte);
+    return;
   }
-  const auto next = sequences_.lower_bound(h);
-  const bool prefix = next != sequences_.end() && next->first.starts_with(h);
-  if (h.size() == 1 || prefix) {
-    if (!timedOut) return false;
-    // What came is all there is: Esc alone, Alt with '[' or 'O', or a cut-off sequence.
-    if (h.size() == 1) keys_.push_back(key::kEsc);
-    if (h.size() == 2) {
-      if (const KeyCode alt = AltKey(static_cast<unsigned char>(h[1]))) keys_.push_back(alt);
-    }
-    held_.clear();
-    return true;
-  }
-
-  const auto second = static_cast<unsigned char>(h[1]);
-  if (second == '[' && !(h.size() >= 3 && h[2] == '[')) {
-    // A control sequence: parameters, intermediates, then one final byte.
-    size_t i = 2;
-    while (i < h.size() && static_cast<unsigned char>(h[i]) >= 0x30 &&
-           static_cast<unsigned char>(h[i]) <= 0x3F)
-      ++i;
-    while (i < h.size() && static_cast<unsigned char>(h[i]) >= 0x20 &&
-           static_cast<unsigned char>(h[i]) <= 0x2F)
-      ++i;
-    if (i == h.size()) {
-      if (!timedOut) return false;
-      held_.clear();
-      return true;
-    }
-    const auto final = static_cast<unsigned char>(h[i]);
-    if (final < 0x40 || final > 0x7E) {
-      // Broken off by another byte: drop the fragment, decode the byte on its own.
-      held_.erase(0, i);
-      return true;
-    }
-    // Shift with a cursor or editing key gives the key itself, as on the PC; other
-    // modified and unknown keys are dropped rather than typed as text.
-    const std::string_view params = h.substr(2, i - 2);
-    const size_t semi = params.find(';');
-    if (semi != std::string_view::npos && params.substr(semi + 1) == "2") {
-      const std::string_view number = params.substr(0, semi);
-      std::string base = "\x1b[";
-      if (number != "1") base += number;
-      base += static_cast<char>(final);
-      const auto it = sequences_.find(base);
-      if (it != sequences_.end() && IsCursorOrEditKey(it->second)) keys_.push_back(it->second);
-    }
-    held_.clear();
-    return true;
-  }
-  if (second == '[' || second == 'O') {
-    // A complete three- or four-byte sequence that no key of ours sends.
-    held_.clear();
-    return true;
-  }
-  if (second == static_cast<unsigned char>(kEsc) || second < 0x20 || second >= 0x7F) {
-    // Esc followed by another key: both are keys of their own.
-    keys_.push_back(key::kEsc);
-    held_.erase(0, 1);
-    return true;
-  }
-  if (const KeyCode alt = AltKey(second)) keys_.push_back(alt);
-  held_.clear();
-  return true;
-}
-
-bool KeyDecoder::ResolveUtf8(bool timedOut) {
-  const auto lead = static_cast<unsigned char>(held_[0]);
-  size_t length = 0;
-  char32_t c = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    c = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    c = lead & 0x07;
+  // Strict UTF-8: the ranges of the second byte rule out overlong forms (E0, F0), surrogates
+  // (ED) and code points above U+10FFFF (F4); C0, C1 and F5-FF never start a character.
+  utf8Low_ = 0x80;
+  utf8High_ = 0xBF;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    utf8Left_ = 1;
+    utf8Code_ = byte & 0x1F;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    utf8Left_ = 2;
+    utf8Code_ = byte & 0x0F;
+    if (byte == 0xE0) utf8Low_ = 0xA0;
+    if (byte == 0xED) utf8High_ = 0x9F;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    utf8Left_ = 3;
+    utf8Code_ = byte & 0x07;
+    if (byte == 0xF0) utf8Low_ = 0x90;
+    if (byte == 0xF4) utf8High_ = 0x8F;
   } else {
-    held_.erase(0, 1);  // not a lead byte
-    return true;
+    return;  // not a lead byte: dropped
   }
-  for (size_t i = 1; i < length; ++i) {
-    if (i >= held_.size()) {
-      if (!timedOut) return false;
-      held_.clear();
-      return true;
-    }
-    const auto b = static_cast<unsigned char>(held_[i]);
-    if ((b & 0xC0) != 0x80) {
-      held_.erase(0, i);  // cut short: drop it, decode what follows
-      return true;
-    }
-    c = (c << 6) | (b & 0x3F);
+  state_ = State::kUtf8;
+}
+
+void KeyDecoder::Utf8(unsigned char byte) {
+  if (byte < utf8Low_ || byte > utf8High_) {
+    // Cut short or ill-formed: what came of it is dropped, the byte is decoded on its own.
+    Reset();
+    Ground(byte);
+    return;
   }
-  held_.erase(0, length);
-  EmitCharacter(c);
-  return true;
+  utf8Code_ = (utf8Code_ << 6) | (byte & 0x3F);
+  utf8Low_ = 0x80;
+  utf8High_ = 0xBF;
+  if (--utf8Left_ > 0) return;
+  Reset();
+  EmitCharacter(utf8Code_);
+}
+
+void KeyDecoder::Escape(unsigned char byte) {
+  switch (byte) {
+    case '[':
+      state_ = State::kCsi;
+      Hold(byte);
+      return;
+    case 'O':
+      state_ = State::kSs3;
+      Hold(byte);
+      return;
+    case 'P':
+    case ']':
+      state_ = State::kString;
+      stringIsOsc_ = byte == ']';
+      stringBegun_ = false;
+      Hold(byte);
+      return;
+    case kEsc:
+      Emit(key::kEsc);  // Esc, then whatever the second one starts
+      return;
+    default:
+      break;
+  }
+  if (byte < 0x20 || byte >= 0x7F) {
+    // Esc followed by another key: both are keys of their own.
+    Emit(key::kEsc);
+    Reset();
+    Ground(byte);
+    return;
+  }
+  Hold(byte);
+  KeyCode k = Lookup(held_);
+  if (k == key::kNone) k = AltCharacterKey(byte);
+  Reset();
+  Emit(k);
+}
+
+void KeyDecoder::Csi(unsigned char byte) {
+  if (held_.size() == 2 && byte == '[') {
+    state_ = State::kLinuxFunction;
+    Hold(byte);
+    return;
+  }
+  if (held_.size() == 2 && byte == 'M' && Lookup("\x1b[M") == key::kNone) {
+    state_ = State::kX10Mouse;
+    Hold(byte);
+    return;
+  }
+  if (IsParameter(byte)) {
+    if (intermediate_) overlong_ = true;  // out of order: consumed, then dropped
+    Hold(byte);
+    return;
+  }
+  if (IsIntermediate(byte)) {
+    // rxvt ends Shift with a numbered key in '$' (Esc [ 7 $), where others put a final byte.
+    if (byte == '$' && !intermediate_ && !overlong_ &&
+        AllDigits(std::string_view(held_).substr(2))) {
+      Hold(byte);
+      FinishCsi();
+      return;
+    }
+    intermediate_ = true;
+    Hold(byte);
+    return;
+  }
+  if (IsFinal(byte)) {
+    Hold(byte);
+    FinishCsi();
+    return;
+  }
+  // A control character or a byte outside the form broke the sequence off: what came of it
+  // is dropped, the byte is decoded on its own (an Esc starts the next sequence).
+  Reset();
+  Ground(byte);
+}
+
+void KeyDecoder::LinuxFunction(unsigned char byte) {
+  if (IsFinal(byte)) {
+    Hold(byte);
+    const KeyCode k = Lookup(held_);
+    Reset();
+    Emit(k);
+    return;
+  }
+  Reset();
+  Ground(byte);
+}
+
+void KeyDecoder::Ss3(unsigned char byte) {
+  if (IsParameter(byte)) {  // the modifier of older xterms: Esc O 5 D
+    Hold(byte);
+    return;
+  }
+  if (IsFinal(byte)) {
+    Hold(byte);
+    FinishSs3();
+    return;
+  }
+  Reset();
+  Ground(byte);
+}
+
+void KeyDecoder::X10Mouse(unsigned char byte) {
+  Hold(byte);
+  if (held_.size() < 6) return;
+  // Three bytes, each offset by 32: button and modifiers, column, row.
+  const int code = static_cast<unsigned char>(held_[3]) - 32;
+  const int col = static_cast<unsigned char>(held_[4]) - 32;
+  const int row = static_cast<unsigned char>(held_[5]) - 32;
+  Reset();
+  MouseEvent(code, (code & 3) == 3, row, col);
+}
+
+void KeyDecoder::String(unsigned char byte) {
+  if (state_ == State::kStringEscape) {
+    Reset();
+    if (byte == '\\') return;  // ST: the string is complete
+    // A new sequence cut the string short; it is dropped unread.
+    Ground(kEsc);
+    Add(byte);
+    return;
+  }
+  stringBegun_ = true;
+  if (byte == kEsc) {
+    state_ = State::kStringEscape;
+  } else if (byte == kBel && stringIsOsc_) {
+    Reset();
+  }
+  // The body is consumed unread: no key can be in it.
+}
+
+void KeyDecoder::FinishCsi() {
+  const std::string_view seq = held_;
+  const auto final = static_cast<unsigned char>(seq.back());
+  const std::string_view params = seq.substr(2, seq.size() - 3);
+  KeyCode k = key::kNone;
+  if (overlong_) {
+    // dropped whole
+  } else if (const KeyCode known = Lookup(seq); known != key::kNone) {
+    k = known;
+  } else if (!params.empty() && params[0] == '<' && (final == 'M' || final == 'm')) {
+    SgrMouse(params.substr(1), final == 'M');
+  } else if (seq == "\x1b[200~") {
+    events_.push_back({InputEvent::Kind::kPasteBegin});
+  } else if (seq == "\x1b[201~") {
+    events_.push_back({InputEvent::Kind::kPasteEnd});
+  } else {
+    k = ModifiedCsiKey(params, final);
+  }
+  // Anything else (focus reports, answers to queries, keys the PC lacks) is consumed unused.
+  Reset();
+  Emit(k);
+}
+
+KeyCode KeyDecoder::ModifiedCsiKey(std::string_view params, unsigned char final) const {
+  if (final == '^' || final == '$' || final == '@') {
+    // rxvt: Ctrl, Shift and both with a numbered key (Esc [ 5 ^ is Ctrl-PgUp).
+    if (!AllDigits(params)) return key::kNone;
+    const KeyCode base = Lookup("\x1b[" + std::string(params) + "~");
+    return ModifiedKey(base, Modifiers{final != '^', false, final != '$'});
+  }
+  // xterm: Esc [ 1 ; 5 D (Ctrl-Left), Esc [ 1 ; 2 P (Shift-F1), Esc [ 15 ; 2 ~ (Shift-F5), and
+  // by an older setting the modifier alone, Esc [ 5 D.
+  int numbers[2] = {0, 0};
+  if (final == '~') {
+    if (!Numbers(params, numbers, 2)) return key::kNone;
+    return ModifiedKey(Lookup("\x1b[" + std::to_string(numbers[0]) + "~"),
+                       ModifiersFromParameter(numbers[1]));
+  }
+  if (Numbers(params, numbers, 2)) {
+    if (numbers[0] != 1) return key::kNone;
+  } else if (Numbers(params, numbers + 1, 1)) {
+  } else {
+    return key::kNone;
+  }
+  return ModifiedKey(Lookup(std::string("\x1bO") + static_cast<char>(final)),
+                     ModifiersFromParameter(numbers[1]));
+}
+
+void KeyDecoder::FinishSs3() {
+  KeyCode k = key::kNone;
+  if (!overlong_) {
+    k = Lookup(held_);
+    const int modifier = Number(std::string_view(held_).substr(2, held_.size() - 3));
+    if (k == key::kNone && modifier >= 0)
+      k = ModifiedKey(Lookup(std::string("\x1bO") + held_.back()),
+                      ModifiersFromParameter(modifier));
+  }
+  Reset();
+  Emit(k);
+}
+
+void KeyDecoder::SgrMouse(std::string_view params, bool press) {
+  int numbers[3] = {0, 0, 0};
+  if (!Numbers(params, numbers, 3)) return;
+  MouseEvent(numbers[0], !press, numbers[2], numbers[1]);
+}
+
+void KeyDecoder::MouseEvent(int code, bool release, int row, int col) {
+  // Motion and the extra buttons 8-11 mean nothing here; neither do reports off the screen.
+  if (code < 0 || row < 1 || col < 1 || (code & 32) != 0 || (code & 128) != 0) return;
+  using Kind = InputEvent::Kind;
+  using Button = InputEvent::Button;
+  if ((code & 64) != 0) {  // the wheel: up and down give presses only
+    if (release || (code & 3) > 1) return;
+    events_.push_back(InputEvent::Mouse((code & 3) == 0 ? Kind::kWheelUp : Kind::kWheelDown,
+                                        Button::kNone, row, col));
+    return;
+  }
+  static constexpr Button kButtons[] = {Button::kLeft, Button::kMiddle, Button::kRight,
+                                        Button::kNone};
+  const Button button = kButtons[code & 3];
+  if (button == Button::kNone && !release) return;
+  events_.push_back(
+      InputEvent::Mouse(release ? Kind::kMouseRelease : Kind::kMousePress, button, row, col));
+}
+
+void KeyDecoder::Hold(unsigned char byte) {
+  if (held_.size() < kMaxSequenceBytes) {
+    held_.push_back(static_cast<char>(byte));
+  } else {
+    overlong_ = true;
+  }
+}
+
+void KeyDecoder::Reset() {
+  state_ = State::kGround;
+  held_.clear();
+  overlong_ = false;
+  intermediate_ = false;
+  utf8Left_ = 0;
+}
+
+void KeyDecoder::Emit(KeyCode key) {
+  if (key != key::kNone) events_.push_back(InputEvent::Key(key));
+}
+
+KeyCode KeyDecoder::Lookup(std::string_view sequence) const {
+  const auto it = sequences_.find(sequence);
+  return it == sequences_.end() ? key::kNone : it->second;
 }
 
 void KeyDecoder::EmitByte(unsigned char byte) {
   if (byte == 0) return;  // Ctrl-Space and Ctrl-@: no character key of the PC
   if (byte == 0x7F) {
-    keys_.push_back(key::kBackspace);  // terminals send DEL for Backspace
+    Emit(key::kBackspace);  // terminals send DEL for Backspace
     return;
   }
   if (byte >= 0x80) {
     EmitCharacter(byte);
     return;
   }
-  keys_.push_back(static_cast<KeyCode>(byte));
+  Emit(static_cast<KeyCode>(byte));
 }
 
 void KeyDecoder::EmitCharacter(char32_t c) {
   // Only the PC's own characters 128-255 are typed this way; the pictures it shows for
   // control codes are not, so typing one never acts like a Ctrl key.
   const int code = Cp437FromUnicode(c);
-  if (code >= 128) keys_.push_back(static_cast<KeyCode>(code));
+  if (code >= 128) Emit(static_cast<KeyCode>(code));
 }
 
 }  // namespace kit

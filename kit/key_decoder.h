@@ -1,13 +1,19 @@
-// Turns the bytes a terminal sends for key presses into KeyCodes. A pure push parser: bytes go
-// in as they arrive, decoded keys come out; the caller tells it when the short wait for the
-// rest of an escape sequence has run out (which is how a lone Esc is told from a sequence).
+// Turns the bytes a terminal sends into InputEvents: key presses as KeyCodes, bracketed-paste
+// markers and mouse reports. A push parser: bytes go in one at a time as they arrive and the
+// parse state is kept between them, so each byte costs the same whatever came before; the
+// caller says when the short wait for the rest of an escape sequence has run out (which is how
+// a lone Esc is told from a sequence). Escape sequences that are no key are consumed whole
+// and never typed; one longer than kMaxSequenceBytes is consumed to its end and dropped.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "kit/input_event.h"
 #include "kit/key_code.h"
 
 namespace kit {
@@ -17,6 +23,8 @@ inline constexpr int kEscapeWaitMs = 25;
 // The shorter wait after an Esc that ended what the terminal sent: a terminal sends a key's
 // sequence in one go, so an Esc with nothing behind it is almost always the Esc key.
 inline constexpr int kLoneEscapeWaitMs = 10;
+// The longest control sequence kept for decoding; keys and mouse reports are far shorter.
+inline constexpr std::size_t kMaxSequenceBytes = 32;
 
 class KeyDecoder {
  public:
@@ -26,35 +34,76 @@ class KeyDecoder {
   // Adds or replaces the key that an escape sequence (starting with Esc) stands for.
   void AddSequence(std::string_view bytes, KeyCode key);
   // Feeds one byte from the terminal.
-  void Push(unsigned char byte);
-  // The wait for more bytes ran out: held bytes become keys (a lone Esc is 27).
+  void Add(unsigned char byte);
+  // The wait for more bytes ran out: what is held is decoded as complete (Esc alone is 27,
+  // Esc with '[', 'O', 'P' or ']' an Alt key) or dropped; afterwards nothing is held.
   void Timeout();
   // True when bytes are held that may still become part of a longer sequence.
-  bool Pending() const { return !held_.empty(); }
-  // How long to wait for more bytes before calling Timeout, given that the bytes pushed so far
+  bool Pending() const { return state_ != State::kGround; }
+  // How long to wait for more bytes before calling Timeout, given that the bytes added so far
   // were all the terminal had sent: short for an Esc alone, the full wait for anything longer.
-  int WaitMs() const {
-    return held_.size() == 1 && held_[0] == '\x1b' ? kLoneEscapeWaitMs : kEscapeWaitMs;
-  }
-  // True when a decoded key is ready.
-  bool HasKey() const { return !keys_.empty(); }
-  // Takes the oldest decoded key; HasKey() must be true.
-  KeyCode TakeKey();
-  // Forgets held bytes and decoded keys.
+  int WaitMs() const { return state_ == State::kEscape ? kLoneEscapeWaitMs : kEscapeWaitMs; }
+  // True when a decoded event is ready.
+  bool HasEvent() const { return !events_.empty(); }
+  // The oldest decoded event, left in place; HasEvent() must be true.
+  const InputEvent& PeekEvent() const { return events_.front(); }
+  // Takes the oldest decoded event; HasEvent() must be true.
+  InputEvent TakeEvent();
+  // Forgets held bytes and decoded events.
   void Clear();
+  // How many bytes of a sequence are held now (never more than kMaxSequenceBytes).
+  std::size_t HeldBytes() const { return held_.size(); }
 
  private:
-  void Resolve(bool timedOut);
-  // Decodes the held bytes that start with Esc; returns false to keep waiting.
-  bool ResolveEscape(bool timedOut);
-  bool ResolveUtf8(bool timedOut);
+  enum class State : std::uint8_t {
+    kGround,
+    kUtf8,           // a UTF-8 lead byte came; continuation bytes follow
+    kEscape,         // Esc
+    kCsi,            // Esc [ and parameters or intermediates
+    kLinuxFunction,  // Esc [ [ : one letter follows
+    kSs3,            // Esc O and parameters
+    kX10Mouse,       // Esc [ M : three raw bytes follow
+    kString,         // OSC or DCS body, up to BEL (OSC) or ST
+    kStringEscape,   // Esc inside a string: a backslash ends it
+  };
+
+  void Ground(unsigned char byte);
+  void Escape(unsigned char byte);
+  void Csi(unsigned char byte);
+  void LinuxFunction(unsigned char byte);
+  void Ss3(unsigned char byte);
+  void Utf8(unsigned char byte);
+  void String(unsigned char byte);
+  void X10Mouse(unsigned char byte);
+  void FinishCsi();
+  // The key an xterm or rxvt report of a modified key stands for, or key::kNone.
+  KeyCode ModifiedCsiKey(std::string_view params, unsigned char final) const;
+  void FinishSs3();
+  // Decodes a complete SGR mouse report (Esc [ < b ; x ; y M or m).
+  void SgrMouse(std::string_view params, bool press);
+  void MouseEvent(int code, bool release, int row, int col);
+  // Keeps the byte of the sequence being read, unless the sequence has grown too long.
+  void Hold(unsigned char byte);
+  // Ends the sequence being read and goes back to plain typing.
+  void Reset();
+  void Emit(KeyCode key);
   void EmitByte(unsigned char byte);
   void EmitCharacter(char32_t c);
+  KeyCode Lookup(std::string_view sequence) const;
 
   bool utf8_;
   std::map<std::string, KeyCode, std::less<>> sequences_;
-  std::string held_;
-  std::deque<KeyCode> keys_;
+  State state_ = State::kGround;
+  std::string held_;           // the sequence being read, from its Esc; capped
+  bool overlong_ = false;      // the sequence outgrew the cap or broke the form: dropped at its end
+  bool intermediate_ = false;  // a control sequence's intermediate byte came
+  bool stringIsOsc_ = false;
+  bool stringBegun_ = false;  // a byte came after Esc P or Esc ]
+  int utf8Left_ = 0;          // continuation bytes still to come
+  char32_t utf8Code_ = 0;
+  unsigned char utf8Low_ = 0x80;  // the range the next continuation byte must lie in
+  unsigned char utf8High_ = 0xBF;
+  std::deque<InputEvent> events_;
 };
 
 }  // namespace kit

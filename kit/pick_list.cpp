@@ -87,6 +87,11 @@ bool PickList::Move(KeyCode key) {
 }
 
 void PickList::DrawPage(Console& console, const PickItems& items) const {
+  // The cursor (shown or not) stands at the start of the bar, so that screen readers and
+  // magnifiers follow the selection.
+  const int bar = currentItem_ - firstOnPage_;
+  console.SetCursorPosition(layout_.topRow + bar % layout_.rowsPerColumn,
+                            static_cast<int>(SlotLeft(bar)));
   // Only the P slots of the page are touched, however long the list is.
   for (int k = 0; k < perPage_; ++k) {
     const int item = firstOnPage_ + k;
@@ -99,11 +104,15 @@ void PickList::DrawPage(Console& console, const PickItems& items) const {
   }
 }
 
+long PickList::SlotLeft(int k) const {
+  return layout_.leftColumn +
+         static_cast<long>(k / layout_.rowsPerColumn) * (width_ + layout_.columnGap);
+}
+
 void PickList::DrawSlot(Console& console, int k, const Text& text, std::uint8_t attr) const {
   const int row = layout_.topRow + k % layout_.rowsPerColumn;
   if (row < 1 || row > kRows) return;
-  const long left = layout_.leftColumn +
-                    static_cast<long>(k / layout_.rowsPerColumn) * (width_ + layout_.columnGap);
+  const long left = SlotLeft(k);
   for (int i = 0; i < width_; ++i) {
     const long col = left + i;
     if (col > kColumns) break;

@@ -41,7 +41,8 @@ class PickList {
   explicit PickList(const PickListLayout& layout);
 
   // Opens on startItem (moved into the list), draws the page, moves the bar with the arrow
-  // keys and returns on any other key. An empty list returns Esc at once, reading no key.
+  // keys and returns on any other key. The cursor follows the bar, at its first cell. An
+  // empty list returns Esc at once, reading no key.
   PickResult Run(Console& console, const PickItems& items, int startItem);
   // Opens again where the last call ended (the bar kept inside a list that shrank); before
   // any call it opens on item 1.
@@ -52,6 +53,8 @@ class PickList {
   // Acts on a movement key; false when the key was ignored (nothing to redraw).
   bool Move(KeyCode key);
   void DrawPage(Console& console, const PickItems& items) const;
+  // Screen column of the first cell of slot k (may lie off the screen).
+  long SlotLeft(int k) const;
   // W cells of text (padded with spaces) at slot k, clipped to the screen.
   void DrawSlot(Console& console, int k, const Text& text, std::uint8_t attr) const;
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -105,6 +106,8 @@ class TerminalBackend final : public Backend {
   void LeaveCurses();
   // Reads what the tty has; ends the process when the terminal is gone.
   void ReadInput();
+  // Discards decoded events ahead of the next key that are not keys.
+  void DropNonKeys();
   [[noreturn]] void End(int sig);
 
   TerminalFacts facts_;
@@ -132,8 +135,8 @@ void TerminalBackend::Start() {
   wakeFd_ = terminal_signals::Install();
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) {
-    static constexpr char kMessage[] = "cannot start the terminal\n";
-    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    // The kit knows no program name of its own; the one the system started it under serves.
+    std::fprintf(stderr, "%s: cannot start the terminal\n", program_invocation_short_name);
     _exit(1);
   }
   state_ = State::kActive;
@@ -375,9 +378,11 @@ KeyCode TerminalBackend::ReadKey() {
   for (;;) {
     if (state_ != State::kActive) Reclaim();
     HandleSignals();
-    while (decoder_.HasKey()) {
-      const KeyCode key = decoder_.TakeKey();
-      if (!tooSmall_) return key;  // keys typed while the grid cannot be seen are dropped
+    while (decoder_.HasEvent()) {
+      const InputEvent event = decoder_.TakeEvent();
+      // Pastes and mouse reports have no meaning yet; keys typed while the grid cannot be
+      // seen are dropped.
+      if (event.kind == InputEvent::Kind::kKey && !tooSmall_) return event.key;
     }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const int ready = poll(fds, 2, decoder_.Pending() ? decoder_.WaitMs() : -1);
@@ -399,8 +404,16 @@ bool TerminalBackend::KeyWaiting() {
   HandleSignals();
   pollfd fd = {STDIN_FILENO, POLLIN, 0};
   if (poll(&fd, 1, 0) > 0) ReadInput();
+  // A sequence the terminal is still sending is read to its end: only a whole key counts, not
+  // a report that turns out to be none.
+  while (decoder_.Pending()) {
+    const int ready = poll(&fd, 1, decoder_.WaitMs());
+    if (ready > 0) ReadInput();
+    if (ready == 0) decoder_.Timeout();
+  }
   if (tooSmall_) decoder_.Clear();
-  return decoder_.HasKey() || decoder_.Pending();
+  DropNonKeys();
+  return decoder_.HasEvent();
 }
 
 void TerminalBackend::ReadInput() {
@@ -410,7 +423,12 @@ void TerminalBackend::ReadInput() {
   // End of file or an error: the terminal is gone (a closed window, a hangup). End as a
   // hangup would, instead of waiting forever on a dead terminal.
   if (n <= 0) End(SIGHUP);
-  for (ssize_t i = 0; i < n; ++i) decoder_.Push(buffer[i]);
+  for (ssize_t i = 0; i < n; ++i) decoder_.Add(buffer[i]);
+}
+
+void TerminalBackend::DropNonKeys() {
+  while (decoder_.HasEvent() && decoder_.PeekEvent().kind != InputEvent::Kind::kKey)
+    decoder_.TakeEvent();
 }
 
 void TerminalBackend::Tone(int frequency, int ticks) {

@@ -24,8 +24,22 @@ volatile sig_atomic_t gCrashLength = 0;
 termios gShellModes;
 volatile sig_atomic_t gHaveShellModes = 0;
 
-constexpr int kEndSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process (besides SIGKILL and the real-time ones,
+// added in Install) either ends it here, after the terminal is restored, or stays ignored.
+// These come from outside: they are acted on where curses may be called.
+constexpr int kEndSignals[] = {
+    SIGHUP,    SIGTERM,   SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE,
+    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// These may come from a fault of the program itself, which cannot go on: the handler restores
+// the terminal and the process dies at once.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 void SetHandler(int sig, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -99,13 +113,16 @@ int Install() {
   if (pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
   for (int sig : kEndSignals)
     if (!IgnoredAtStart(sig)) SetHandler(sig, OnEnd, SA_RESTART);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    if (!IgnoredAtStart(sig)) SetHandler(sig, OnEnd, SA_RESTART);
   if (!IgnoredAtStart(SIGTSTP)) {
     gCaughtStop = 1;
     SetHandler(SIGTSTP, OnStop, SA_RESTART);
   }
   SetHandler(SIGCONT, OnResume, SA_RESTART);
   SetHandler(SIGWINCH, OnResize, SA_RESTART);
-  for (int sig : kCrashSignals) SetHandler(sig, OnCrash, SA_RESETHAND);
+  for (int sig : kCrashSignals)
+    if (!IgnoredAtStart(sig)) SetHandler(sig, OnCrash, SA_RESETHAND);
   return gWakePipe[0];
 }
 

@@ -10,13 +10,14 @@
 namespace kit::terminal_signals {
 
 struct Events {
-  int endSignal = 0;     // SIGHUP, SIGTERM, SIGINT or SIGQUIT: restore and end
+  int endSignal = 0;     // a signal whose default action ends the process: restore and end
   bool resized = false;  // SIGWINCH
   bool stop = false;     // SIGTSTP from outside: leave the terminal, then stop
   bool resumed = false;  // SIGCONT: take the terminal back and repaint
 };
 
-// Installs the handlers (once per process); signals that were ignored at start stay ignored.
+// Installs the handlers (once per process): every signal whose default action ends the process
+// restores the terminal first; signals that were ignored at start stay ignored.
 // Returns the descriptor that becomes readable when a signal arrived.
 int Install();
 

@@ -377,7 +377,8 @@ TEST_F(DirectoryFile, RefusedTargetsStayUntouched) {
       {"directory", "subdir", std::strerror(EISDIR)},
       {"link to a directory", "dirlink", std::strerror(EISDIR)},
       {"fifo", "fifo", "Not a regular file"},
-      {"missing directory", "nodir/x.dir", std::strerror(ENOENT)},
+      {"missing directory", "nodir/x.dir",
+       "cannot create a file in " + Path("nodir") + ": " + std::strerror(ENOENT)},
   };
   Write(Path("readonly.dir"), "original");
   ASSERT_EQ(chmod(Path("readonly.dir").c_str(), 0444), 0);
@@ -411,6 +412,59 @@ TEST_F(DirectoryFile, SymbolicLinkTargetIsReplacedAndLinksStay) {
   for (const char* link : {"link1", "link2", "dangling"})
     EXPECT_TRUE(std::filesystem::is_symlink(Path(link))) << link;
   EXPECT_EQ(Entries().size(), 5u);
+}
+
+// The kernel's fs.protected_symlinks rule: in a sticky directory all may write, a link is
+// followed only when it is the follower's or the directory owner's. Giving a link to another
+// user needs root.
+TEST_F(DirectoryFile, AnotherUsersLinkInASharedDirectoryIsNeitherLoadedNorSavedThrough) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  constexpr uid_t kNobody = 65534;
+  struct Case {
+    const char* what;
+    mode_t dirMode;
+    uid_t dirOwner, linkOwner;
+    bool followed;
+  } cases[] = {
+      {"another user's link, sticky shared directory", 01777, 0, kNobody, false},
+      {"our own link there", 01777, 0, 0, true},
+      {"the directory owner's link", 01777, kNobody, kNobody, true},
+      {"another user's link, not sticky", 0777, 0, kNobody, true},
+      {"another user's link, sticky but not shared", 01755, 0, kNobody, true},
+  };
+  const std::string original = Lines(CanonicalLines());
+  const std::string saved = CanonicalBytes(EntryRecord(), {}, FlagSet());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string shared = Path("shared"), link = shared + "/PLV.DIR";
+    Write(Path("victim"), original);
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(Path("victim").c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    ASSERT_EQ(chown(shared.c_str(), c.dirOwner, c.dirOwner), 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.dirMode), 0);
+
+    EXPECT_EQ(TextReader(link).IsOpen(), c.followed);
+    const LoadResult loaded = LoadDirectoryFile(link);
+    EXPECT_EQ(loaded.file.has_value(), c.followed);
+    if (loaded.file) {
+      EXPECT_EQ(loaded.file->document.record.Field(1), kit::Text("F1").append(38, ' '));
+    } else {
+      EXPECT_EQ(loaded.refusal, "cannot read " + link + ": the symbolic link " + link +
+                                    " belongs to another user in a sticky world-writable "
+                                    "directory, so it is not followed");
+    }
+    const SaveResult result = SaveDirectoryFile(link, Document{EntryRecord(), FlagSet()}, {});
+    EXPECT_EQ(result.ok, c.followed) << result.reason;
+    EXPECT_EQ(Read(Path("victim")), c.followed ? saved : original);
+    if (!c.followed) {
+      EXPECT_EQ(result.reason, "the symbolic link " + link +
+                                   " belongs to another user in a sticky world-writable "
+                                   "directory, so it is not followed");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    std::filesystem::remove_all(shared);
+  }
 }
 
 TEST_F(DirectoryFile, HardLinkedNameKeepsTheOldText) {

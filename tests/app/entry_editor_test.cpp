@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/help_texts.h"
+#include "support/screen_text.h"
 #include "support/scripted_backend.h"
 
 namespace app {
@@ -16,48 +17,12 @@ using kit::SetFixed;
 using kit::TrimRight;
 namespace key = kit::key;
 
-// One line of the grid's characters, blanks for 0 and 255, plain stand-ins for the frame.
-std::string RowText(const kit::Screen& screen, int row) {
-  std::string line;
-  for (int col = 1; col <= kit::kColumns; ++col) {
-    const unsigned char ch = screen.At(row, col).ch;
-    switch (ch) {
-      case 0:
-      case 255:
-        line += ' ';
-        break;
-      case 196:
-        line += '-';
-        break;
-      case 179:
-        line += '|';
-        break;
-      case 218:
-      case 191:
-      case 192:
-      case 217:
-        line += '+';
-        break;
-      default:
-        line += (ch >= 32 && ch < 127) ? static_cast<char>(ch) : '?';
-    }
-  }
-  return line;
-}
-
-std::string GridText(const kit::Screen& screen) {
-  std::string text;
-  for (int row = 1; row <= kit::kRows; ++row) {
-    std::string line = RowText(screen, row);
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + "\n";
-  }
-  return text;
-}
+using test_support::GridText;
+using test_support::ReadableRow;
 
 class EntryEditorTest : public ::testing::Test {
  protected:
-  explicit EntryEditorTest(bool colors = true) : backend(colors) {
+  EntryEditorTest() {
     session.environment = {"SHELL=/bin/true"};  // F5's shell ends at once
     console.ClearScreen();
   }
@@ -125,7 +90,7 @@ TEST_F(EntryEditorTest, DrawsTheWholeForm) {
 
 TEST_F(EntryEditorTest, NoF1HintWithoutHelpProgram) {
   Run({key::kEsc});
-  EXPECT_EQ(RowText(console.screen(), 25),
+  EXPECT_EQ(ReadableRow(console.screen(), 25),
             " Press the [ESC] key to continue..." + std::string(45, ' '));
 }
 
@@ -146,28 +111,29 @@ const AttrCase kAreaAttrs[] = {
     {"status bar end", 25, 80, 112, 112},
 };
 
-class EntryEditorMonoTest : public EntryEditorTest {
- protected:
-  EntryEditorMonoTest() : EntryEditorTest(false) {}
-};
-
-TEST_F(EntryEditorTest, ColourAttributes) {
-  Run({key::kEsc});
-  for (const AttrCase& c : kAreaAttrs)
-    EXPECT_EQ(console.screen().At(c.row, c.col).attr, c.colour) << c.area;
-  // The field being edited, in the grid shown while waiting for the key.
-  EXPECT_EQ(backend.presented.at(0).At(3, 27).attr, 112);
-  EXPECT_EQ(backend.presented.at(0).At(3, 66).attr, 112);
-  EXPECT_EQ(backend.presented.at(0).At(3, 67).attr, 31);
-}
-
-TEST_F(EntryEditorMonoTest, MonochromeAttributes) {
-  Run({key::kDown, key::kEsc});
-  for (const AttrCase& c : kAreaAttrs)
-    EXPECT_EQ(console.screen().At(c.row, c.col).attr, c.mono) << c.area;
-  EXPECT_EQ(backend.presented.at(1).At(4, 27).attr, 112);
-  EXPECT_EQ(backend.presented.at(1).At(4, 46).attr, 112);
-  EXPECT_EQ(backend.presented.at(1).At(4, 47).attr, 15);
+TEST(EntryEditorColours, EachAreaHasItsColourOrMonochromeAttribute) {
+  const struct {
+    bool colors;
+    std::vector<KeyCode> keys;  // the edited field: its row, first and last cells
+    int row, first, last;
+  } displays[] = {{true, {key::kEsc}, 3, 27, 66}, {false, {key::kDown, key::kEsc}, 4, 27, 46}};
+  for (const auto& d : displays) {
+    SCOPED_TRACE(d.colors ? "colour" : "monochrome");
+    kit::ScriptedBackend backend(d.colors);
+    kit::Console console(backend);
+    Session session;
+    EntryRecord record;
+    console.ClearScreen();
+    backend.Type(d.keys);
+    RunEntryEditor(session, console, record);
+    for (const AttrCase& c : kAreaAttrs)
+      EXPECT_EQ(console.screen().At(c.row, c.col).attr, d.colors ? c.colour : c.mono) << c.area;
+    // The field being edited, in the grid shown while waiting for its last key.
+    const kit::Screen& editing = backend.presented.at(d.keys.size() - 1);
+    EXPECT_EQ(editing.At(d.row, d.first).attr, 112);
+    EXPECT_EQ(editing.At(d.row, d.last).attr, 112);
+    EXPECT_EQ(editing.At(d.row, d.last + 1).attr, d.colors ? 31 : 15);
+  }
 }
 
 TEST_F(EntryEditorTest, MovesBetweenFieldsWithWrapAround) {
@@ -221,7 +187,7 @@ TEST_F(EntryEditorTest, HelpTopicAndLinesFollowTheField) {
     Run(keys);
     const kit::Screen& shown = backend.presented.back();
     auto helpLine = [&](int row) {
-      std::string line = RowText(shown, row).substr(1, 78);
+      std::string line = ReadableRow(shown, row).substr(1, 78);
       return line.erase(line.find_last_not_of(' ') + 1);
     };
     EXPECT_EQ(helpLine(21), c.line1);
@@ -254,7 +220,7 @@ TEST_F(EntryEditorTest, FillingAFieldMovesToTheNext) {
   EXPECT_EQ(record.Field(10), "Y");
   EXPECT_EQ(record.Field(11), "QWK" + std::string(37, ' '));
   // The help area shows the mail door topic.
-  EXPECT_NE(RowText(console.screen(), 21).find(HelpLine(5, 1)), std::string::npos);
+  EXPECT_NE(ReadableRow(console.screen(), 21).find(HelpLine(5, 1)), std::string::npos);
 }
 
 TEST_F(EntryEditorTest, FunctionKeysKeepTheField) {

@@ -7,6 +7,7 @@
 
 #include "app/catalogue_reader.h"
 #include "app/directory_file.h"
+#include "support/screen_text.h"
 #include "support/scripted_backend.h"
 
 namespace app {
@@ -70,11 +71,7 @@ struct FlagsRun {
   }
 };
 
-std::string RowText(const kit::Screen& screen, int row) {
-  std::string text;
-  for (int col = 1; col <= kit::kColumns; ++col) text += static_cast<char>(screen.At(row, col).ch);
-  return text;
-}
+using test_support::RowText;
 
 bool RowAttrIs(const kit::Screen& screen, int row, int attr) {
   for (int col = 1; col <= kit::kColumns; ++col)

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/child_programs.h"
+#include "app/help_approvals.h"
 #include "app/help_program.h"
 #include "support/scripted_backend.h"
 #include "support/temp_dir.h"
@@ -35,6 +36,15 @@ class FunctionKeysTest : public ::testing::Test {
     console.PutText("Board name", 3, 5, 31);
     console.SetCursorShape(6 | kit::kCursorHideBit, 7);
     console.SetCursorPosition(7, 13);
+  }
+
+  // Puts the help program in place and records it as approved by the user.
+  void PutApprovedHelpProgram() {
+    WriteFile(kHelpProgramName, kHelpScript, 0755);
+    const HelpProgram program = HelpProgram::Open(kHelpProgramName);
+    ASSERT_TRUE(program.IsOpen());
+    ASSERT_TRUE(
+        RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
   }
 
   ScratchDir dir;
@@ -69,14 +79,33 @@ TEST_F(FunctionKeysTest, InterpreterGetsNoArgumentsForTheShellAndDashCForAComman
   unsetenv("PLV_MARK");
 }
 
-TEST_F(FunctionKeysTest, InterpreterIsBinShWithoutAUsableShellEntry) {
-  for (const auto& environment : {std::vector<std::string>{"PATH=/usr/bin:/bin"},
-                                  std::vector<std::string>{"SHELL=", "SHELL=/bin/false"}}) {
+TEST_F(FunctionKeysTest, InterpreterIsBinShUnlessShellIsAnAbsolutePathToAnExecutableFile) {
+  WriteFile("fake-shell", kRecordingShell, 0755);
+  WriteFile("not-executable", kRecordingShell, 0644);
+  WriteFile("bad-interpreter", "#!/nonexistent/interpreter\n", 0755);
+  ASSERT_EQ(mkdir("a-directory", 0755), 0);
+  // A relative SHELL that names a program in the working directory must never run it.
+  const std::vector<std::string> refused = {
+      "fake-shell",
+      "./fake-shell",
+      "",
+      dir.Path("not-executable"),
+      dir.Path("a-directory"),
+      dir.Path("missing"),
+      dir.Path("bad-interpreter"),  // passes the checks but cannot start
+  };
+  for (const std::string& shell : refused) {
+    SCOPED_TRACE("SHELL=" + shell);
     std::remove("out.txt");
-    session.environment = environment;
-    RunInterpreter(session.environment, "echo ran > out.txt");
-    EXPECT_EQ(ReadFile("out.txt"), "ran\n") << environment.front();
+    RunInterpreter({"SHELL=" + shell, "SHELL=" + dir.Path("fake-shell")}, "echo ran > out.txt");
+    EXPECT_EQ(ReadFile("out.txt"), "ran\n");
+    EXPECT_FALSE(Exists("started.txt"));
   }
+  std::remove("out.txt");
+  RunInterpreter({"PATH=/usr/bin:/bin"}, "echo ran > out.txt");
+  EXPECT_EQ(ReadFile("out.txt"), "ran\n") << "without SHELL";
+  EXPECT_EQ(InterpreterPath({"SHELL=" + dir.Path("fake-shell")}), dir.Path("fake-shell"));
+  EXPECT_EQ(InterpreterPath({"SHELL=fake-shell"}), "/bin/sh");
 }
 
 int signalsSeen = 0;
@@ -111,7 +140,8 @@ TEST_F(FunctionKeysTest, SignalsFromTheTerminalReachTheChildButNotTheEditor) {
 }
 
 TEST_F(FunctionKeysTest, KeysOtherThanF1AndF5PassUntouched) {
-  WriteFile(kHelpProgramName, kHelpScript, 0755);
+  session.environment = {"XDG_STATE_HOME=" + dir.Path("state")};
+  PutApprovedHelpProgram();
   for (kit::KeyCode k : {kit::KeyCode{'a'}, kit::key::kEnter, kit::key::kEsc, kit::key::kF2,
                          kit::key::kF10, kit::key::kNone, kit::key::kUp, kit::KeyCode{-58}}) {
     EXPECT_EQ(HandleGlobalKey(session, console, k), k);
@@ -150,9 +180,9 @@ TEST_F(FunctionKeysTest, F5ShowsTheMessageOnTheClearedScreenAndRestoresScreenAnd
   }
 }
 
-TEST_F(FunctionKeysTest, F1RunsATrustedHelpProgramWithTheScreenRestored) {
-  WriteFile(kHelpProgramName, kHelpScript, 0755);
-  session.environment = {"SHELL=/bin/sh"};
+TEST_F(FunctionKeysTest, F1RunsAnApprovedHelpProgramWithTheScreenRestored) {
+  session.environment = {"XDG_STATE_HOME=" + dir.Path("state")};
+  PutApprovedHelpProgram();
   DrawSomething();
   const kit::Screen before = console.screen();
   bool clearedForChild = false;
@@ -170,18 +200,23 @@ TEST_F(FunctionKeysTest, F1RunsATrustedHelpProgramWithTheScreenRestored) {
 }
 
 TEST_F(FunctionKeysTest, HelpIsAvailableOnceItsFileIsThereEvenWhenItCannotRun) {
-  WriteFile(kHelpProgramName, kHelpScript, 0755);
-  session.environment = {"SHELL=/nonexistent/shell"};
+  session.environment = {"XDG_STATE_HOME=" + dir.Path("state")};
+  WriteFile(kHelpProgramName, "#!/nonexistent/interpreter\n", 0755);
+  const HelpProgram program = HelpProgram::Open(kHelpProgramName);
+  ASSERT_TRUE(
+      RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
   HandleGlobalKey(session, console, kit::key::kF1);
   EXPECT_TRUE(session.helpAvailable);
-  EXPECT_FALSE(Exists("help-ran.txt"));
   EXPECT_EQ(backend.reclaims, 1);
 }
 
-TEST_F(FunctionKeysTest, F1DoesNothingWithoutATrustedHelpProgram) {
-  session.environment = {"SHELL=/bin/sh"};
-  WriteFile(kHelpProgramName, kHelpScript, 0775);  // group-writable
+TEST_F(FunctionKeysTest, F1DoesNothingWithoutAnApprovedHelpProgram) {
+  session.environment = {"XDG_STATE_HOME=" + dir.Path("state")};
+  WriteFile(kHelpProgramName, kHelpScript, 0755);  // acceptable, but never approved
   kit::KeyCode key = HandleGlobalKey(session, console, kit::key::kF1);
+  PutApprovedHelpProgram();
+  ASSERT_EQ(chmod(kHelpProgramName, 0775), 0);  // approved, but now group-writable
+  key = HandleGlobalKey(session, console, key);
   std::remove(kHelpProgramName);
   key = HandleGlobalKey(session, console, key);  // and none at all
 
@@ -190,39 +225,6 @@ TEST_F(FunctionKeysTest, F1DoesNothingWithoutATrustedHelpProgram) {
   EXPECT_FALSE(session.helpAvailable);
   EXPECT_EQ(backend.releases, 0);
   EXPECT_TRUE(backend.presented.empty());
-}
-
-TEST_F(FunctionKeysTest, OnlyAPrivateRegularFileIsTrusted) {
-  const bool root = geteuid() == 0;
-  struct Case {
-    const char* what;
-    mode_t mode;
-    bool trusted;
-  } cases[] = {
-      {"owner-writable only", 0755, true}, {"read-only", 0555, true},
-      {"group-writable", 0775, false},     {"others-writable", 0757, false},
-      {"writable by all", 0777, false},
-  };
-  for (const Case& c : cases) {
-    WriteFile("prog", kHelpScript, c.mode);
-    EXPECT_EQ(IsTrustedProgramFile("prog"), c.trusted) << c.what;
-  }
-
-  WriteFile("target", kHelpScript, 0755);
-  ASSERT_EQ(symlink("target", "link"), 0);
-  EXPECT_FALSE(IsTrustedProgramFile("link")) << "symbolic link";
-  ASSERT_EQ(mkdir("dir", 0755), 0);
-  EXPECT_FALSE(IsTrustedProgramFile("dir")) << "directory";
-  EXPECT_FALSE(IsTrustedProgramFile("missing"));
-
-  if (root) {
-    WriteFile("foreign", kHelpScript, 0755);
-    ASSERT_EQ(chown("foreign", 65534, 65534), 0);  // nobody
-    EXPECT_FALSE(IsTrustedProgramFile("foreign")) << "owned by another user";
-  } else {
-    // Files of root are trusted; one of them is always at hand.
-    EXPECT_TRUE(IsTrustedProgramFile("/bin/sh") || IsTrustedProgramFile("/usr/bin/env"));
-  }
 }
 
 }  // namespace

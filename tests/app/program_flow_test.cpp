@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/directory_file.h"
+#include "app/help_approvals.h"
 #include "app/help_program.h"
 #include "support/memory_limit.h"
 #include "support/scripted_backend.h"
@@ -22,29 +23,6 @@ using test_support::Exists;
 using test_support::ReadFile;
 using test_support::ScratchDir;
 using test_support::WriteFile;
-
-TEST(FileNameFromArgumentsTest, TakesTheArgumentTextWithoutLeadingBlanks) {
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string name;
-  } cases[] = {
-      {{}, "PLV.DIR"},
-      {{""}, "PLV.DIR"},
-      {{" \t "}, "PLV.DIR"},
-      {{" ", " "}, "PLV.DIR"},
-      {{"  mybbs.dir"}, "mybbs.dir"},
-      {{"\t \tMyBbs.Dir"}, "MyBbs.Dir"},
-      {{"mybbs.dir  "}, "mybbs.dir  "},
-      {{"my", "bbs.dir"}, "my bbs.dir"},
-      {{"", "x.dir"}, "x.dir"},
-      {{"a\tb"}, "a\tb"},
-  };
-  for (const Case& c : cases) {
-    std::string shown;
-    for (const std::string& a : c.arguments) shown += "[" + a + "]";
-    EXPECT_EQ(FileNameFromArguments(c.arguments), c.name) << shown;
-  }
-}
 
 TEST(ProgramDirFromPathTest, KeepsTheDirectoryWithItsSlashAndItsCase) {
   struct Case {
@@ -100,14 +78,21 @@ class ProgramFlowTest : public ::testing::Test {
   LoadedFile file;
 };
 
-TEST_F(ProgramFlowTest, TheHelpProbeRunsOnlyATrustedHelpProgram) {
+TEST_F(ProgramFlowTest, TheHelpProbeRunsAnApprovedHelpProgramWithoutAsking) {
+  // Only approved or refused programs here: an unapproved one would be asked about on the
+  // test's own terminal.
+  session.environment.push_back("XDG_STATE_HOME=" + dir.Path("state"));
+  WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", 0755);
+  const HelpProgram program = HelpProgram::Open(kHelpProgramName);
+  ASSERT_TRUE(
+      RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
   struct Case {
     mode_t mode;
     bool runs;
   } cases[] = {{0755, true}, {0775, false}, {0757, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", c.mode);
+    ASSERT_EQ(chmod(kHelpProgramName, c.mode), 0);
     std::remove("help-ran.txt");
     session.helpAvailable = false;
 
@@ -172,7 +157,11 @@ TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1) {
 // A refused file ends the run before the terminal is taken: one line on stderr, status 1, the
 // file as it was. The help probe still comes first, as it always does.
 TEST_F(ProgramFlowTest, ARefusedFileEndsTheRunBeforeTheTerminalIsTaken) {
+  session.environment.push_back("XDG_STATE_HOME=" + dir.Path("state"));
   WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", 0755);
+  const HelpProgram program = HelpProgram::Open(kHelpProgramName);
+  ASSERT_TRUE(
+      RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
   ASSERT_EQ(mkfifo("fifo", 0644), 0);
   const struct {
     std::string name, bytes, message;
@@ -311,6 +300,59 @@ TEST_F(ProgramFlowTest, ACatalogueTooLargeToHoldSkipsTheFlagsScreen) {
   EntryRecord record;
   kit::SetFixed(record.Field(1), "Kept");
   EXPECT_EQ(ReadFile("x.dir"), CanonicalBytes(record, {}, flags));
+}
+
+TEST_F(ProgramFlowTest, SaveMessagesNameTheFileAndTheRealCauseWithNamesEscaped) {
+  ASSERT_EQ(symlink("gone/real.dir", "link.dir"), 0);
+  struct Case {
+    std::string name, message;
+  } cases[] = {
+      {"no-such-dir/\033]2;owned\a\n.dir",
+       "plv-edit: cannot write no-such-dir/\\033]2;owned\\a\\n.dir: cannot create a file in "
+       "no-such-dir: No such file or directory\n"},
+      {"link.dir",
+       "plv-edit: cannot write link.dir (a link to ./gone/real.dir): cannot create a file in "
+       "./gone: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    session.dirFileName = c.name;
+    backend.Type({kit::key::kEsc, 'y'});
+    std::string message;
+    {
+      CaptureFd err(STDERR_FILENO);
+      EXPECT_EQ(Run(), 1);
+      message = err.Text();
+    }
+    EXPECT_EQ(message, c.message);
+  }
+}
+
+// As root the link can be given to another user; as anyone else the case cannot be built.
+TEST_F(ProgramFlowTest, AnotherUsersLinkInASharedDirectoryIsNotLoaded) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  WriteFile("victim", "2.00\r\nSecret\r\n", 0600);
+  ASSERT_EQ(mkdir("shared", 01777), 0);
+  ASSERT_EQ(chmod("shared", 01777), 0);
+  ASSERT_EQ(symlink(dir.Path("victim").c_str(), "shared/PLV.DIR"), 0);
+  ASSERT_EQ(lchown("shared/PLV.DIR", 65534, 65534), 0);
+  session.dirFileName = "shared/PLV.DIR";
+  std::string message;
+  int status = -1;
+  int opened = 0;
+  {
+    CaptureFd err(STDERR_FILENO);
+    status = RunProgram(session, [&](std::string&) {
+      ++opened;
+      return std::unique_ptr<kit::Backend>();
+    });
+    message = err.Text();
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(opened, 0) << "the terminal was not taken";
+  EXPECT_EQ(message,
+            "plv-edit: cannot read shared/PLV.DIR: the symbolic link shared/PLV.DIR belongs to "
+            "another user in a sticky world-writable directory, so it is not followed\n");
+  EXPECT_EQ(ReadFile("victim"), "2.00\r\nSecret\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/screen_text.h"
 #include "support/scripted_backend.h"
 
 namespace app {
@@ -9,9 +10,7 @@ namespace {
 
 // The characters of row 25 from column `col` on, as text.
 std::string BottomRow(const kit::Screen& screen, int col = 1) {
-  std::string text;
-  for (int c = col; c <= kit::kColumns; ++c) text += static_cast<char>(screen.At(25, c).ch);
-  return text;
+  return test_support::RowText(screen, 25, col);
 }
 
 std::string Padded(const std::string& text, size_t width) {

@@ -4,9 +4,7 @@
 # reaches the disk instead of being lost to an aborted run.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-CRLF=$'\r\n'
-mkdir -p "$E2E_DIR/bin"
-cp "$PLV_EDIT" "$E2E_DIR/bin/plv-edit"
+private_program bin >/dev/null
 # Three million records: far more than 24 MB of address space can hold, in any layout.
 awk 'BEGIN { printf "Number,Flag,Level,Description\r\n";
              for (i = 1; i <= 3000000; i++) printf "%d,%d,0,F\r\n", i, i % 40 + 1 }' \
@@ -21,7 +19,7 @@ keys -l " II"
 wait_for "Old Board II"
 keys Escape
 wait_for "Save these changes to x.dir (Y/N)?" 30
-check "the flags screen is skipped" bash -c '! grep -q "Parlavine BBS Flags" <<<"$1"' _ "$(screen_text)"
+check "the flags screen is skipped" not_on_screen "Parlavine BBS Flags"
 answer y
 check "status 0" [ "$(wait_exit)" = 0 ]
 check "the edited form is saved" [ "$(sed -n 2p "$E2E_DIR/x.dir")" = "Old Board II"$'\r' ]

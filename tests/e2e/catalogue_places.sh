@@ -6,15 +6,14 @@
 # fails there is no catalogue beside it. The working directory is never searched.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-CRLF=$'\r\n'
 D=$E2E_DIR
 catalogue() {
   mkdir -p "$(dirname "$1")"
   printf '%s' "Number,Flag,Level,Description${CRLF}1,1,0,\"$2\"${CRLF}" >"$1"
 }
-mkdir -p "$D/bin" "$D/bare" "$D/sys1/plv-edit"
-cp "$PLV_EDIT" "$D/bin/plv-edit"
-cp "$PLV_EDIT" "$D/bare/plv-edit"
+private_program bin >/dev/null
+private_program bare >/dev/null
+mkdir -p "$D/sys1/plv-edit"
 catalogue "$D/bin/BBSFLAGS" "From beside the program"
 catalogue "$D/cfg/plv-edit/BBSFLAGS" "From XDG_CONFIG_HOME"
 catalogue "$D/home/.config/plv-edit/BBSFLAGS" "From the home settings"
@@ -35,7 +34,7 @@ found() {
   keys Escape
   if [ "$what" = nothing ]; then
     wait_for "Save these changes to "
-    check "$3: no catalogue" bash -c '! grep -q "Parlavine BBS Flags" <<<"$1"' _ "$(screen_text)"
+    check "$3: no catalogue" not_on_screen "Parlavine BBS Flags"
   else
     wait_for "Parlavine BBS Flags"
     check "$3: ${what}" [ "$(screen_row 4 | sed 's/ *$//')" = "   $what" ]

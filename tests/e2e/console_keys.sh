@@ -1,22 +1,21 @@
+#!/usr/bin/env bash
 # Keys on a real terminal decode to the PC key codes, in every form terminals send them;
 # Esc alone arrives at once; the cursor follows the grid's cursor.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 PROBE=${PLV_TOOLS:?PLV_TOOLS must name the build directory}/console_probe
 
 key_count() { screen_row 21 | sed -n 's/^count \([0-9]*\).*/\1/p'; }
+# keys_read N : at least N keys have been read.
+keys_read() { [ "$(key_count)" -ge "$1" ]; }
 
 # send_and_expect DESCRIPTION "EXPECTED CODES" KEY... : sends the keys, waits until that many
 # more keys were read, then checks the codes at the end of the history row.
 send_and_expect() {
-  local what=$1 expected=$2 before want i
+  local what=$1 expected=$2 before
   shift 2
   before=$(key_count)
-  want=$((before + $(wc -w <<<"$expected")))
   keys "$@"
-  for ((i = 0; i < 100; i++)); do
-    [ "$(key_count)" -ge "$want" ] && break
-    sleep 0.05
-  done
+  within 5 keys_read $((before + $(wc -w <<<"$expected")))
   check "$what ($expected)" grep -qE "keys:.* $expected *\$" <(screen_row 20)
 }
 
@@ -31,6 +30,44 @@ send_and_expect "typed UTF-8 in code page 437" "130 225 251" -l 'éß√'
 send_and_expect "Linux console F1 F5" "-59 -63" -l $'\e[[A' $'\e[[E'
 send_and_expect "rxvt F1 Home End" "-59 -71 -79" -l $'\e[11~' $'\e[7~' $'\e[8~'
 send_and_expect "vt100/xterm SS3 Home End F2" "-71 -79 -60" -l $'\eOH' $'\eOF' $'\eOQ'
+
+# The PC keys without a character that come as modified sequences, as tmux sends them.
+send_and_expect "Shift-Tab Ctrl-Left Ctrl-Right" "-15 -115 -116" BTab C-Left C-Right
+send_and_expect "Ctrl-Home Ctrl-End Ctrl-PgUp Ctrl-PgDn" "-119 -117 -132 -118" C-Home C-End C-PPage C-NPage
+send_and_expect "Shift-F1 Ctrl-F1 Alt-F1 Shift-F10 Ctrl-F10 Alt-F10" "-84 -94 -104 -93 -103 -113" \
+  S-F1 C-F1 M-F1 S-F10 C-F10 M-F10
+
+# send_raw_and_expect DESCRIPTION "EXPECTED CODES" FILE : writes the file's bytes to the program
+# in one burst, then checks that exactly these keys arrived. The file ends in a key, so once
+# that many keys are in, any key that should not be there has been read as well.
+send_raw_and_expect() {
+  local what=$1 expected=$2 want
+  want=$(($(key_count) + $(wc -w <<<"$expected")))
+  t load-buffer -b raw "$3"
+  t paste-buffer -d -r -b raw -t e2e
+  within 10 keys_read "$want"
+  check "$what: exactly $expected" \
+    bash -c '[ "$1" = "$2" ] && grep -qE "keys:.* $3 *\$" <<<"$4"' _ "$(key_count)" "$want" "$expected" "$(screen_row 20)"
+}
+raw() { printf "$2" >"$E2E_DIR/$1"; }
+
+# Reports from the terminal, paste markers and strings are taken whole: only the keys between
+# them are typed.
+raw mouse '\033[M !!x\033[M\033[A\033[<0;10;5Mx\033[<0;10;5mx\033[<64;3;4Mx'
+send_raw_and_expect "mouse reports" "120 120 120 120" "$E2E_DIR/mouse"
+raw paste '\033[200~y\033[201~x'
+send_raw_and_expect "paste markers" "121 120" "$E2E_DIR/paste"
+raw strings '\033[I\033[O\033]11;rgb:0000/0000/0000\007x\033P1$r0m\033\\x\033[?64;1;2cx'
+send_raw_and_expect "focus reports, OSC, DCS, a device answer" "120 120 120" "$E2E_DIR/strings"
+
+# A 200 KB escape sequence is read to its end and dropped; the key behind it still works.
+{
+  printf '\033['
+  head -c 204800 /dev/zero | tr '\0' ';'
+  printf 'Ax'
+} >"$E2E_DIR/long"
+send_raw_and_expect "200 KB control sequence, then x" "120" "$E2E_DIR/long"
+send_and_expect "a key typed after it" "122" z
 
 # Esc alone must not wait the curses default of a second; compared with a plain key so a
 # slow machine does not fail the check.
@@ -52,14 +89,12 @@ check "Esc decoded as 27" grep -qE " 27 *$" <(screen_row 20)
 check "Esc arrives within 100 ms of a plain key" test "$esc" -lt $((plain + 100))
 
 # The cursor: shown where the grid puts it, hidden with the hide bit.
-cursor() { t display -p -t e2e '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
+cursor_visible() { cursor_state | cut -d' ' -f1; }
 keys s
-sleep 0.2
-check "cursor shown at row 22, column 10" test "$(cursor)" = "1 9 21"
+check "cursor shown at row 22, column 10" within 5 same_output "1 9 21" cursor_state
 keys h
-sleep 0.2
-check "cursor hidden" test "$(cursor | cut -d' ' -f1)" = 0
+check "cursor hidden" within 5 same_output 0 cursor_visible
 keys q
 check "exit status 0" test "$(wait_exit)" = 0
-check "cursor visible after exit" test "$(cursor | cut -d' ' -f1)" = 1
+check "cursor visible after exit" test "$(cursor_visible)" = 1
 e2e_done

@@ -1,6 +1,7 @@
+#!/usr/bin/env bash
 # The console on a real terminal: glyphs, colours, monochrome and the ASCII fallbacks,
 # drawn by the console probe.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 PROBE=${PLV_TOOLS:?PLV_TOOLS must name the build directory}/console_probe
 ESC=$'\e'
 

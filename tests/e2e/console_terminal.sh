@@ -1,34 +1,42 @@
+#!/usr/bin/env bash
 # The terminal around the console: resizing, signals, a vanished terminal, and starting
 # where there is no usable terminal.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 PROBE=${PLV_TOOLS:?PLV_TOOLS must name the build directory}/console_probe
 NOTICE="Please resize the terminal to 80x25"
 
 probe_pid() { cat "$E2E_DIR/pid"; }
+# read_more PID BYTES : the process has read more than BYTES bytes in all.
+read_more() { [ "$(read_bytes "$1")" -gt "$2" ]; }
 
 # --- a smaller terminal shows the notice, keys meanwhile are dropped, the grid comes back
 start_pane "$PROBE"
 wait_for "PROBE READY"
-t resize-window -t e2e -x 60 -y 20
+pid=$(program_pid console_probe)
+resize 60 20
 wait_for "$NOTICE"
 check "notice centred" test "$(screen_row 11)" = "            $NOTICE"
 check "grid not drawn" bash -c "! grep -q 'PROBE' <<<\"\$1\"" _ "$(screen_text)"
+# The grid comes back only once the probe has read the key typed under the notice.
+wait_idle "$pid"
+before=$(read_bytes "$pid")
 keys x
-sleep 0.2
-t resize-window -t e2e -x 80 -y 25
+within 5 read_more "$pid" "$before" || e2e_timeout "the probe to read the key"
+wait_idle "$pid"
+resize 80 25
 wait_for "PROBE READY"
 check "grid back after resize" grep -q '^┌─' <(screen_row 3)
 check "notice gone" bash -c "! grep -qF '$NOTICE' <<<\"\$1\"" _ "$(screen_text)"
 check "key typed under the notice dropped" grep -q '^count 0' <(screen_row 21)
-t resize-window -t e2e -x 100 -y 30
-sleep 0.3
+resize 100 30
+settle "$pid"
 check "larger terminal: grid at the top left" grep -q '^  CONSOLE PROBE' <(screen_row 1)
 check "larger terminal: blank around it" test -z "$(screen_text | sed -n 26,30p | tr -d ' ')"
 stop_pane
 
 # --- ending signals restore the terminal and end the process by the signal
-for spec in TERM:143 INT:130 HUP:129 QUIT:131; do
-  sig=${spec%:*} status=${spec#*:}
+for pair in TERM:143 INT:130 HUP:129 QUIT:131; do
+  sig=${pair%:*} status=${pair#*:}
   start_pane bash -c "'$PROBE' --pidfile pid; echo probe-status=\$?; stty -a; sleep 600"
   wait_for "PROBE READY"
   kill -"$sig" "$(probe_pid)"
@@ -47,11 +55,8 @@ keys Enter
 wait_for "PROBE READY"
 pid=$(probe_pid)
 kill -TSTP "$pid"
-for ((i = 0; i < 40; i++)); do
-  [ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] && break
-  sleep 0.05
-done
-check "stopped" test "$(ps -o stat= -p "$pid" | cut -c1)" = T
+stopped() { [ "$(ps -o stat= -p "$1" | cut -c1)" = T ]; }
+check "stopped" within 2 stopped "$pid"
 wait_for "Stopped"
 check "terminal handed to the shell while stopped" bash -c "! grep -q 'PROBE READY' <<<\"\$1\"" _ "$(screen_text)"
 keys -l fg
@@ -59,8 +64,7 @@ keys Enter
 wait_for "PROBE READY"
 check "repainted after resuming" grep -q '^┌─' <(screen_row 3)
 keys a
-sleep 0.3
-check "raw keys again after resuming" grep -q '^count 1 last 97' <(screen_row 21)
+check "raw keys again after resuming" within 5 row_matches 21 '^count 1 last 97'
 keys q
 wait_for '$'
 check "prompt on a cleared screen at the top" grep -q '^\$' <(screen_row 1)

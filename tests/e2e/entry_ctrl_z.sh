@@ -3,9 +3,7 @@
 # and lose every later field and the flags. Other control characters are typed as before.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-CRLF=$'\r\n'
-mkdir -p "$E2E_DIR/bin"
-cp "$PLV_EDIT" "$E2E_DIR/bin/plv-edit"
+private_program bin >/dev/null
 printf '%s' "2.00${CRLF}${CRLF}555-1234${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}Y${CRLF}QWK${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}99${CRLF}7 ${CRLF}" \
   >"$E2E_DIR/z.dir"
 

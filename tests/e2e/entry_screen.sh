@@ -4,13 +4,10 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 DATA="$PLV_SOURCE/tests/e2e/data"
 
-# A private copy of the program, so that no flag catalogue beside the build's binary
-# brings up the flags screen.
-mkdir -p "$E2E_DIR/bin"
-cp "$PLV_EDIT" "$E2E_DIR/bin/plv-edit"
+BIN=$(private_program bin)
 cp "$DATA/entry_before.dir" "$E2E_DIR/test.dir"
 
-start_pane "$E2E_DIR/bin/plv-edit" test.dir
+start_pane "$BIN" test.dir
 wait_for "Press the [ESC] key to continue..."
 
 check "entry screen text matches the reference" \

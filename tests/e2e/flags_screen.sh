@@ -4,7 +4,6 @@
 # Without the catalogue the screen is skipped and the loaded flags are written back.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-CRLF=$'\r\n'
 FIELDS="My Board${CRLF}555-1234${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}Y${CRLF}QWK${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}"
 
 # write_directory FILE FLAG... : a canonical directory file with the given flag lines.
@@ -15,41 +14,20 @@ write_directory() {
   for n in "$@"; do printf '%s' "$n ${CRLF}" >>"$file"; done
 }
 
-# wait_row ROW PATTERN [SECONDS] : waits until screen row ROW matches the extended regex.
-wait_row() {
-  local row=$1 pattern=$2 limit=${3:-10} i
-  for ((i = 0; i < limit * 20; i++)); do
-    screen_row "$row" | grep -qE -- "$pattern" && return 0
-    sleep 0.05
-  done
-  echo "FAIL: row $row never matched: $pattern" >&2
-  screen_text >&2
-  exit 1
-}
-
-# row_matches ROW PATTERN : screen row ROW matches the extended regex now.
-row_matches() { screen_row "$1" | grep -qE -- "$2"; }
-on_screen() { screen_text | grep -qF -- "$1"; }
-not_on_screen() { ! on_screen "$1"; }
-
-
-# A copy of the program in its own directory, so the catalogue lies beside it.
-mkdir -p "$E2E_DIR/bin" "$E2E_DIR/bare"
-cp "$PLV_EDIT" "$E2E_DIR/bin/plv-edit"
-cp "$PLV_EDIT" "$E2E_DIR/bare/plv-edit"
-{
-  printf '%s' "Number,Flag,Level,Description${CRLF}"
-  for n in $(seq 1 25); do printf '%s' "$n,$n,0,\"Flag $n\"${CRLF}"; done
-} >"$E2E_DIR/bin/BBSFLAGS"
+# Copies of the program in directories of their own, one with the catalogue beside it.
+BIN=$(private_program bin)
+BARE=$(private_program bare)
+write_catalogue "$E2E_DIR/bin/BBSFLAGS" 25
 
 # --- with the catalogue -----------------------------------------------------------------
 write_directory "$E2E_DIR/TEST.DIR" 2 5
-start_pane "$E2E_DIR/bin/plv-edit" TEST.DIR
+start_pane "$BIN" TEST.DIR
 wait_for "BBS system name"
 keys Escape
 wait_for "Parlavine BBS Flags"
 wait_for "Press SPACE to toggle"
 wait_for "Press ESC to quit"
+settle
 check "flag 1 opens the list on row 4, unmarked" row_matches 4 '^   Flag 1 *$'
 check "flag 2 is marked" row_matches 5 '^ √ Flag 2 *$'
 check "flag 3 is not" row_matches 6 '^   Flag 3 *$'
@@ -72,9 +50,9 @@ write_directory "$E2E_DIR/expected" 3 5
 check "the written file holds flags 3 and 5" cmp "$E2E_DIR/expected" "$E2E_DIR/TEST.DIR"
 
 # --- without the catalogue ----------------------------------------------------------------
-t kill-session -t e2e
+stop_pane
 write_directory "$E2E_DIR/TEST.DIR" 2 5
-start_pane "$E2E_DIR/bare/plv-edit" TEST.DIR
+start_pane "$BARE" TEST.DIR
 wait_for "BBS system name"
 keys Escape
 wait_for "Save these changes to TEST.DIR (Y/N)?"

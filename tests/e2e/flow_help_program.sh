@@ -1,38 +1,48 @@
-#!/bin/bash
-# A help program PLV-BBS.EXE in the working directory runs at start-up, on a terminal in its
-# normal mode, and makes the entry screen offer F1, but only when it is a regular file of
-# the user (or root) that nobody else may write.
-source "$(dirname "$0")/lib.sh"
+#!/usr/bin/env bash
+# An approved help program PLV-BBS.EXE in the working directory runs at start-up, on a
+# terminal in its normal mode, and makes the entry screen offer F1; F1 runs it again with the
+# screen restored. A file that is not a regular file of the user (or root) that nobody else
+# may write is neither asked about nor run.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 help="$E2E_DIR/PLV-BBS.EXE"
 log="$E2E_DIR/help-ran.log"
+state="$E2E_DIR/state"
 cat >"$help" <<'SCRIPT'
 #!/bin/sh
 if stty -a | tr ' ;' '\n\n' | grep -qx icanon; then echo normal; else echo raw; fi >>help-ran.log
 SCRIPT
+# Approved beforehand, as a "y" of an earlier run leaves it (the question has its own script).
+mkdir -p "$state/plv-edit"
+echo "$(sha256sum <"$help" | cut -d' ' -f1) $help" >"$state/plv-edit/approved-help-programs"
+chmod 600 "$state/plv-edit/approved-help-programs"
+
+not_asked() { not_on_screen "Run it now"; }
 
 # run_with_help MODE [OWNER] : starts the editor with the help program in that state.
 run_with_help() {
-  t kill-session -t e2e 2>/dev/null
+  stop_pane
   rm -f "$log"
   chmod "$1" "$help"
   [ -n "${2:-}" ] && chown "$2" "$help"
-  start_pane env SHELL=/bin/sh "$PLV_EDIT"
+  start_pane env SHELL=/bin/sh XDG_STATE_HOME="$state" "$PLV_EDIT"
   wait_for "Press the [ESC] key to continue..."
+  settle
 }
 
 run_with_help 755
-check "trusted: ran once at start-up on a normal terminal" [ "$(cat "$log")" = normal ]
-check "trusted: the entry screen offers F1" bash -c "[[ \"\$1\" == *'Press [F1] for help'* ]]" - "$(screen_row 25)"
+check "approved: ran once at start-up on a normal terminal" [ "$(cat "$log")" = normal ]
+check "approved: not asked about" not_asked
+check "approved: the entry screen offers F1" bash -c "[[ \"\$1\" == *'Press [F1] for help'* ]]" - "$(screen_row 25)"
 before=$(screen_escapes)
 keys F1
-for ((i = 0; i < 200; i++)); do [ "$(wc -l <"$log")" = 2 ] && break; sleep 0.05; done
-check "trusted: F1 runs it again" [ "$(wc -l <"$log")" = 2 ]
-for ((i = 0; i < 200; i++)); do [ "$(screen_escapes)" = "$before" ] && break; sleep 0.05; done
-check "trusted: the screen comes back after F1" [ "$(screen_escapes)" = "$before" ]
+log_lines() { wc -l <"$log"; }
+check "approved: F1 runs it again" within 10 same_output 2 log_lines
+check "approved: the screen comes back after F1" within 10 same_output "$before" screen_escapes
 
 run_with_help 775
 check "group-writable: not run" [ ! -e "$log" ]
+check "group-writable: not asked about" not_asked
 check "group-writable: no F1 offer" bash -c "[[ \"\$1\" != *'[F1]'* ]]" - "$(screen_row 25)"
 keys F1
 keys Escape
@@ -45,6 +55,7 @@ check "others-writable: not run" [ ! -e "$log" ]
 if [ "$(id -u)" = 0 ]; then
   run_with_help 755 nobody
   check "owned by another user: not run" [ ! -e "$log" ]
+  check "owned by another user: not asked about" not_asked
   check "owned by another user: no F1 offer" bash -c "[[ \"\$1\" != *'[F1]'* ]]" - "$(screen_row 25)"
 fi
 

@@ -1,7 +1,7 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # A save into a read-only file leaves it as it was; the run ends with one line on stderr,
 # readable on the terminal after the editor has gone, and status 1.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 file="$E2E_DIR/ro.dir"
 printf '2.00\r\nOld Board\r\n' >"$file"

@@ -1,7 +1,7 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # Started without an argument, answered with y: PLV.DIR is created in its canonical form and
 # the run ends on a cleared screen with status 0. Answered with n, an existing file stays.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 start_pane "$PLV_EDIT"
 wait_for "Press the [ESC] key to continue..."
@@ -18,7 +18,7 @@ check "the screen is cleared at the end" [ "$(screen_row 1)" = "[exit 0]" ]
 # The same file again, answered n: bytes and time stay as they were.
 touch -d 2001-01-01 "$E2E_DIR/PLV.DIR"
 before=$(stat -c '%Y %s' "$E2E_DIR/PLV.DIR")
-t kill-session -t e2e
+stop_pane
 start_pane "$PLV_EDIT"
 wait_for "Press the [ESC] key to continue..."
 keys Escape

@@ -1,25 +1,17 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # F5 on the entry screen and at the save question: the message on row 1 of a cleared
 # screen, a working shell below it, and after `exit` the very same screen and cursor.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Where a hidden cursor stands cannot be seen, so only a visible one's position counts.
-cursor() { t display-message -p -t e2e '#{?cursor_flag,#{cursor_x}#,#{cursor_y},hidden}'; }
-snapshot() { screen_cells; cursor; }
+seen_cursor() { t display-message -p -t e2e '#{?cursor_flag,#{cursor_x}#,#{cursor_y},hidden}'; }
+snapshot() { screen_cells; seen_cursor; }
 
-# wait_same SNAPSHOT : waits until screen and cursor are those of SNAPSHOT again.
-wait_same() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [ "$(snapshot)" = "$1" ] && return 0
-    sleep 0.05
-  done
-  diff <(echo "$1") <(snapshot) >&2
-  return 1
-}
-
+# shell_round_trip WHAT : F5 once the program waits for a key (at the question, keys pressed
+# while it beeps are dropped), commands in the shell, and back.
 shell_round_trip() {
   local what=$1 before
+  settle
   before=$(snapshot)
   keys F5
   wait_for "Type 'exit' to return to PLV-EDIT"
@@ -30,7 +22,7 @@ shell_round_trip() {
   keys Enter
   keys -l exit
   keys Enter
-  check "$what: same screen and cursor after exit" wait_same "$before"
+  check "$what: same screen and cursor after exit" within 10 same_output "$before" snapshot
   check "$what: the shell ran commands" [ "$(cat "$E2E_DIR/shell.txt")" = in-the-shell ]
   rm -f "$E2E_DIR/shell.txt"
 }
@@ -41,7 +33,6 @@ shell_round_trip "entry screen"
 
 keys Escape
 wait_for "Save these changes to mybbs.dir (Y/N)?"
-sleep 0.4  # keys pressed while the question beeps are discarded
 shell_round_trip "save question"
 answer n
 status=$(wait_exit)

@@ -4,7 +4,6 @@
 # still a blank form. A catalogue that is no regular file is passed over without a hang.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-CRLF=$'\r\n'
 chmod 755 "$E2E_DIR"
 AS_USER=()
 if [ "$(id -u)" = 0 ]; then AS_USER=(setpriv --reuid=nobody --regid=nogroup --clear-groups --); fi
@@ -65,8 +64,7 @@ check "empty file: still empty" [ ! -s "$E2E_DIR/empty.dir" ]
 stop_pane
 
 # A FIFO as the catalogue beside the program is no catalogue: no flags screen, no hang.
-mkdir -p "$E2E_DIR/bin"
-cp "$PLV_EDIT" "$E2E_DIR/bin/plv-edit"
+private_program bin >/dev/null
 mkfifo "$E2E_DIR/bin/BBSFLAGS"
 printf '%s' "2.00${CRLF}Board${CRLF}" >"$E2E_DIR/x.dir"
 start_pane "$E2E_DIR/bin/plv-edit" x.dir

@@ -4,8 +4,7 @@
 # form with every field and flag.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-mkdir -p "$E2E_DIR/bin"
-cp "$PLV_EDIT" "$E2E_DIR/bin/plv-edit"
+private_program bin >/dev/null
 printf 'Number,Flag,Level,Description\n1,1,0,"Flag one"\n2,2,0,"Flag two"\n3,3,0,"Flag three"\n' \
   >"$E2E_DIR/bin/BBSFLAGS"
 FIELDS=("My Board" 555-1234 9600 "" "" "" "" "" "" Y QWK "" "" LOGIN 1 99)

@@ -5,11 +5,7 @@
 # temporary file, tells the user on the terminal and ends with status 1.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-CRLF=$'\r\n'
-# A private copy of the program, so that no flag catalogue beside the build's binary brings
-# up the flags screen.
-mkdir -p "$E2E_DIR/bin"
-cp "$PLV_EDIT" "$E2E_DIR/bin/plv-edit"
+BIN=$(private_program bin)
 chmod 755 "$E2E_DIR" "$E2E_DIR/bin"
 
 # A read-only directory holds for root only through another user: root may create anywhere.
@@ -36,7 +32,9 @@ fault() {
   eval "$before_answer"
   answer y
   check "$name: status 1" [ "$(wait_exit)" = 1 ]
-  check "$name: the user is told why" [ "$(screen_row 1)" = "plv-edit: cannot write x.dir: $reason" ]
+  # The message may be longer than a row: the rows it wraps over are read as one line.
+  check "$name: the user is told why" \
+    [ "$(t capture-pane -p -J -t e2e | sed -n 1p)" = "plv-edit: cannot write x.dir: $reason" ]
   if [ -f "$dir/x.dir" ]; then
     check "$name: the original is byte-identical" [ "$(md5sum <"$dir/x.dir")" = "$original" ]
   fi
@@ -47,16 +45,16 @@ fault() {
   stop_pane
 }
 
-launch="ulimit -f 0 && exec '$E2E_DIR/bin/plv-edit' x.dir"
+launch="ulimit -f 0 && exec '$BIN' x.dir"
 fault full-disk ":" ":" "File too large"
 
-launch="exec ${AS_USER[*]} '$E2E_DIR/bin/plv-edit' x.dir"
+launch="exec ${AS_USER[*]} '$BIN' x.dir"
 fault read-only-directory "chown -R nobody:nogroup . 2>/dev/null; chmod 644 x.dir; chmod 555 ." \
-  ":" "Permission denied"
+  ":" "cannot create a file in .: Permission denied"
 chmod 755 "$E2E_DIR/read-only-directory"
 
-launch="exec '$E2E_DIR/bin/plv-edit' x.dir"
-fault directory-removed ":" 'rm -rf "$dir"' "No such file or directory"
+launch="exec '$BIN' x.dir"
+fault directory-removed ":" 'rm -rf "$dir"' "cannot create a file in .: No such file or directory"
 check "directory-removed: nothing recreated" [ ! -e "$E2E_DIR/directory-removed" ]
 
 fault file-replaced-by-directory ":" 'rm "$dir/x.dir"; mkdir "$dir/x.dir"' "Is a directory"

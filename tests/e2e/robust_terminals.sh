@@ -7,31 +7,32 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 DATA="$PLV_SOURCE/tests/e2e/data"
 SO=$'\x0e'
 
-mkdir -p "$E2E_DIR/bin"
-cp "$PLV_EDIT" "$E2E_DIR/bin/plv-edit"
-BIN="$E2E_DIR/bin/plv-edit"
+BIN=$(private_program bin)
 
-# cell ROW COL : the cell's glyph and colours, as screen_cells writes them.
-cell() {
+# cells_at ROW,COL... : those cells' glyphs and colours as screen_cells writes them, one a line.
+cells_at() {
   screen_cells | /usr/bin/python3 -c '
 import re, sys
-row, col = int(sys.argv[1]), int(sys.argv[2])
-line = sys.stdin.read().split("\n")[row - 1]
-print("%s%s/%s" % re.findall(r"(.)([^ /]*)/([^ ]*)(?: |$)", line)[col - 1])' "$1" "$2"
+lines = sys.stdin.read().split("\n")
+for spot in sys.argv[1:]:
+    row, col = map(int, spot.split(","))
+    print("%s%s/%s" % re.findall(r"(.)([^ /]*)/([^ ]*)(?: |$)", lines[row - 1])[col - 1])' "$@"
 }
 
 # Title (112), a label (30: bright yellow on blue) and the field's text (112), per terminal.
-for spec in "xterm-256color P30/47 B93/44 N30/47" "tmux-256color P30/47 B93/44 N30/47" \
+for setting in "xterm-256color P30/47 B93/44 N30/47" "tmux-256color P30/47 B93/44 N30/47" \
   "xterm P30/47 B33/44b N30/47" "screen P30/47 B33/44b N30/47" "linux P30/47 B33/44b N30/47" \
   "vt100 Pd/dr Bd/d Nd/dr"; do
-  read -r term title label field <<<"$spec"
+  read -r term title label field <<<"$setting"
   cp "$DATA/entry_before.dir" "$E2E_DIR/test.dir"
   E2E_TERM=$term start_pane "$BIN" test.dir
   wait_for "Press the [ESC] key to continue..."
+  settle
   check "$term: the entry screen's text and box glyphs" diff "$DATA/entry_screen.txt" <(screen_text)
-  check "$term: title colours" [ "$(cell 1 2)" = "$title" ]
-  check "$term: label colours" [ "$(cell 3 3)" = "$label" ]
-  check "$term: field colours" [ "$(cell 3 27)" = "$field" ]
+  mapfile -t seen < <(cells_at 1,2 3,3 3,27)
+  check "$term: title colours" [ "${seen[0]}" = "$title" ]
+  check "$term: label colours" [ "${seen[1]}" = "$label" ]
+  check "$term: field colours" [ "${seen[2]}" = "$field" ]
   keys Escape
   wait_for "Save these changes to test.dir (Y/N)?"
   answer y

@@ -5,26 +5,17 @@
 # is saved without the second question.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-CRLF=$'\r\n'
 OURS="2.00${CRLF}Our Board${CRLF}"
 THEIRS="2.00${CRLF}Their Board, written meanwhile${CRLF}"
 printf '%s' "$THEIRS" >"$E2E_DIR/theirs"
 QUESTION="x.dir was changed by another program. Replace it (Y/N)?"
 
-# press_until KEY TEXT : presses KEY until TEXT is on the screen (a key pressed during the
-# question's beep is discarded), giving each press a second to show its effect.
+# press_until KEY TEXT : presses KEY once the program waits for a key (past the question's
+# beep, which drops what is typed meanwhile) and waits for TEXT.
 press_until() {
-  local i j
-  for ((i = 0; i < 20; i++)); do
-    keys "$1"
-    for ((j = 0; j < 20; j++)); do
-      screen_text | grep -qF -- "$2" && return 0
-      sleep 0.05
-    done
-  done
-  echo "FAIL: $2 never came" >&2
-  screen_text >&2
-  exit 1
+  wait_idle
+  keys "$1"
+  wait_for "$2"
 }
 
 # edit EXISTED ANSWER : edits x.dir (present with OURS when EXISTED is 1), has another program

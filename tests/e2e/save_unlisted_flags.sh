@@ -4,14 +4,9 @@
 # list's flags, in ascending order.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-CRLF=$'\r\n'
 HEAD="2.00${CRLF}My Board${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}Y${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}"
-mkdir -p "$E2E_DIR/bin"
-cp "$PLV_EDIT" "$E2E_DIR/bin/plv-edit"
-{
-  printf '%s' "Number,Flag,Level,Description${CRLF}"
-  for n in 1 2 3 4 5; do printf '%s' "$n,$n,0,\"Flag $n\"${CRLF}"; done
-} >"$E2E_DIR/bin/BBSFLAGS"
+private_program bin >/dev/null
+write_catalogue "$E2E_DIR/bin/BBSFLAGS" 5
 printf '%s' "${HEAD}33 ${CRLF}2 ${CRLF}17 ${CRLF}" >"$E2E_DIR/x.dir"
 
 start_pane "$E2E_DIR/bin/plv-edit" x.dir

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/screen_text.h"
 #include "support/scripted_backend.h"
 
 namespace kit {
@@ -19,12 +20,8 @@ void FillPattern(Console& console) {
   }
 }
 
-// The characters of columns from-to of a row.
 std::string RowText(const Console& console, int row, int from = 1, int to = kColumns) {
-  std::string text;
-  for (int col = from; col <= to; ++col)
-    text.push_back(static_cast<char>(console.screen().At(row, col).ch));
-  return text;
+  return test_support::RowText(console.screen(), row, from, to);
 }
 
 struct Fixture {

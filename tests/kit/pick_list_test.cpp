@@ -206,6 +206,23 @@ TEST(PickList, EndsOnAnyKeyThatIsNotAMove) {
   }
 }
 
+TEST(PickList, TheCursorStandsAtTheStartOfTheBar) {
+  Harness h(kThreeColumns);
+  h.backend.Type({D, R, key::kEsc});
+  int item = 0;
+  h.Run(MakeItems(40, 4), 4, item);
+  ASSERT_EQ(item, 10);
+  // Items 4, 5 and 10: rows 5 and 6 of the first column, then row 6 of the second.
+  const int firstColumn = kThreeColumns.left, secondColumn = firstColumn + 4 + 1;
+  const std::vector<std::pair<int, int>> want = {
+      {5, firstColumn}, {6, firstColumn}, {6, secondColumn}};
+  ASSERT_EQ(h.backend.presented.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(h.backend.presented[i].cursor.row, want[i].first) << i;
+    EXPECT_EQ(h.backend.presented[i].cursor.col, want[i].second) << i;
+  }
+}
+
 TEST(PickList, ActsOnKeysTypedAhead) {
   Harness h(kOneColumn);
   h.backend.TypeAhead({D, D, key::kSpace});

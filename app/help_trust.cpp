@@ -1,0 +1,50 @@
+#include "app/help_trust.h"
+
+#include <cstdio>
+
+#include "app/approval_prompt.h"
+#include "app/function_keys.h"
+#include "app/help_approvals.h"
+#include "kit/printable.h"
+
+namespace app {
+
+namespace {
+
+constexpr char kShownName[] = "./PLV-BBS.EXE";
+
+}  // namespace
+
+void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval& ask) {
+  HelpProgram program = HelpProgram::Open(kHelpProgramName);
+  if (!program.IsOpen()) return;
+  const std::string file = ApprovalsFile(session.environment);
+  const Approval approval = LookUpApproval(file, program.path(), program.digest());
+  if (approval != Approval::kApproved) {
+    if (!ask(DescribeHelpProgram(kShownName, program.info(), approval == Approval::kChanged)))
+      return;
+    if (const SaveResult saved = RecordApproval(file, program.path(), program.digest());
+        !saved.ok) {
+      // Approved for this run all the same; the next run will ask again.
+      std::fprintf(stderr, "plv-edit: cannot record the approval in %s: %s\n",
+                   kit::Printable(file).c_str(), kit::Printable(saved.reason).c_str());
+    }
+  }
+  session.helpProgram = std::move(program);
+  HandleGlobalKey(session, console, kit::key::kF1);
+}
+
+bool HoldApprovedHelpProgram(Session& session) {
+  if (session.helpProgram.IsOpen()) {
+    if (session.helpProgram.Unchanged()) return true;
+    session.helpProgram = HelpProgram();  // changed in place: not what was approved
+  }
+  HelpProgram program = HelpProgram::Open(kHelpProgramName);
+  if (!program.IsOpen() || LookUpApproval(ApprovalsFile(session.environment), program.path(),
+                                          program.digest()) != Approval::kApproved)
+    return false;
+  session.helpProgram = std::move(program);
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The command line with the real program: --help and --version print on stdout and end without
+# taking the terminal; --no-mouse and -- come before the file words; any other word, option
+# words after the first file word included, is part of the file name.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+version=$(sed -n 's/^project(plv-edit VERSION \([0-9.]*\).*/\1/p' "$PLV_SOURCE/CMakeLists.txt")
+
+# --- --help in a terminal: the usage, and the editor never starts
+start_pane "$PLV_EDIT" --help
+check "--help ends with status 0" [ "$(wait_exit)" = 0 ]
+screen=$(t capture-pane -p -S - -t e2e)  # with the lines scrolled off the top
+check "--help starts with the synopsis" grep -qx "Usage: plv-edit \[--no-mouse\] \[--\] \[FILE...\]" <<<"$screen"
+for option in --help --version --no-mouse "--  "; do
+  check "--help lists $option" grep -qF -- "  $option" <<<"$screen"
+done
+check "--help says other words are file names" grep -qF -- "./--hepl" <<<"$screen"
+check "--help ends with the exit status" grep -qF "Exit status: 0" <<<"$screen"
+check "--help does not start the editor" [ -z "$(grep -F 'Press the [ESC] key' <<<"$screen")" ]
+stop_pane
+
+# --- --version in a terminal: the project's version
+start_pane "$PLV_EDIT" --version
+check "--version ends with status 0" [ "$(wait_exit)" = 0 ]
+check "--version prints the project version" [ "$(screen_row 1)" = "plv-edit $version" ]
+stop_pane
+
+# --- without a terminal both still work, on stdout only
+check "--help on stdout, also without a terminal" \
+  [ "$("$PLV_EDIT" --help </dev/null 2>/dev/null | head -1)" = "Usage: plv-edit [--no-mouse] [--] [FILE...]" ]
+check "--help writes nothing on stderr" [ -z "$("$PLV_EDIT" --help 2>&1 >/dev/null)" ]
+check "--version without a terminal" [ "$("$PLV_EDIT" --version </dev/null)" = "plv-edit $version" ]
+check "a failed write of the usage is status 1" \
+  bash -c '"$0" --help >/dev/full 2>/dev/null; [ $? = 1 ]' "$PLV_EDIT"
+
+# edits_file NAME WORDS... : the program started with WORDS edits the file NAME: the question
+# names it and "y" creates it.
+edits_file() {
+  local name=$1
+  shift
+  start_pane "$PLV_EDIT" "$@"
+  wait_for "Press the [ESC] key to continue..."
+  keys Escape
+  wait_for "(Y/N)?"
+  check "$* edits '$name'" [ "$(screen_row 25)" = " Save these changes to $name (Y/N)?" ]
+  answer y
+  check "$* ends with status 0" [ "$(wait_exit)" = 0 ]
+  check "$* saved '$name'" [ -f "$E2E_DIR/$name" ]
+  stop_pane
+}
+
+edits_file t.dir --no-mouse t.dir
+edits_file --help -- --help
+edits_file "--version x" --no-mouse -- --version x
+edits_file "t.dir --help" t.dir --help
+edits_file "u.dir --no-mouse" u.dir --no-mouse
+edits_file --hepl --hepl
+check "no file is named after an option" \
+  [ -z "$(cd "$E2E_DIR" && ls -A | grep -vxF -e t.dir -e --help -e '--version x' -e 't.dir --help' \
+    -e 'u.dir --no-mouse' -e --hepl)" ]
+
+e2e_done

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Every signal whose default action ends a process, sent to a fresh program after an edit on
+# the entry screen: the program dies of that signal (status 128 + the signal) with the tty
+# sane, the cursor visible and the file untouched. A signal that was ignored when the program
+# started stays ignored.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/fixtures/signals.sh"
+
+# Those sent from outside, those a fault of the program raises, the real-time ones.
+for sig in HUP INT QUIT TERM USR1 USR2 PIPE ALRM VTALRM PROF XCPU XFSZ IO PWR STKFLT \
+  SEGV ABRT BUS FPE ILL TRAP SYS RTMIN RTMIN+5 RTMAX; do
+  ends_by_signal "SIG$sig" entry "$sig" $((128 + $(kill -l "$sig"))) "ulimit -c 0; "
+done
+
+# --- ignored at start: the program goes on and still works; one not ignored still ends it
+start_pane bash -c "trap '' USR1 ALRM TERM; $LAUNCH; echo status=\$?; stty -a; sleep 600"
+reach entry
+p=$(pid)
+kill -USR1 "$p"
+kill -ALRM "$p"
+kill -TERM "$p"
+keys -l "I"
+wait_for "Old Board III"
+check "ignored signals: the program is still running" kill -0 "$p"
+kill -HUP "$p"
+wait_for "status=129"
+check "ignored signals: then SIGHUP ends it, tty sane" tty_sane
+check "ignored signals: file untouched" file_untouched
+stop_pane
+
+e2e_done

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The man page, README and changelog as shipped: the man page renders without a warning on
+# every device man uses and has the usual sections; every option --help lists is documented;
+# the man page and the changelog carry the project's version.
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+VERSION=${PLV_VERSION:?PLV_VERSION must be the project version}
+MAN="$PLV_SOURCE/plv-edit.1"
+README="$PLV_SOURCE/README.md"
+CHANGELOG="$PLV_SOURCE/CHANGELOG.md"
+
+for device in ps utf8 ascii; do
+  check "groff -man -ww -T$device: no warning" [ -z "$(groff -man -ww -z -T"$device" "$MAN" 2>&1)" ]
+done
+check "groff sees every warning: a bad page does warn" \
+  [ -n "$(printf '.TH X 1\n.SH NAME\n.xx\n' | groff -man -ww -z 2>&1)" ]
+
+sections=$(sed -n 's/^\.SH "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$MAN" | tr '\n' '|')
+check "sections in the usual order" [ "$sections" = \
+  "NAME|SYNOPSIS|DESCRIPTION|OPTIONS|KEYS|FILES|ENVIRONMENT|EXIT STATUS|EXAMPLES|BUGS|SEE ALSO|" ]
+# section NAME : the page's text from that .SH to the next.
+section() { awk -v name="$1" '/^\.SH/ { on = ($0 == ".SH " name || $0 == ".SH \"" name "\"") } on' "$MAN"; }
+check "the page is dated with the project version" grep -qx ".TH PLV-EDIT 1 \"[0-9]*\" \"plv-edit $VERSION\" \"User Commands\"" "$MAN"
+for variable in SHELL TERM NO_COLOR LANG LC_ALL; do
+  check "ENVIRONMENT names $variable" grep -q "^\.BR* .*\b$variable\b" <(section ENVIRONMENT)
+done
+
+# Every option that --help lists, as the man page (roff escapes the dashes) and the README write it.
+options=$("$PLV_EDIT" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
+check "--help lists four options" [ "$(wc -w <<<"$options")" = 4 ]
+for option in $options; do
+  check "man OPTIONS describes $option" grep -qx "\.B ${option//-/\\\\-}" <(section OPTIONS)
+  check "README names $option" grep -qF -- "\`$option\`" "$README"
+done
+
+# Keep a Changelog: the newest version first and equal to the project's, known headings only.
+versions=$(sed -n 's/^## \[\([^]]*\)\].*/\1/p' "$CHANGELOG")
+check "the changelog's newest version is the project's" [ "$(head -1 <<<"$versions")" = "$VERSION" ]
+check "versions newest first" [ "$versions" = "$(sort -rV <<<"$versions")" ]
+check "only the usual change headings" [ -z "$(grep '^### ' "$CHANGELOG" | \
+  grep -vxE '### (Added|Changed|Deprecated|Removed|Fixed|Security)')" ]
+check "--version shows the same version" [ "$("$PLV_EDIT" --version)" = "plv-edit $VERSION" ]
+
+e2e_done
