@@ -56,6 +56,33 @@ class ProgramFlowTest : public ::testing::Test {
     return RunEditingSession(session, console, file);
   }
 
+  // A help program that writes "ran" to help-ran.txt, approved beforehand: an unapproved one
+  // would be asked about on the test's own terminal.
+  void ApproveHelpProgram() {
+    session.environment.push_back("XDG_STATE_HOME=" + dir.Path("state"));
+    WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", 0755);
+    const HelpProgram program = HelpProgram::Open(kHelpProgramName);
+    ASSERT_TRUE(
+        RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
+  }
+
+  struct Ended {
+    int status = -1;
+    std::string message;  // what went to stderr
+    int terminalsOpened = 0;
+  };
+  // The whole program, up to the point where it would take the terminal.
+  Ended RunUpToTheTerminal() {
+    Ended ended;
+    CaptureFd err(STDERR_FILENO);
+    ended.status = RunProgram(session, [&](std::string&) {
+      ++ended.terminalsOpened;
+      return std::unique_ptr<kit::Backend>();
+    });
+    ended.message = err.Text();
+    return ended;
+  }
+
   // Whether some screen shown during the run had text at row, col.
   bool Showed(int row, int col, const std::string& text) const {
     return ShowedOn(backend, row, col, text);
@@ -79,13 +106,7 @@ class ProgramFlowTest : public ::testing::Test {
 };
 
 TEST_F(ProgramFlowTest, TheHelpProbeRunsAnApprovedHelpProgramWithoutAsking) {
-  // Only approved or refused programs here: an unapproved one would be asked about on the
-  // test's own terminal.
-  session.environment.push_back("XDG_STATE_HOME=" + dir.Path("state"));
-  WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", 0755);
-  const HelpProgram program = HelpProgram::Open(kHelpProgramName);
-  ASSERT_TRUE(
-      RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
+  ApproveHelpProgram();
   struct Case {
     mode_t mode;
     bool runs;
@@ -157,11 +178,7 @@ TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1) {
 // A refused file ends the run before the terminal is taken: one line on stderr, status 1, the
 // file as it was. The help probe still comes first, as it always does.
 TEST_F(ProgramFlowTest, ARefusedFileEndsTheRunBeforeTheTerminalIsTaken) {
-  session.environment.push_back("XDG_STATE_HOME=" + dir.Path("state"));
-  WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", 0755);
-  const HelpProgram program = HelpProgram::Open(kHelpProgramName);
-  ASSERT_TRUE(
-      RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
+  ApproveHelpProgram();
   ASSERT_EQ(mkfifo("fifo", 0644), 0);
   const struct {
     std::string name, bytes, message;
@@ -176,20 +193,10 @@ TEST_F(ProgramFlowTest, ARefusedFileEndsTheRunBeforeTheTerminalIsTaken) {
     if (!c.bytes.empty()) WriteFile(c.name, c.bytes);
     std::remove("help-ran.txt");
     session.dirFileName = c.name;
-    int opened = 0;
-    int status = -1;
-    std::string message;
-    {
-      CaptureFd err(STDERR_FILENO);
-      status = RunProgram(session, [&](std::string&) {
-        ++opened;
-        return std::unique_ptr<kit::Backend>();
-      });
-      message = err.Text();
-    }
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(message, c.message);
-    EXPECT_EQ(opened, 0);
+    const Ended ended = RunUpToTheTerminal();
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.message, c.message);
+    EXPECT_EQ(ended.terminalsOpened, 0);
     EXPECT_EQ(ReadFile("help-ran.txt"), "ran\n");
     if (!c.bytes.empty()) {
       EXPECT_EQ(ReadFile(c.name), c.bytes);
@@ -336,20 +343,10 @@ TEST_F(ProgramFlowTest, AnotherUsersLinkInASharedDirectoryIsNotLoaded) {
   ASSERT_EQ(symlink(dir.Path("victim").c_str(), "shared/PLV.DIR"), 0);
   ASSERT_EQ(lchown("shared/PLV.DIR", 65534, 65534), 0);
   session.dirFileName = "shared/PLV.DIR";
-  std::string message;
-  int status = -1;
-  int opened = 0;
-  {
-    CaptureFd err(STDERR_FILENO);
-    status = RunProgram(session, [&](std::string&) {
-      ++opened;
-      return std::unique_ptr<kit::Backend>();
-    });
-    message = err.Text();
-  }
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(opened, 0) << "the terminal was not taken";
-  EXPECT_EQ(message,
+  const Ended ended = RunUpToTheTerminal();
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.terminalsOpened, 0) << "the terminal was not taken";
+  EXPECT_EQ(ended.message,
             "plv-edit: cannot read shared/PLV.DIR: the symbolic link shared/PLV.DIR belongs to "
             "another user in a sticky world-writable directory, so it is not followed\n");
   EXPECT_EQ(ReadFile("victim"), "2.00\r\nSecret\r\n");
