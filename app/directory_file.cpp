@@ -64,8 +64,9 @@ LoadResult LoadDirectoryFile(const std::string& name) {
 }
 
 std::optional<Document> ReadDirectoryFile(TextReader& reader) {
-  // The version is the file's first item, so "2.00,BBS X" puts "BBS X" into field 1.
-  if (reader.ReadItem() != kVersion) {
+  // The version is the file's first item, so "2.00,BBS X" puts "BBS X" into field 1. Only its
+  // first characters are needed to see that a huge binary file is no directory file.
+  if (reader.ReadItem(std::strlen(kVersion)) != kVersion) {
     reader.Close();
     return std::nullopt;
   }

@@ -201,30 +201,42 @@ void TextReader::SkipSeparator() {
   }
 }
 
-void TextReader::TakeQuoted(Text& out) {
+bool TextReader::Take(Text& out, size_t end, size_t limit) {
+  const size_t count = end - pos_;
+  if (count > limit - out.size()) {
+    const size_t kept = limit - out.size() + 1;
+    out.append(buffer_.data() + pos_, kept);
+    pos_ += kept;
+    return false;
+  }
+  out.append(buffer_.data() + pos_, count);
+  pos_ = end;
+  return true;
+}
+
+bool TextReader::TakeQuoted(Text& out, size_t limit) {
   while (pos_ < len_ || Refill()) {
     const char* b = buffer_.data();
     const void* q = std::memchr(b + pos_, '"', len_ - pos_);
     if (q != nullptr) {
-      const size_t at = static_cast<size_t>(static_cast<const char*>(q) - b);
-      out.append(b + pos_, at - pos_);
-      pos_ = at + 1;
-      return;
+      if (!Take(out, static_cast<size_t>(static_cast<const char*>(q) - b), limit)) return false;
+      ++pos_;
+      return true;
     }
-    out.append(b + pos_, len_ - pos_);
-    pos_ = len_;
+    if (!Take(out, len_, limit)) return false;
   }
+  return true;
 }
 
-void TextReader::TakeUnquoted(Text& out, const bool* delimiters) {
+bool TextReader::TakeUnquoted(Text& out, const bool* delimiters, size_t limit) {
   while (pos_ < len_ || Refill()) {
     const char* b = buffer_.data();
     size_t p = pos_;
     while (!delimiters[static_cast<unsigned char>(b[p])]) ++p;
-    out.append(b + pos_, p - pos_);
-    pos_ = p;
-    if (p < len_) return;
+    if (!Take(out, p, limit)) return false;
+    if (p < len_) return true;
   }
+  return true;
 }
 
 Text TextReader::ReadLine() {
@@ -248,17 +260,19 @@ Text TextReader::ReadLine() {
   return line;
 }
 
-Text TextReader::ReadItem() {
+Text TextReader::ReadItem(size_t limit) {
   Text item;
   if (AtEnd()) return item;
   SkipBlanks();
   if (pos_ >= len_) return item;
+  bool whole;
   if (buffer_[pos_] == '"') {
     ++pos_;
-    TakeQuoted(item);
+    whole = TakeQuoted(item, limit);
   } else {
-    TakeUnquoted(item, kItemEnds.data());
+    whole = TakeUnquoted(item, kItemEnds.data(), limit);
   }
+  if (!whole) return item;
   SkipSeparator();
   EnsureData();
   return item;

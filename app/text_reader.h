@@ -32,8 +32,10 @@ class TextReader {
   // Everything up to the next CR (consumed, with an LF right behind it); up to the next LF
   // (consumed) when the text holds no CR.
   Text ReadLine();
-  // One item, quoted or unquoted, with the separator behind it consumed.
-  Text ReadItem();
+  // One item, quoted or unquoted, with the separator behind it consumed. An item longer than
+  // limit comes back as its first limit + 1 characters, the rest of it left unread: enough to
+  // tell that it is not a short word looked for, without holding a huge one.
+  Text ReadItem(size_t limit = Text::npos);
   // One item converted to a signed 16-bit number (decimal, or &H hexadecimal).
   std::int16_t ReadNumber();
   // True at the end of the file, before a Ctrl-Z, or when not open; consumes nothing. A reader
@@ -77,10 +79,15 @@ class TextReader {
   void SkipBlanks();
   // Behind an item: blanks, then one comma, CR (LF), or LF.
   void SkipSeparator();
-  // After the opening quote: appends up to the closing quote (consumed) or the end.
-  void TakeQuoted(Text& out);
-  // Appends up to the first delimiter of the table (not consumed) or the end.
-  void TakeUnquoted(Text& out, const bool* delimiters);
+  // Appends the block's characters up to end to out; false, with out cut at limit + 1
+  // characters, when that would make it longer than limit.
+  bool Take(Text& out, size_t end, size_t limit);
+  // After the opening quote: appends up to the closing quote (consumed) or the end; false when
+  // cut at the limit.
+  bool TakeQuoted(Text& out, size_t limit = Text::npos);
+  // Appends up to the first delimiter of the table (not consumed) or the end; false when cut
+  // at the limit.
+  bool TakeUnquoted(Text& out, const bool* delimiters, size_t limit = Text::npos);
 
   File file_;           // open while blocks are still to come
   std::string buffer_;  // the current block, then a CR that stops every scan

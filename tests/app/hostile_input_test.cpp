@@ -161,8 +161,9 @@ TEST_F(HostileInput, LoadsFinishWithMemoryBoundedByTheFileSize) {
   const std::string catalogue =
       Make("BBSFLAGS", "Number,Flag,Level,Description" + crlf, "#,7,0,\"Flag\"" + crlf, kRecords);
   const Case cases[] = {
-      {"100 MB single line", line, RefuseDirectory(line), 4, 0},
-      {"NUL bytes as a directory file", nuls, RefuseDirectory(nuls), 4, 0},
+      // Refused on its first characters: none of the rest is held.
+      {"100 MB single line", line, RefuseDirectory(line), 0, 0},
+      {"NUL bytes as a directory file", nuls, RefuseDirectory(nuls), 0, 0},
       {"NUL bytes as a catalogue", nuls,
        LoadCatalogue(nuls, [](const FlagCatalogue& list) { return list.Empty(); }), 4, 0},
       {"1 MB field line", field,

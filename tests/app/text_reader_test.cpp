@@ -79,6 +79,27 @@ TEST(TextReader, WithoutAnyCrLinesEndAtLf) {
   });
 }
 
+// A limited item is whole up to the limit; beyond it, one character more tells that it is
+// longer, and the rest of it is not read.
+TEST(TextReader, ALimitedItemStopsOneCharacterBeyondTheLimit) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> items;  // the limited item, then the next whole one
+  } cases[] = {
+      {"2.00,x", {"2.00", "x"}},
+      {"\"2.00\" x", {"2.00", "x"}},
+      {"2.000,x", {"2.000", ""}},
+      {"\"2.00000\",x", {"2.000", "00\""}},
+      {std::string(1 << 20, 'A') + ",x", {"AAAAA", std::string((1 << 20) - 5, 'A')}},
+  };
+  for (const auto& c : cases) {
+    TextReader reader = TextReader::FromBytes(c.bytes);
+    const Text limited = reader.ReadItem(4);
+    EXPECT_EQ((std::vector<std::string>{limited, reader.ReadItem()}), c.items)
+        << c.bytes.substr(0, 20);
+  }
+}
+
 TEST(TextReader, CtrlZEndsTheFile) {
   RunCases({
       {"ab\x1A"
