@@ -68,7 +68,6 @@ class HostileInput : public ::testing::Test {
   static void SetUpTestSuite() {
     temp_ = new test_support::TempDir;
     dir_ = temp_->path();
-    baselineBytes_ = RunInChild([] { return true; }).peakBytes;
   }
   static void TearDownTestSuite() { delete temp_; }
 
@@ -110,12 +109,15 @@ class HostileInput : public ::testing::Test {
 
   static test_support::TempDir* temp_;
   static std::string dir_;
-  static std::size_t baselineBytes_;
+  // What a child that does nothing reports as its peak: a child starts out with its parent's
+  // peak, so this is taken afresh right before each measured child.
+  static std::size_t BaselineBytes() {
+    return RunInChild([] { return true; }).peakBytes;
+  }
 };
 
 test_support::TempDir* HostileInput::temp_ = nullptr;
 std::string HostileInput::dir_;
-std::size_t HostileInput::baselineBytes_ = 0;
 
 // Loads the directory file; check sees what was loaded (a refused file never reaches it).
 std::function<bool()> LoadDirectory(const std::string& path,
@@ -186,11 +188,12 @@ TEST_F(HostileInput, LoadsFinishWithMemoryBoundedByTheFileSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::size_t size = std::filesystem::file_size(c.path);
+    const std::size_t baseline = BaselineBytes();
     const ChildRun run = RunInChild(c.work);
     ASSERT_TRUE(run.finished) << "no end within " << kHangSeconds << " s";
     EXPECT_TRUE(run.passed) << "loaded the wrong thing, or died";
     const std::size_t budget = 32 * kMiB + c.sizeMultiple * size + c.bytesPerRecord * kRecords;
-    EXPECT_LE(run.peakBytes - std::min(run.peakBytes, baselineBytes_), budget)
+    EXPECT_LE(run.peakBytes - std::min(run.peakBytes, baseline), budget)
         << "peak " << run.peakBytes / kMiB << " MiB for a file of " << size / kMiB << " MiB";
   }
 }
