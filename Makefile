@@ -16,7 +16,8 @@ PACKAGE_PACKAGES = dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file
 TEST_PACKAGES = $(PACKAGE_PACKAGES) libgtest-dev:/usr/include/gtest/gtest.h \
   libgmock-dev:/usr/include/gmock/gmock.h tmux:/usr/bin/tmux python3:/usr/bin/python3 \
   locales:/usr/sbin/locale-gen groff-base:/usr/bin/groff
-BENCH_PACKAGES = libbenchmark-dev:/usr/include/benchmark/benchmark.h python3:/usr/bin/python3
+BENCH_PACKAGES = libbenchmark-dev:/usr/include/benchmark/benchmark.h python3:/usr/bin/python3 \
+  gcc:/usr/bin/gcc
 FUZZ_PACKAGES = clang:/usr/bin/clang++ \
   libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
 
@@ -91,7 +92,7 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPLV_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/plv_bench
-	/usr/bin/python3 bench/tty_bench.py $(BENCH_BUILD)
+	/usr/bin/python3 bench/tools/frame_cost.py $(BENCH_BUILD)/plv-edit
 
 install: all
 	cmake --install $(BUILD)

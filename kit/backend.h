@@ -12,8 +12,12 @@ class Backend {
 
   // True when the display shows colours (a colour display kind), false for monochrome.
   virtual bool HasColors() = 0;
-  // Shows the grid and the cursor; only what changed since the last call needs sending.
+  // Takes the grid and the cursor to show. A backend may hold the frame back until it next
+  // waits for a key (keys already typed are handled first), sounds a tone, or is flushed;
+  // only what changed since the last frame needs sending.
   virtual void Present(const Screen& screen) = 0;
+  // Shows the grid last presented now, whatever keys are waiting.
+  virtual void Flush() {}
   // Waits for the next key press and returns it.
   virtual KeyCode ReadKey() = 0;
   // True when a key press is already waiting, without consuming it.

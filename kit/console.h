@@ -65,8 +65,11 @@ class Console {
   Cell& At(int row, int col) { return screen_.cells[static_cast<size_t>(Screen::Index(row, col))]; }
   const Screen& screen() const { return screen_; }
 
-  // Sends the grid to the backend.
-  void Present() { backend_.Present(screen_); }
+  // Shows the grid now.
+  void Present() {
+    backend_.Present(screen_);
+    backend_.Flush();
+  }
   // Shows the grid, then hands the terminal to a child program.
   void ReleaseTerminal();
   // Takes the terminal back after a child.

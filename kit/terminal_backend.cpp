@@ -1,63 +1,35 @@
-// The backend on a real terminal. ncurses does the output (it knows the terminal and sends
-// only what differs); keys are read from the tty and decoded by KeyDecoder, so every common
-// form of a key works whatever TERM says and a lone Esc arrives after a short wait.
+// The backend on a real terminal. Output is rendered here from terminfo's capabilities: each
+// frame is the difference between the grid and what the terminal shows, sent in one write.
+// Keys are read from the tty and decoded by KeyDecoder, so every common form of a key works
+// whatever TERM says and a lone Esc arrives after a short wait. Keys already waiting are
+// handled before the next frame is drawn, so typed-ahead keys cost one frame, not one each.
 #include "kit/terminal_backend.h"
 
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
-#include <optional>
 #include <thread>
 
-#include "kit/cp437.h"
 #include "kit/key_decoder.h"
+#include "kit/terminal_render.h"
 #include "kit/terminal_signals.h"
 #include "kit/terminal_style.h"
-
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-#include <term.h>
+#include "kit/terminfo_caps.h"
 
 namespace kit {
 namespace {
 
 constexpr char kSmallNotice[] = "Please resize the terminal to 80x25";
-
-// A terminfo string, or null when the terminal lacks it (tigetstr gives (char*)-1 for names
-// it does not know as strings).
-const char* Capability(const char* name) {
-  char* s = tigetstr(const_cast<char*>(name));
-  return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
-}
-
-// tputs reports output one byte at a time with no context, so the bytes are gathered here
-// and written in one go; used only while curses is not drawing.
-std::string* gTputsSink = nullptr;
-int GatherByte(int c) {
-  gTputsSink->push_back(static_cast<char>(c));
-  return c;
-}
-
-std::string Expand(const char* capability) {
-  std::string out;
-  if (capability == nullptr) return out;
-  gTputsSink = &out;
-  tputs(capability, 1, GatherByte);
-  gTputsSink = nullptr;
-  return out;
-}
 
 void WriteAll(const std::string& bytes) {
   size_t done = 0;
@@ -69,6 +41,20 @@ void WriteAll(const std::string& bytes) {
   }
 }
 
+// The tty modes while the program owns the terminal: every key as it is typed (Ctrl-C,
+// Ctrl-S, Ctrl-Q and Ctrl-Z too, and Enter as 13), and output sent as it is, so that a line
+// feed only moves down.
+termios ProgramModes(const termios& shell) {
+  termios raw = shell;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
 struct TerminalFacts {
   ColorDepth depth = ColorDepth::kMono;
   bool utf8 = false;
@@ -76,11 +62,16 @@ struct TerminalFacts {
 
 class TerminalBackend final : public Backend {
  public:
-  explicit TerminalBackend(const TerminalFacts& facts) : facts_(facts), decoder_(facts.utf8) {}
+  TerminalBackend(const TerminfoCaps& caps, const TerminalFacts& facts)
+      : caps_(caps),
+        facts_(facts),
+        decoder_(facts.utf8),
+        renderer_(caps_, facts.depth, facts.utf8) {}
   ~TerminalBackend() override { Close(); }
 
   bool HasColors() override { return facts_.depth != ColorDepth::kMono; }
   void Present(const Screen& screen) override;
+  void Flush() override;
   KeyCode ReadKey() override;
   bool KeyWaiting() override;
   void Tone(int frequency, int ticks) override;
@@ -92,132 +83,88 @@ class TerminalBackend final : public Backend {
   enum class State { kNotStarted, kActive, kReleased, kClosed };
 
   void Start();
-  void SetUpColors();
   void AddTerminfoKeys();
   // Brings the terminal up to date with the events noted by the signal handlers.
   void HandleSignals();
-  void Resume();
   void UpdateSize();
-  void Draw();
-  void DrawCell(int index, const Cell& cell);
-  void DrawNotice();
-  void ShowCursorState();
-  // Leaves curses mode: normal tty, visible cursor, the terminal's own cursor style.
-  void LeaveCurses();
+  // True when the tty has input not read yet.
+  bool TtyHasInput();
+  // Draws the pending frame (the grid, or the notice when the terminal is too small) and
+  // extra bytes after it, in one write.
+  void Draw(const std::string& extra = std::string());
+  void AppendNotice(std::string& out);
+  // Gives the terminal back: normal tty modes, visible cursor, the terminal's own cursor
+  // style and screen; then extra bytes (a clear, for instance).
+  void Leave(const std::string& extra = std::string());
   // Reads what the tty has; ends the process when the terminal is gone.
   void ReadInput();
   // Discards decoded events ahead of the next key that are not keys.
   void DropNonKeys();
   [[noreturn]] void End(int sig);
 
+  TerminfoCaps caps_;
   TerminalFacts facts_;
   KeyDecoder decoder_;
+  TerminalRenderer renderer_;
   State state_ = State::kNotStarted;
-  SCREEN* curses_ = nullptr;
+  termios shellModes_{};
+  termios programModes_{};
   int wakeFd_ = -1;
+  bool entered_ = false;        // the program's screen and key modes are on
+  bool framePending_ = false;   // wanted_ is not drawn yet
+  bool resumePending_ = false;  // the terminal must be looked at afresh and repainted
   bool tooSmall_ = false;
-  bool repaintAll_ = true;
-  bool resumePending_ = false;
-  Screen wanted_;                         // the grid as the program last presented it
-  std::array<Cell, kCellCount> shown_{};  // what the terminal shows
-  std::array<bool, 256> wideGlyph_{};     // the code's Unicode glyph is one column wide
-  int cursorShown_ = -1;                  // curs_set value last sent, -1 unknown
-  std::optional<CursorShape> shapeShown_;
-  const char* setShape_ = nullptr;  // terminfo Ss
-  std::string resetShape_;          // Se, or Ss with 0
+  int rows_ = 0;   // the terminal's
+  Screen wanted_;  // the grid as the program last presented it
+  std::string out_;
 };
 
 void TerminalBackend::Start() {
   if (state_ != State::kNotStarted) return;
-  termios shellModes{};
-  tcgetattr(STDIN_FILENO, &shellModes);
-  // Our handlers go in first; ncurses leaves signals alone that already have one.
+  tcgetattr(STDIN_FILENO, &shellModes_);
+  programModes_ = ProgramModes(shellModes_);
   wakeFd_ = terminal_signals::Install();
-  curses_ = newterm(nullptr, stdout, stdin);
-  if (curses_ == nullptr) {
-    // The kit knows no program name of its own; the one the system started it under serves.
-    std::fprintf(stderr, "%s: cannot start the terminal\n", program_invocation_short_name);
-    _exit(1);
-  }
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
   state_ = State::kActive;
-  raw();  // Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z arrive as characters
-  noecho();
-  nonl();  // Enter stays 13 and Ctrl-J 10
-  meta(stdscr, TRUE);
-  keypad(stdscr, TRUE);  // the key forms terminfo describes; the decoder knows the others
-  typeahead(-1);         // we read the tty ourselves; ncurses must not stop drawing for it
-  intrflush(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  set_escdelay(kEscapeWaitMs);
-  SetUpColors();
   AddTerminfoKeys();
-  for (int code = 0; code < 256; ++code)
-    wideGlyph_[static_cast<size_t>(code)] =
-        wcwidth(static_cast<wchar_t>(Cp437Glyph(static_cast<std::uint8_t>(code)))) == 1;
-
-  setShape_ = Capability("Ss");
-  if (const char* se = Capability("Se")) {
-    resetShape_ = Expand(se);
-  } else if (setShape_ != nullptr) {
-    resetShape_ = Expand(tiparm(setShape_, 0));
-  }
   // What a crash handler writes: cursor back, style and attributes reset, keypad and
   // alternate screen left.
-  std::string crash;
-  for (const char* name : {"cnorm", "sgr0", "rmkx", "rmcup"}) crash += Expand(Capability(name));
-  crash += resetShape_;
-  terminal_signals::SetCrashRestore(crash, shellModes);
+  terminal_signals::SetCrashRestore(
+      caps_.cursorNormal + caps_.attrsOff + caps_.keypadOff + caps_.exitCa + caps_.shapeReset,
+      shellModes_);
   terminal_signals::SetTerminalActive(true);
   UpdateSize();
 }
 
-void TerminalBackend::SetUpColors() {
-  if (facts_.depth == ColorDepth::kMono) return;
-  if (!has_colors() || start_color() == ERR || COLOR_PAIRS < PairCount(facts_.depth)) {
-    facts_.depth = ColorDepth::kMono;
-    return;
-  }
-  // With 16 colours every attribute has a pair of its own and pair 0 is never drawn, so it is
-  // left as the terminal's default: curses ends each refresh by going back to pair 0, and a
-  // default pair 0 costs one attribute reset there instead of a reset and two colour changes.
-  // Eight-colour terminals draw light grey on black as pair 0, so there it must be that.
-  if (facts_.depth == ColorDepth::kColor8) {
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  } else {
-    use_default_colors();
-  }
-  for (int pair = 1; pair < PairCount(facts_.depth); ++pair) {
-    int fg = 0;
-    int bg = 0;
-    PairColors(facts_.depth, pair, fg, bg);
-    init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
-  }
-}
-
 void TerminalBackend::AddTerminfoKeys() {
-  static constexpr std::pair<const char*, KeyCode> kCaps[] = {
-      {"kcuu1", key::kUp},   {"kcud1", key::kDown}, {"kcub1", key::kLeft}, {"kcuf1", key::kRight},
-      {"khome", key::kHome}, {"kend", key::kEnd},   {"kfnd", key::kHome},  {"kslt", key::kEnd},
-      {"ka1", key::kHome},   {"kc1", key::kEnd},    {"ka3", key::kPgUp},   {"kc3", key::kPgDn},
-      {"kpp", key::kPgUp},   {"knp", key::kPgDn},   {"kich1", key::kIns},  {"kdch1", key::kDel},
-      {"kf1", key::kF1},     {"kf2", key::kF2},     {"kf3", key::kF3},     {"kf4", key::kF4},
-      {"kf5", key::kF5},     {"kf6", key::kF6},     {"kf7", key::kF7},     {"kf8", key::kF8},
-      {"kf9", key::kF9},     {"kf10", key::kF10},   {"kf11", key::kF11},   {"kf12", key::kF12},
+  // term.h's variables index the loaded entry directly, where a lookup by name searches.
+  const std::pair<const char*, KeyCode> keys[] = {
+      {key_up, key::kUp},       {key_down, key::kDown},  {key_left, key::kLeft},
+      {key_right, key::kRight}, {key_home, key::kHome},  {key_end, key::kEnd},
+      {key_find, key::kHome},   {key_select, key::kEnd}, {key_a1, key::kHome},
+      {key_c1, key::kEnd},      {key_a3, key::kPgUp},    {key_c3, key::kPgDn},
+      {key_ppage, key::kPgUp},  {key_npage, key::kPgDn}, {key_ic, key::kIns},
+      {key_dc, key::kDel},      {key_f1, key::kF1},      {key_f2, key::kF2},
+      {key_f3, key::kF3},       {key_f4, key::kF4},      {key_f5, key::kF5},
+      {key_f6, key::kF6},       {key_f7, key::kF7},      {key_f8, key::kF8},
+      {key_f9, key::kF9},       {key_f10, key::kF10},    {key_f11, key::kF11},
+      {key_f12, key::kF12},
   };
-  for (const auto& [name, code] : kCaps)
-    if (const char* s = Capability(name)) decoder_.AddSequence(s, code);
+  for (const auto& [s, code] : keys)
+    if (s != nullptr && s != reinterpret_cast<const char*>(-1)) decoder_.AddSequence(s, code);
 }
 
 void TerminalBackend::UpdateSize() {
+  int rows = lines;
+  int cols = columns;
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-      (ws.ws_row != LINES || ws.ws_col != COLS)) {
-    resizeterm(ws.ws_row, ws.ws_col);
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    cols = ws.ws_col;
   }
-  tooSmall_ = LINES < kRows || COLS < kColumns;
-  erase();
-  clearok(curscr, TRUE);
-  repaintAll_ = true;
+  rows_ = rows;
+  tooSmall_ = rows < kRows || cols < kColumns;
+  renderer_.SetSize(rows, cols);
 }
 
 void TerminalBackend::HandleSignals() {
@@ -225,152 +172,102 @@ void TerminalBackend::HandleSignals() {
   if (events.endSignal != 0) End(events.endSignal);
   if (state_ != State::kActive) return;
   if (events.stop) {
-    LeaveCurses();
+    Leave();
     terminal_signals::StopProcess();
     // Running again; whatever arrived while stopped is handled with the resumption.
     const terminal_signals::Events later = terminal_signals::Take();
     if (later.endSignal != 0) End(later.endSignal);
-    events.resized = events.resized || later.resized;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
     terminal_signals::SetTerminalActive(true);
     resumePending_ = true;
   } else if (events.resumed) {
-    reset_prog_mode();  // stopped from outside: the shell may have changed the tty meanwhile
+    // Stopped from outside: the shell may have changed the tty and the screen meanwhile.
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
     resumePending_ = true;
   }
-  if (resumePending_ || events.resized) Resume();
+  if (resumePending_ || events.resized) {
+    resumePending_ = false;
+    UpdateSize();  // the terminal's contents count as unknown: the next frame repaints all
+    framePending_ = true;
+  }
 }
 
-void TerminalBackend::Resume() {
-  resumePending_ = false;
-  UpdateSize();
-  cursorShown_ = -1;
-  shapeShown_.reset();
-  Draw();
+bool TerminalBackend::TtyHasInput() {
+  pollfd fd = {STDIN_FILENO, POLLIN, 0};
+  return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
 }
 
 void TerminalBackend::Present(const Screen& screen) {
   Start();
   if (state_ != State::kActive) return;
   wanted_ = screen;
+  framePending_ = true;
+}
+
+void TerminalBackend::Flush() {
+  if (state_ != State::kActive) return;
   HandleSignals();
-  Draw();
+  if (framePending_) Draw();
 }
 
-void TerminalBackend::Draw() {
+void TerminalBackend::Draw(const std::string& extra) {
+  out_.clear();
+  if (!entered_) {
+    // Alternate screen, line-drawing set, keypad keys, and what the renderer counts on
+    // whatever a program before left: wrapping at the last column, no insert mode, the
+    // whole screen as the scrolling region, the normal character set.
+    out_ += caps_.enterCa;
+    out_ += caps_.lineSetEnable;
+    out_ += caps_.keypadOn;
+    if (caps_.autoMargins) out_ += caps_.wrapOn;
+    out_ += caps_.insertOff;
+    out_ += Param(caps_.scrollRegion, 0, rows_ - 1);
+    out_ += caps_.lineSetOff;
+    entered_ = true;
+  }
   if (tooSmall_) {
-    DrawNotice();
-    return;
+    AppendNotice(out_);
+  } else {
+    renderer_.Render(wanted_, out_);
   }
-  for (int i = 0; i < kCellCount; ++i) {
-    const Cell& cell = wanted_.cells[static_cast<size_t>(i)];
-    if (repaintAll_ || shown_[static_cast<size_t>(i)] != cell) DrawCell(i, cell);
-  }
-  shown_ = wanted_.cells;
-  repaintAll_ = false;
-  ShowCursorState();
+  out_ += extra;
+  WriteAll(out_);
+  framePending_ = false;
 }
 
-void TerminalBackend::DrawCell(int index, const Cell& cell) {
-  const TerminalStyle style = StyleFor(cell.attr, facts_.depth);
-  attr_t attrs = A_NORMAL;
-  if (style.bold) attrs |= A_BOLD;
-  if (style.reverse) attrs |= A_REVERSE;
-  if (style.underline) attrs |= A_UNDERLINE;
-  if (style.blink) attrs |= A_BLINK;
-  const int row = index / kColumns;
-  const int col = index % kColumns;
-  const std::uint8_t code = style.invisible ? ' ' : cell.ch;
-  if (facts_.utf8 && wideGlyph_[code]) {
-    const wchar_t text[2] = {static_cast<wchar_t>(Cp437Glyph(code)), L'\0'};
-    cchar_t wide;
-    setcchar(&wide, text, attrs, static_cast<short>(style.pair), nullptr);
-    mvadd_wch(row, col, &wide);
-    return;
-  }
-  chtype ch = static_cast<unsigned char>(Cp437Ascii(code));
-  switch (Cp437LinePiece(code)) {
-    case LinePiece::kNone:
-      break;
-    case LinePiece::kHorizontal:
-      ch = ACS_HLINE;
-      break;
-    case LinePiece::kVertical:
-      ch = ACS_VLINE;
-      break;
-    case LinePiece::kUpperLeft:
-      ch = ACS_ULCORNER;
-      break;
-    case LinePiece::kUpperRight:
-      ch = ACS_URCORNER;
-      break;
-    case LinePiece::kLowerLeft:
-      ch = ACS_LLCORNER;
-      break;
-    case LinePiece::kLowerRight:
-      ch = ACS_LRCORNER;
-      break;
-    case LinePiece::kLeftTee:
-      ch = ACS_LTEE;
-      break;
-    case LinePiece::kRightTee:
-      ch = ACS_RTEE;
-      break;
-    case LinePiece::kTopTee:
-      ch = ACS_TTEE;
-      break;
-    case LinePiece::kBottomTee:
-      ch = ACS_BTEE;
-      break;
-    case LinePiece::kCross:
-      ch = ACS_PLUS;
-      break;
-    case LinePiece::kBlock:
-      ch = ACS_BLOCK;
-      break;
-    case LinePiece::kShade:
-      ch = ACS_CKBOARD;
-      break;
-  }
-  mvaddch(row, col, ch | attrs | static_cast<chtype>(COLOR_PAIR(style.pair)));
-}
-
-void TerminalBackend::DrawNotice() {
-  erase();
+void TerminalBackend::AppendNotice(std::string& out) {
+  winsize ws{};
+  ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws);
+  const int rows = ws.ws_row > 0 ? ws.ws_row : 1;
+  const int cols = ws.ws_col > 0 ? ws.ws_col : 1;
   const int length = static_cast<int>(sizeof kSmallNotice - 1);
-  mvaddnstr(LINES / 2, COLS > length ? (COLS - length) / 2 : 0, kSmallNotice, COLS);
-  if (cursorShown_ != 0) curs_set(0);
-  cursorShown_ = 0;
-  refresh();
-  repaintAll_ = true;  // the grid is drawn afresh once there is room
+  out += caps_.attrsOff;
+  out += caps_.clear;
+  out += Param(caps_.cup, rows / 2, cols > length ? (cols - length) / 2 : 0);
+  out.append(kSmallNotice, static_cast<size_t>(std::min(length, cols)));
+  out += caps_.cursorHide;
+  renderer_.Invalidate();  // the grid is drawn afresh once there is room
 }
 
-void TerminalBackend::ShowCursorState() {
-  const CursorState& cursor = wanted_.cursor;
-  const bool onGrid =
-      cursor.row >= 1 && cursor.row <= kRows && cursor.col >= 1 && cursor.col <= kColumns;
-  const int visible = (!cursor.Hidden() && onGrid) ? 1 : 0;
-  // Hide before drawing and show after, so the cursor is not seen running over the screen.
-  if (!visible && cursorShown_ != 0) curs_set(0);
-  leaveok(stdscr, visible ? FALSE : TRUE);  // a hidden cursor need not be put back
-  if (visible) move(cursor.row - 1, cursor.col - 1);
-  refresh();
-  if (visible && cursorShown_ != 1) curs_set(1);
-  cursorShown_ = visible;
-  const CursorShape shape = ShapeFor(cursor.startLine, cursor.endLine);
-  if (setShape_ != nullptr && shapeShown_ != shape) {
-    // Blinking underline or block, like the PC's hardware cursor.
-    WriteAll(Expand(tiparm(setShape_, shape == CursorShape::kUnderline ? 3 : 1)));
-    shapeShown_ = shape;
+void TerminalBackend::Leave(const std::string& extra) {
+  std::string out;
+  if (entered_) {
+    out = caps_.attrsOff + caps_.cursorNormal + caps_.shapeReset;
+    if (caps_.enterCa.empty()) {
+      // No screen of its own: the prompt comes back on the last line.
+      winsize ws{};
+      ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws);
+      out += Param(caps_.cup, ws.ws_row > 0 ? ws.ws_row - 1 : 0, 0);
+    }
+    out += caps_.keypadOff;
+    out += caps_.exitCa;
   }
-}
-
-void TerminalBackend::LeaveCurses() {
-  curs_set(1);
-  endwin();
-  WriteAll(resetShape_);
+  out += extra;
+  WriteAll(out);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
   terminal_signals::SetTerminalActive(false);
-  cursorShown_ = -1;
-  shapeShown_.reset();
+  renderer_.Invalidate();
+  entered_ = false;
 }
 
 KeyCode TerminalBackend::ReadKey() {
@@ -383,6 +280,14 @@ KeyCode TerminalBackend::ReadKey() {
       // Pastes and mouse reports have no meaning yet; keys typed while the grid cannot be
       // seen are dropped.
       if (event.kind == InputEvent::Kind::kKey && !tooSmall_) return event.key;
+    }
+    if (framePending_ && !decoder_.Pending()) {
+      // Nothing decoded is left: take what the tty has first, draw only when it is empty.
+      if (TtyHasInput()) {
+        ReadInput();
+        continue;
+      }
+      Draw();
     }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const int ready = poll(fds, 2, decoder_.Pending() ? decoder_.WaitMs() : -1);
@@ -434,7 +339,14 @@ void TerminalBackend::DropNonKeys() {
 void TerminalBackend::Tone(int frequency, int ticks) {
   (void)frequency;  // a terminal bell has one pitch
   Start();
-  if (state_ == State::kActive) beep();
+  if (state_ == State::kActive) {
+    HandleSignals();
+    if (framePending_) {
+      Draw(caps_.beep);  // the screen that asks is seen while the bell sounds
+    } else {
+      WriteAll(caps_.beep);
+    }
+  }
   // Blocks for the tone's length whatever its sign, like the PC timer wait.
   const auto wait = std::chrono::duration<double>(std::abs(ticks) / 18.2);
   std::this_thread::sleep_for(wait);
@@ -442,44 +354,39 @@ void TerminalBackend::Tone(int frequency, int ticks) {
 
 void TerminalBackend::Release() {
   if (state_ != State::kActive) return;  // never started: the user's screen is as it was
-  LeaveCurses();
-  WriteAll(Expand(Capability("clear")));  // a child starts on a cleared screen, at the top
+  Leave(caps_.clear);                    // a child starts on a cleared screen, at the top
+  framePending_ = false;
   state_ = State::kReleased;
 }
 
 void TerminalBackend::Reclaim() {
   if (state_ != State::kReleased) return;
-  reset_prog_mode();  // raw again at once, so keys typed now arrive as keys
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);  // raw at once: keys typed now are keys
   state_ = State::kActive;
   terminal_signals::SetTerminalActive(true);
-  resumePending_ = true;  // the next Present repaints the whole grid
+  resumePending_ = true;  // the next frame repaints the whole grid
 }
 
 void TerminalBackend::Close() {
   if (state_ == State::kActive) {
-    LeaveCurses();
     // The prompt comes back on a cleared screen, at the top, in the terminal's own colours.
-    WriteAll(Expand(Capability("clear")));
-  }
-  if (curses_ != nullptr) {
-    delscreen(curses_);
-    curses_ = nullptr;
+    Leave(caps_.clear);
   }
   state_ = State::kClosed;
 }
 
 void TerminalBackend::End(int sig) {
-  if (state_ == State::kActive) LeaveCurses();
+  if (state_ == State::kActive) Leave();
   terminal_signals::EndBySignal(sig);
 }
 
 // The colour depth, and whether colours may be used at all (NO_COLOR asks for none).
-ColorDepth DepthOf(int colors, int pairs, bool canSetColor) {
+ColorDepth DepthOf(const TerminfoCaps& caps) {
   const char* noColor = std::getenv("NO_COLOR");
   if (noColor != nullptr && *noColor != '\0') return ColorDepth::kMono;
-  if (!canSetColor) return ColorDepth::kMono;
-  if (colors >= 16 && pairs >= PairCount(ColorDepth::kColor16)) return ColorDepth::kColor16;
-  if (colors >= 8 && pairs >= PairCount(ColorDepth::kColor8)) return ColorDepth::kColor8;
+  if (caps.setaf.empty() && caps.setf.empty()) return ColorDepth::kMono;
+  if (caps.colors >= 16) return ColorDepth::kColor16;
+  if (caps.colors >= 8) return ColorDepth::kColor8;
   return ColorDepth::kMono;
 }
 
@@ -496,25 +403,24 @@ std::unique_ptr<Backend> MakeTerminalBackend(std::string& error) {
     return nullptr;
   }
   int status = 0;
-  if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+  if (setupterm(term, STDOUT_FILENO, &status) != 0) {  // 0 is OK
     error = status == 0 ? "unknown terminal type \"" + std::string(term) + "\""
                         : std::string("no terminal database found");
     return nullptr;
   }
-  TerminalFacts facts;
-  const bool addressable = Capability("cup") != nullptr && tigetflag(const_cast<char*>("hc")) <= 0;
-  facts.depth = DepthOf(tigetnum(const_cast<char*>("colors")), tigetnum(const_cast<char*>("pairs")),
-                        Capability("setaf") != nullptr || Capability("setf") != nullptr);
-  del_curterm(cur_term);
-  if (!addressable) {
+  // The entry stays loaded: key sequences and padding are read from it later.
+  const TerminfoCaps caps = LoadTerminfoCaps();
+  if (caps.cup.empty() || caps.hardCopy) {
     error = "terminal type \"" + std::string(term) + "\" cannot show a full screen";
     return nullptr;
   }
+  TerminalFacts facts;
+  facts.depth = DepthOf(caps);
   // Only the character type follows the user's locale: that is what glyph output and typed
   // characters need, and numbers and texts elsewhere keep their plain form.
   std::setlocale(LC_CTYPE, "");
   facts.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  return std::make_unique<TerminalBackend>(facts);
+  return std::make_unique<TerminalBackend>(caps, facts);
 }
 
 }  // namespace kit

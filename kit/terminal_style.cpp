@@ -1,45 +1,11 @@
 #include "kit/terminal_style.h"
 
 namespace kit {
-namespace {
-
-int ForegroundCount(ColorDepth depth) { return depth == ColorDepth::kColor16 ? 16 : 8; }
-
-// Colour number n (background * foreground count + foreground) to pair and back. Where the
-// terminal has room (16 colours come with many pairs), every combination has a pair of its
-// own: a change to pair 0 costs a full attribute reset in curses. Eight-colour terminals
-// often have only 64 pairs, so there pair 0 stands for light grey on black (the PC's normal
-// text), and black on black takes the number light grey on black would have had.
-int PairOf(ColorDepth depth, int n) { return depth == ColorDepth::kColor16 ? n + 1 : n ^ 7; }
-int NumberOf(ColorDepth depth, int pair) {
-  return depth == ColorDepth::kColor16 ? pair - 1 : pair ^ 7;
-}
-
-}  // namespace
 
 int TerminalColor(int pcColor) {
   // The PC's colour bits are blue-green-red, the terminal's red-green-blue: bits 0 and 2 swap.
   static constexpr int kMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   return kMap[pcColor & 7];
-}
-
-int PairCount(ColorDepth depth) {
-  switch (depth) {
-    case ColorDepth::kColor16:
-      return 129;
-    case ColorDepth::kColor8:
-      return 64;
-    default:
-      return 0;
-  }
-}
-
-void PairColors(ColorDepth depth, int pair, int& fg, int& bg) {
-  const int n = NumberOf(depth, pair);
-  const int fgCount = ForegroundCount(depth);
-  const int pcFg = n % fgCount;
-  fg = TerminalColor(pcFg) + (pcFg & 8);
-  bg = TerminalColor(n / fgCount);
 }
 
 TerminalStyle StyleFor(std::uint8_t attr, ColorDepth depth) {
@@ -49,10 +15,12 @@ TerminalStyle StyleFor(std::uint8_t attr, ColorDepth depth) {
   style.blink = (attr & 0x80) != 0;
   switch (depth) {
     case ColorDepth::kColor16:
-      style.pair = PairOf(depth, bg * 16 + fg);
+      style.fg = TerminalColor(fg) + (fg & 8);
+      style.bg = TerminalColor(bg);
       break;
     case ColorDepth::kColor8:
-      style.pair = PairOf(depth, bg * 8 + (fg & 7));
+      style.fg = TerminalColor(fg);
+      style.bg = TerminalColor(bg);
       style.bold = (fg & 8) != 0;
       break;
     case ColorDepth::kMono:

@@ -11,7 +11,7 @@ wait_for "PROBE READY"
 check "single box corners" grep -q '^┌─────────────────┐ ╔═' <(screen_row 3)
 check "double and mixed boxes" grep -qF '╚═════════════════╝ ╘═════════════════╛ ╙─────────────────╜' <(screen_row 6)
 check "half blocks, check mark, full block, shades" grep -qF 'glyphs: ▄▄▀▀√█░▓' <(screen_row 8)
-check "attr 30 is bright yellow on blue" grep -qE "$ESC\[(93m$ESC\[44m|93;44m) attr 30" <(screen_escapes | sed -n 10p)
+check "attr 30 is bright yellow on blue" test "$(cells_at 10,1 10,2 | tr -d '\n')" = " /44a93/44"
 check "attr 112 is black on grey" grep -qE "$ESC\[(30m$ESC\[47m|30;47m)attr 112" <(screen_escapes | sed -n 11p)
 check "attr 15 is bright white" grep -qE "$ESC\[97m(${ESC}\[40m)?attr 15" <(screen_escapes | sed -n 12p)
 check "colour display" grep -qF 'color: yes' <(screen_row 13)

@@ -13,7 +13,7 @@ wait_for "Press the [ESC] key to continue..."
 check "entry screen text matches the reference" \
   diff -u "$DATA/entry_screen.txt" <(screen_text)
 check "entry screen colours match the reference" \
-  diff -u "$DATA/entry_screen.ansi" <(screen_escapes)
+  diff -u "$DATA/entry_screen.cells" <(screen_cells)
 
 # Field 1: append at End, then insert at the start (Ins switches to insert mode).
 keys End

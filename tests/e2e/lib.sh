@@ -48,6 +48,15 @@ screen_escapes() { t capture-pane -p -e -t e2e; }
 # screen_cells : every cell with its glyph and colours (blank cells without their foreground).
 screen_cells() { screen_escapes | /usr/bin/python3 "$PLV_SOURCE/tests/e2e/tools/cells.py"; }
 screen_row() { screen_text | sed -n "${1}p"; }
+# cells_at ROW,COL... : those cells' glyphs and colours as screen_cells writes them, one a line.
+cells_at() {
+  screen_cells | /usr/bin/python3 -c '
+import re, sys
+lines = sys.stdin.read().split("\n")
+for spot in sys.argv[1:]:
+    row, col = map(int, spot.split(","))
+    print("%s%s/%s" % re.findall(r"(.)([^ /]*)/([^ ]*)(?: |$)", lines[row - 1])[col - 1])' "$@"
+}
 # cursor_state : "VISIBLE COLUMN ROW" of the pane's cursor, counted from 0.
 cursor_state() { t display -p -t e2e '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
 

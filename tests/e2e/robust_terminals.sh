@@ -9,16 +9,6 @@ SO=$'\x0e'
 
 BIN=$(private_program bin)
 
-# cells_at ROW,COL... : those cells' glyphs and colours as screen_cells writes them, one a line.
-cells_at() {
-  screen_cells | /usr/bin/python3 -c '
-import re, sys
-lines = sys.stdin.read().split("\n")
-for spot in sys.argv[1:]:
-    row, col = map(int, spot.split(","))
-    print("%s%s/%s" % re.findall(r"(.)([^ /]*)/([^ ]*)(?: |$)", lines[row - 1])[col - 1])' "$@"
-}
-
 # Title (112), a label (30: bright yellow on blue) and the field's text (112), per terminal.
 for setting in "xterm-256color P30/47 B93/44 N30/47" "tmux-256color P30/47 B93/44 N30/47" \
   "xterm P30/47 B33/44b N30/47" "screen P30/47 B33/44b N30/47" "linux P30/47 B33/44b N30/47" \

@@ -8,34 +8,26 @@ namespace kit {
 namespace {
 
 TEST(TerminalStyle, PcColourOrderBecomesTerminalOrder) {
-  // black, blue, green, cyan, red, magenta, brown, grey -> curses numbers
+  // black, blue, green, cyan, red, magenta, brown, grey -> terminal numbers
   const int expected[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (int pc = 0; pc < 8; ++pc) EXPECT_EQ(TerminalColor(pc), expected[pc]) << pc;
 }
 
-TEST(TerminalStyle, EveryCombinationHasItsOwnPairWithTheRightColours) {
+TEST(TerminalStyle, EveryCombinationHasItsOwnColours) {
   for (ColorDepth depth : {ColorDepth::kColor16, ColorDepth::kColor8}) {
     const int fgCount = depth == ColorDepth::kColor16 ? 16 : 8;
-    std::set<int> pairs;
+    std::set<std::pair<int, int>> looks;
     for (int bg = 0; bg < 8; ++bg) {
-      for (int fg = 0; fg < fgCount; ++fg) {
+      for (int fg = 0; fg < 16; ++fg) {
         const TerminalStyle style = StyleFor(static_cast<std::uint8_t>(bg << 4 | fg), depth);
-        EXPECT_GE(style.pair, 0);
-        EXPECT_LT(style.pair, PairCount(depth));
-        pairs.insert(style.pair);
-        if (style.pair == 0) {
-          EXPECT_EQ(fg, 7);  // pair 0 is set to light grey on black
-          EXPECT_EQ(bg, 0);
-          continue;
-        }
-        int tfg = -1;
-        int tbg = -1;
-        PairColors(depth, style.pair, tfg, tbg);
-        EXPECT_EQ(tfg, TerminalColor(fg) + (fg & 8)) << fg << "/" << bg;
-        EXPECT_EQ(tbg, TerminalColor(bg)) << fg << "/" << bg;
+        const int shownFg = fg % fgCount;
+        EXPECT_EQ(style.fg, TerminalColor(shownFg) + (shownFg & 8)) << fg << "/" << bg;
+        EXPECT_EQ(style.bg, TerminalColor(bg)) << fg << "/" << bg;
+        EXPECT_EQ(style.bold, depth == ColorDepth::kColor8 && fg >= 8) << fg << "/" << bg;
+        looks.insert({style.fg + (style.bold ? 16 : 0), style.bg});
       }
     }
-    EXPECT_EQ(static_cast<int>(pairs.size()), 8 * fgCount);
+    EXPECT_EQ(static_cast<int>(looks.size()), 8 * 16);
   }
 }
 
@@ -43,7 +35,7 @@ TEST(TerminalStyle, AttributesOnEachDepth) {
   struct Case {
     int attr;
     ColorDepth depth;
-    int fg, bg;  // terminal colours, -1 for no colour check
+    int fg, bg;  // terminal colours, kDefaultColor where there are none
     bool bold, reverse, underline, invisible, blink;
   };
   const Case cases[] = {
@@ -51,30 +43,18 @@ TEST(TerminalStyle, AttributesOnEachDepth) {
       {112, ColorDepth::kColor16, 0, 7, false, false, false, false, false},  // black on grey
       {30, ColorDepth::kColor8, 3, 4, true, false, false, false, false},     // brown + bold
       {0x87, ColorDepth::kColor16, 7, 0, false, false, false, false, true},
-      {7, ColorDepth::kMono, -1, -1, false, false, false, false, false},
-      {15, ColorDepth::kMono, -1, -1, true, false, false, false, false},
-      {112, ColorDepth::kMono, -1, -1, false, true, false, false, false},
-      {0, ColorDepth::kMono, -1, -1, false, false, false, true, false},
-      {1, ColorDepth::kMono, -1, -1, false, false, true, false, false},
-      {30, ColorDepth::kMono, -1, -1, true, true, false, false, false},
+      {7, ColorDepth::kMono, kDefaultColor, kDefaultColor, false, false, false, false, false},
+      {15, ColorDepth::kMono, kDefaultColor, kDefaultColor, true, false, false, false, false},
+      {112, ColorDepth::kMono, kDefaultColor, kDefaultColor, false, true, false, false, false},
+      {0, ColorDepth::kMono, kDefaultColor, kDefaultColor, false, false, false, true, false},
+      {1, ColorDepth::kMono, kDefaultColor, kDefaultColor, false, false, true, false, false},
+      {30, ColorDepth::kMono, kDefaultColor, kDefaultColor, true, true, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.attr << " depth " << static_cast<int>(c.depth));
     const TerminalStyle style = StyleFor(static_cast<std::uint8_t>(c.attr), c.depth);
-    if (c.fg >= 0) {
-      int fg = -1;
-      int bg = -1;
-      if (style.pair == 0) {
-        fg = 7;
-        bg = 0;
-      } else {
-        PairColors(c.depth, style.pair, fg, bg);
-      }
-      EXPECT_EQ(fg, c.fg);
-      EXPECT_EQ(bg, c.bg);
-    } else {
-      EXPECT_EQ(style.pair, 0);
-    }
+    EXPECT_EQ(style.fg, c.fg);
+    EXPECT_EQ(style.bg, c.bg);
     EXPECT_EQ(style.bold, c.bold);
     EXPECT_EQ(style.reverse, c.reverse);
     EXPECT_EQ(style.underline, c.underline);

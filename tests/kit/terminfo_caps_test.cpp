@@ -1,0 +1,47 @@
+#include "kit/terminfo_caps.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace kit {
+namespace {
+
+// The string without its padding, as tputs sends it to a terminal that needs none.
+std::string WithoutPadding(std::string s) {
+  for (size_t at; (at = s.find("$<")) != std::string::npos;) s.erase(at, s.find('>', at) - at + 1);
+  return s;
+}
+
+// Param's own expansion of the common templates gives what tiparm gives, for every
+// parameterised string the renderer uses, on every terminal type the tests cover.
+TEST(TerminfoCaps, ParamExpandsLikeTiparm) {
+  for (const char* term :
+       {"xterm-256color", "xterm", "tmux-256color", "screen", "linux", "vt100"}) {
+    TERMINAL* before = cur_term;
+    const int fd = open("/dev/null", O_WRONLY);
+    int status = 0;
+    ASSERT_EQ(setupterm(term, fd, &status), 0) << term;
+    close(fd);
+    if (before != nullptr && before != cur_term) del_curterm(before);
+    const TerminfoCaps caps = LoadTerminfoCaps();
+    EXPECT_FALSE(caps.cup.empty()) << term;
+    for (const std::string* cap :
+         {&caps.cup, &caps.hpa, &caps.vpa, &caps.cuu, &caps.cud, &caps.cuf, &caps.cub, &caps.ech,
+          &caps.setaf, &caps.setab, &caps.setShape}) {
+      if (cap->empty()) continue;
+      for (int a : {0, 1, 7, 9, 15, 24, 79, 120}) {
+        for (int b : {0, 1, 79}) {
+          const std::string want = WithoutPadding(tiparm(cap->c_str(), a, b));
+          EXPECT_EQ(Param(*cap, a, b), want) << term << " " << *cap << " " << a << "," << b;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kit
