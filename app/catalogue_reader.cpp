@@ -1,6 +1,7 @@
 #include "app/catalogue_reader.h"
 
-#include "app/file_exists.h"
+#include <new>
+
 #include "kit/text_search.h"
 
 namespace app {
@@ -24,14 +25,24 @@ FlagCatalogue ReadFlagCatalogue(TextReader& reader, const FlagSet& flags) {
     if (!catalogue.Add(flagNumber, description, flags.IsSet(flagNumber))) break;
   }
   reader.Close();
-  catalogue.ShrinkToFit();
   return catalogue;
 }
 
-FlagCatalogue LoadFlagCatalogue(const std::string& name, const FlagSet& flags) {
-  if (!FileExists(name)) return {};
-  TextReader reader(name);
-  return ReadFlagCatalogue(reader, flags);
+FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places, const FlagSet& flags) {
+  for (const std::string& place : places) {
+    try {
+      TextReader reader(place);
+      if (!reader.IsOpen()) continue;
+      FlagCatalogue catalogue = ReadFlagCatalogue(reader, flags);
+      // Half a catalogue would show some flags and hide others: none is safer.
+      if (reader.Error() != 0) return {};
+      return catalogue;
+    } catch (const std::bad_alloc&) {
+      // Without the list the flags stay as the file has them, and the form is not lost.
+      return {};
+    }
+  }
+  return {};
 }
 
 }  // namespace app

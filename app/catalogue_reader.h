@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/entry_record.h"
 #include "app/flag_catalogue.h"
@@ -19,7 +20,8 @@ Text CleanDescription(Text description);
 // is set in flags.
 FlagCatalogue ReadFlagCatalogue(TextReader& reader, const FlagSet& flags);
 
-// The catalogue in the named file; empty when there is none.
-FlagCatalogue LoadFlagCatalogue(const std::string& name, const FlagSet& flags);
+// The catalogue in the first of the places that holds a readable regular file; empty when none
+// does, when reading that file fails, or when the catalogue is too large to hold in memory.
+FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places, const FlagSet& flags);
 
 }  // namespace app

@@ -1,24 +1,42 @@
 // Loading a directory file into the record and flag slots, and saving it in canonical form.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/entry_record.h"
 #include "app/file_replace.h"
+#include "app/file_stamp.h"
 #include "app/flag_catalogue.h"
 #include "app/text_reader.h"
 
 namespace app {
 
-// The record and flags of the file; a file that cannot be read or whose version is not
-// "2.00" gives a blank document.
-Document LoadDirectoryFile(const std::string& name);
-// The same from a reader already open (or not), which it closes.
-Document LoadDirectoryFile(TextReader& reader);
+// A directory file as the run edits it: what it held, and what it was on disk when loaded.
+struct LoadedFile {
+  Document document;
+  FileStamp stamp;  // kMissing for a file that does not exist yet
+};
+
+// What loading gives: the file to edit, or why it must not be edited.
+struct LoadResult {
+  std::optional<LoadedFile> file;
+  std::string refusal;  // one line naming the file, when file is empty
+};
+
+// Loads the named file. A missing or empty (0 bytes) file gives a blank document; a file that
+// is not a regular file, cannot be read, or whose first item is not "2.00" is refused.
+LoadResult LoadDirectoryFile(const std::string& name);
+
+// The record and flags of the text the reader holds (which it closes); nothing when its first
+// item is not "2.00".
+std::optional<Document> ReadDirectoryFile(TextReader& reader);
 
 // The canonical bytes: "2.00", the sixteen trimmed fields, then one "N " line per flag, every
-// line ending CR LF. With a catalogue its entries that are on give their flag numbers (1-40,
-// each once, in catalogue order); without one (empty) the loaded flags are kept.
+// line ending CR LF. The catalogue's entries that are on give their flag numbers (1-40, each
+// once, in catalogue order); then come, ascending, the loaded flags whose numbers the catalogue
+// does not list at all, so that flags the user never saw survive (all of them without a
+// catalogue).
 std::string CanonicalBytes(const EntryRecord& record, const FlagCatalogue& catalogue,
                            const FlagSet& loaded);
 

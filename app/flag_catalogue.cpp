@@ -23,9 +23,4 @@ std::string_view FlagCatalogue::Description(int i) const {
   return std::string_view(descriptions_).substr(item.offset, item.length);
 }
 
-void FlagCatalogue::ShrinkToFit() {
-  items_.shrink_to_fit();
-  descriptions_.shrink_to_fit();
-}
-
 }  // namespace app

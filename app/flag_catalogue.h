@@ -32,8 +32,6 @@ class FlagCatalogue {
   const FlagItem& Item(int i) const { return items_[static_cast<std::size_t>(i - 1)]; }
   std::string_view Description(int i) const;
   void Toggle(int i) { items_[static_cast<std::size_t>(i - 1)].on ^= true; }
-  // Frees what reading reserved beyond the entries.
-  void ShrinkToFit();
 
  private:
   std::vector<FlagItem> items_;

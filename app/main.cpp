@@ -1,30 +1,15 @@
 // plv-edit: full-screen editor for one dialing-directory file.
-#include <unistd.h>
-
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/program_flow.h"
+#include "app/program_path.h"
 #include "app/session.h"
-#include "kit/console.h"
-#include "kit/printable.h"
 #include "kit/terminal_backend.h"
 
 extern char** environ;
-
-namespace {
-
-std::string OwnPath(const char* argv0) {
-  char buffer[4096];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n > 0) return std::string(buffer, static_cast<size_t>(n));
-  return argv0 != nullptr ? argv0 : "";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const app::CommandLine command =
@@ -38,17 +23,10 @@ int main(int argc, char** argv) {
   }
   app::Session session;
   session.dirFileName = command.fileName;
-  session.programDir = app::ProgramDirFromPath(OwnPath(argc > 0 ? argv[0] : nullptr));
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
-
-  std::string error;
-  std::unique_ptr<kit::Backend> backend =
-      kit::MakeTerminalBackend(error, {.mouse = !command.noMouse});
-  if (!backend) {
-    std::fprintf(stderr, "plv-edit: %s\n", kit::Printable(error).c_str());
-    return 1;
-  }
-  kit::Console console(*backend);
-  app::RunHelpProbe(session);
-  return app::RunEditingSession(session, console);
+  session.programDir = app::ProgramDirFromPath(
+      app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
+  return app::RunProgram(session, [&command](std::string& error) {
+    return kit::MakeTerminalBackend(error, {.mouse = !command.noMouse});
+  });
 }

@@ -3,13 +3,11 @@
 #include <cstdio>
 
 #include "app/approval_prompt.h"
+#include "app/catalogue_places.h"
 #include "app/catalogue_reader.h"
-#include "app/directory_file.h"
 #include "app/entry_editor.h"
-#include "app/file_exists.h"
 #include "app/flags_screen.h"
 #include "app/help_trust.h"
-#include "app/link_path.h"
 #include "app/save_question.h"
 #include "kit/printable.h"
 
@@ -30,6 +28,18 @@ class NoTerminalYet : public kit::Backend {
   void Close() override {}
 };
 
+// One line on stderr, where the user can read it once the terminal is not (or no longer) ours.
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "plv-edit: %s\n", message.c_str());
+  return 1;
+}
+
+// Whether the save may go ahead: the file is as it was loaded, or the user says to replace it.
+bool MayReplace(Session& session, kit::Console& console, const LoadedFile& file) {
+  if (FileStamp::Now(session.dirFileName) == file.stamp) return true;
+  return RunReplaceChangedQuestion(session, console);
+}
+
 }  // namespace
 
 std::string ProgramDirFromPath(const std::string& path) {
@@ -46,23 +56,29 @@ void RunHelpProbe(Session& session) {
   ProbeHelpProgram(session, beforeStart, AskOnControllingTerminal);
 }
 
-int RunEditingSession(Session& session, kit::Console& console) {
-  if (const LinkResolution link = ResolveLinks(session.dirFileName); !link.refusal.empty()) {
-    std::fprintf(stderr, "plv-edit: cannot read %s: %s\n",
-                 kit::Printable(session.dirFileName).c_str(), kit::Printable(link.refusal).c_str());
-    return 1;
-  }
-  Document document;
-  if (FileExists(session.dirFileName)) document = LoadDirectoryFile(session.dirFileName);
+int RunProgram(Session& session, const TerminalOpener& openTerminal) {
+  RunHelpProbe(session);
+  // Loading comes before the terminal is taken, so that a refusal is read on a normal terminal.
+  LoadResult loaded = LoadDirectoryFile(session.dirFileName);
+  if (!loaded.file) return Fail(loaded.refusal);
+  std::string error;
+  const std::unique_ptr<kit::Backend> backend = openTerminal(error);
+  if (!backend) return Fail(kit::Printable(error));
+  kit::Console console(*backend);
+  return RunEditingSession(session, console, *loaded.file);
+}
+
+int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file) {
+  Document& document = file.document;
   // Row 24 is blank on every screen (the entry screen's help area, the flags screen's band
   // above the bottom bar), so a terminal of 24 rows can leave it out.
   console.SetSpareRow(kSpareRow);
   console.ClearScreen();
   RunEntryEditor(session, console, document.record);
-  FlagCatalogue catalogue = LoadFlagCatalogue(session.programDir + kCatalogueName, document.flags);
+  FlagCatalogue catalogue = LoadFlagCatalogue(CataloguePlaces(session), document.flags);
   RunFlagsScreen(session, console, catalogue);
   SaveResult saved;
-  if (RunSaveQuestion(session, console)) {
+  if (RunSaveQuestion(session, console) && MayReplace(session, console, file)) {
     ShowCreating(console, session.dirFileName);
     saved = SaveDirectoryFile(session.dirFileName, document, catalogue);
   }
@@ -72,11 +88,9 @@ int RunEditingSession(Session& session, kit::Console& console) {
   console.Close();
   if (!saved.ok) {
     // Only now, with the terminal given back, can the message be read.
-    std::string file = kit::Printable(session.dirFileName);
-    if (!saved.target.empty()) file += " (a link to " + kit::Printable(saved.target) + ")";
-    std::fprintf(stderr, "plv-edit: cannot write %s: %s\n", file.c_str(),
-                 kit::Printable(saved.reason).c_str());
-    return 1;
+    std::string name = kit::Printable(session.dirFileName);
+    if (!saved.target.empty()) name += " (a link to " + kit::Printable(saved.target) + ")";
+    return Fail("cannot write " + name + ": " + kit::Printable(saved.reason));
   }
   return 0;
 }

@@ -14,13 +14,12 @@ void BlankBottomRow(kit::Console& console, int attr) {
   console.PutText(kit::Text(kit::kColumns, '\0'), kBottomRow, 1, attr);
 }
 
-}  // namespace
-
-bool RunSaveQuestion(Session& session, kit::Console& console) {
+// Puts the question on the bottom row with a beep and waits for Y or N in either case; true
+// for Y.
+bool AskYesNo(Session& session, kit::Console& console, const std::string& question) {
   BlankBottomRow(console, kQuestionAttr);
   // A long file name runs into the last cell of the screen; the console cuts it there, and a
   // letter cut off cannot be clicked.
-  const std::string question = "Save these changes to " + session.dirFileName + " (Y/N)?";
   console.PutText(question, kBottomRow, kQuestionColumn, kQuestionAttr);
   const long yColumn = kQuestionColumn + static_cast<long>(question.size()) - 5;
   console.Tone(4000, 3);
@@ -38,6 +37,17 @@ bool RunSaveQuestion(Session& session, kit::Console& console) {
     if (key == 'N') return false;
     if (key == 'Y') return true;
   }
+}
+
+}  // namespace
+
+bool RunSaveQuestion(Session& session, kit::Console& console) {
+  return AskYesNo(session, console, "Save these changes to " + session.dirFileName + " (Y/N)?");
+}
+
+bool RunReplaceChangedQuestion(Session& session, kit::Console& console) {
+  return AskYesNo(session, console,
+                  session.dirFileName + " was changed by another program. Replace it (Y/N)?");
 }
 
 void ShowCreating(kit::Console& console, const std::string& name) {

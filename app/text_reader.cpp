@@ -1,14 +1,12 @@
 #include "app/text_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 
-#include "app/link_path.h"
+#include "app/regular_file.h"
 
 namespace app {
 
@@ -87,24 +85,43 @@ void TextReader::File::Close() {
 }
 
 TextReader::TextReader(const std::string& name) {
-  // Links are followed by hand, under the shared-directory rule; the file they lead to is then
-  // opened without following one, so no link put there meanwhile is followed either.
-  const LinkResolution link = ResolveLinks(name);
-  if (!link.ok()) return;
-  int fd;
-  do fd = open(link.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) return;
-  file_ = File(fd);
-  struct stat st;
-  // A directory opens on POSIX but can never be read as text.
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    file_.Close();
-    return;
-  }
+  const OpenedFile opened = OpenRegularFile(name);
+  if (opened.outcome != OpenedFile::Outcome::kOpened) return;
+  file_ = File(opened.fd);
+  Start();
+}
+
+TextReader::TextReader(int fd) : file_(fd) { Start(); }
+
+void TextReader::Start() {
   buffer_.assign(kBlockSize + kPadding, kSentinel);
   open_ = true;
   Refill();
+  lineEnd_ = TextHoldsCr() ? '\r' : '\n';
+}
+
+bool TextReader::TextHoldsCr() {
+  if (std::memchr(buffer_.data(), '\r', len_) != nullptr) return true;
+  // The whole text is in the block when the file is already done with.
+  if (file_.fd() < 0) return false;
+  // Without a way to look ahead (a pipe) the usual rule stands: lines end at CR.
+  off_t offset = lseek(file_.fd(), 0, SEEK_CUR);
+  if (offset < 0) return true;
+  std::string block(kBlockSize, '\0');
+  for (;;) {
+    ssize_t n;
+    do n = pread(file_.fd(), block.data(), block.size(), offset);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) error_ = errno;
+    if (n <= 0) return false;
+    size_t length = static_cast<size_t>(n);
+    const void* stop = std::memchr(block.data(), kEndOfFile, length);
+    if (stop != nullptr)
+      length = static_cast<size_t>(static_cast<const char*>(stop) - block.data());
+    if (std::memchr(block.data(), '\r', length) != nullptr) return true;
+    if (stop != nullptr) return false;
+    offset += n;
+  }
 }
 
 TextReader TextReader::FromBytes(std::string bytes) {
@@ -114,11 +131,13 @@ TextReader TextReader::FromBytes(std::string bytes) {
 }
 
 void TextReader::Adopt(std::string bytes) {
+  hadBytes_ = !bytes.empty();
   buffer_ = std::move(bytes);
   const void* stop = std::memchr(buffer_.data(), kEndOfFile, buffer_.size());
   len_ = stop != nullptr ? static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data())
                          : buffer_.size();
   buffer_.resize(len_);
+  lineEnd_ = std::memchr(buffer_.data(), '\r', len_) != nullptr ? '\r' : '\n';
   buffer_.append(kPadding, kSentinel);
   pos_ = 0;
   open_ = true;
@@ -133,10 +152,12 @@ bool TextReader::Refill() {
   do n = read(file_.fd(), buffer_.data(), buffer_.size() - kPadding);
   while (n < 0 && errno == EINTR);
   // A read error ends the text where it happened, as the end of the file would.
+  if (n < 0) error_ = errno;
   if (n <= 0) {
     file_.Close();
     return false;
   }
+  hadBytes_ = true;
   len_ = static_cast<size_t>(n);
   if (const void* stop = std::memchr(buffer_.data(), kEndOfFile, len_); stop != nullptr) {
     len_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
@@ -180,30 +201,42 @@ void TextReader::SkipSeparator() {
   }
 }
 
-void TextReader::TakeQuoted(Text& out) {
+bool TextReader::Take(Text& out, size_t end, size_t limit) {
+  const size_t count = end - pos_;
+  if (count > limit - out.size()) {
+    const size_t kept = limit - out.size() + 1;
+    out.append(buffer_.data() + pos_, kept);
+    pos_ += kept;
+    return false;
+  }
+  out.append(buffer_.data() + pos_, count);
+  pos_ = end;
+  return true;
+}
+
+bool TextReader::TakeQuoted(Text& out, size_t limit) {
   while (pos_ < len_ || Refill()) {
     const char* b = buffer_.data();
     const void* q = std::memchr(b + pos_, '"', len_ - pos_);
     if (q != nullptr) {
-      const size_t at = static_cast<size_t>(static_cast<const char*>(q) - b);
-      out.append(b + pos_, at - pos_);
-      pos_ = at + 1;
-      return;
+      if (!Take(out, static_cast<size_t>(static_cast<const char*>(q) - b), limit)) return false;
+      ++pos_;
+      return true;
     }
-    out.append(b + pos_, len_ - pos_);
-    pos_ = len_;
+    if (!Take(out, len_, limit)) return false;
   }
+  return true;
 }
 
-void TextReader::TakeUnquoted(Text& out, const bool* delimiters) {
+bool TextReader::TakeUnquoted(Text& out, const bool* delimiters, size_t limit) {
   while (pos_ < len_ || Refill()) {
     const char* b = buffer_.data();
     size_t p = pos_;
     while (!delimiters[static_cast<unsigned char>(b[p])]) ++p;
-    out.append(b + pos_, p - pos_);
-    pos_ = p;
-    if (p < len_) return;
+    if (!Take(out, p, limit)) return false;
+    if (p < len_) return true;
   }
+  return true;
 }
 
 Text TextReader::ReadLine() {
@@ -211,33 +244,35 @@ Text TextReader::ReadLine() {
   if (AtEnd()) return line;
   while (pos_ < len_ || Refill()) {
     const char* b = buffer_.data();
-    const void* cr = std::memchr(b + pos_, '\r', len_ - pos_);
-    if (cr == nullptr) {
+    const void* end = std::memchr(b + pos_, lineEnd_, len_ - pos_);
+    if (end == nullptr) {
       line.append(b + pos_, len_ - pos_);
       pos_ = len_;
       continue;
     }
-    const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - b);
+    const size_t at = static_cast<size_t>(static_cast<const char*>(end) - b);
     line.append(b + pos_, at - pos_);
     pos_ = at + 1;
-    if (Peek() == '\n') ++pos_;
+    if (lineEnd_ == '\r' && Peek() == '\n') ++pos_;
     break;
   }
   EnsureData();
   return line;
 }
 
-Text TextReader::ReadItem() {
+Text TextReader::ReadItem(size_t limit) {
   Text item;
   if (AtEnd()) return item;
   SkipBlanks();
   if (pos_ >= len_) return item;
+  bool whole;
   if (buffer_[pos_] == '"') {
     ++pos_;
-    TakeQuoted(item);
+    whole = TakeQuoted(item, limit);
   } else {
-    TakeUnquoted(item, kItemEnds.data());
+    whole = TakeUnquoted(item, kItemEnds.data(), limit);
   }
+  if (!whole) return item;
   SkipSeparator();
   EnsureData();
   return item;

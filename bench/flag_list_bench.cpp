@@ -45,7 +45,7 @@ void BM_LoadFlagCatalogue(benchmark::State& state) {
   flags.Set(2);
   flags.Set(5);
   for (auto _ : state) {
-    app::FlagCatalogue list = app::LoadFlagCatalogue(catalogue.path(), flags);
+    app::FlagCatalogue list = app::LoadFlagCatalogue({catalogue.path()}, flags);
     benchmark::DoNotOptimize(&list);
     if (list.Count() != records) state.SkipWithError("the catalogue did not read back whole");
   }

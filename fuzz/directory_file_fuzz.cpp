@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/directory_file.h"
@@ -27,12 +28,16 @@ void CheckShape(const app::EntryRecord& record, const app::FlagSet& flags) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   app::TextReader reader =
       app::TextReader::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
-  const auto [record, flags] = app::LoadDirectoryFile(reader);
+  const std::optional<app::Document> loaded = app::ReadDirectoryFile(reader);
+  if (!loaded) return 0;
+  const auto& [record, flags] = *loaded;
   CheckShape(record, flags);
 
   const std::string bytes = app::CanonicalBytes(record, {}, flags);
   app::TextReader again = app::TextReader::FromBytes(bytes);
-  const auto [reloaded, reloadedFlags] = app::LoadDirectoryFile(again);
+  const std::optional<app::Document> back = app::ReadDirectoryFile(again);
+  Require(back.has_value());
+  const auto& [reloaded, reloadedFlags] = *back;
   CheckShape(reloaded, reloadedFlags);
   Require(reloadedFlags == flags);
   // Trailing NULs become spaces on the way; everything else comes back as it was.

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // else.
   const std::string saved = app::CanonicalBytes(app::EntryRecord(), catalogue, app::FlagSet());
   app::TextReader back = app::TextReader::FromBytes(saved);
-  const app::FlagSet written = app::LoadDirectoryFile(back).flags;
+  const app::FlagSet written = app::ReadDirectoryFile(back).value().flags;
   for (int n = 1; n <= app::kFlagSlots; ++n) {
     bool expected = false;
     for (int i = 1; i <= catalogue.Count(); ++i)

@@ -7,6 +7,10 @@
 namespace kit {
 namespace {
 
+// Code 26 ends the text of a file on reading: typed into a field, it would cut off everything
+// behind it on the next load.
+constexpr KeyCode kEndOfFileCode = 26;
+
 int Last(const LineEditor& e) { return static_cast<int>(e.chars.size()) - 1; }
 
 // Cells that lie off the screen never hold anything but spaces.
@@ -111,6 +115,8 @@ EditStep HandleKey(LineEditor& e, KeyCode key) {
       return EndKey(e);
     case key::kIns:
       e.insert = !e.insert;
+      return EditStep::kContinue;
+    case kEndOfFileCode:
       return EditStep::kContinue;
     default:
       if (key >= 1 && key <= 255) return Type(e, static_cast<unsigned char>(key));

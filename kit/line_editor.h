@@ -30,7 +30,8 @@ int CellForClick(const Text& text, int cell);
 
 enum class EditStep { kContinue, kEnd };
 
-// Applies one key; kEnd (with ending set) when the key ends the edit.
+// Applies one key; kEnd (with ending set) when the key ends the edit. Code 26 (Ctrl-Z) is never
+// typed and changes nothing.
 EditStep HandleKey(LineEditor& editor, KeyCode key);
 
 }  // namespace kit

@@ -1,9 +1,13 @@
 #include "app/catalogue_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -69,6 +73,11 @@ TEST(ReadFlagCatalogue, FollowsTheItemRules) {
        "H\r\n1,41,0,Big\r\n2,0,0,Zero\r\n3,-3,0,Neg\r\n",
        {"Big", "Zero", "Neg"},
        {41, 0, -3}},
+      {"lines ended by LF alone",
+       "Header\n1,1,0,First\n2,2,0,Second\n",
+       {"First", "Second"},
+       {1, 2}},
+      {"an LF is text in a catalogue that holds a CR", "Header\n1,1,0,First\r\n", {}, {}},
       {"header only", "Header\r\n", {}, {}},
       {"empty file", "", {}, {}},
   };
@@ -123,6 +132,30 @@ TEST(ReadFlagCatalogue, MarksTheFlagsThatAreSet) {
     for (int i = 1; i <= catalogue.Count(); ++i)
       EXPECT_EQ(catalogue.Item(i).on, c.checked[static_cast<size_t>(i - 1)]) << "item " << i;
   }
+}
+
+// Places that hold nothing readable as a catalogue are passed over, never opened in a way that
+// could block; the first regular file is read and the rest are not looked at.
+TEST(LoadFlagCatalogue, TheFirstRegularFileOfThePlacesIsRead) {
+  const test_support::TempDir dir;
+  const std::string a = dir.Path("a"), b = dir.Path("b");
+  test_support::WriteFile(a, "H\r\n1,3,0,From a\r\n");
+  test_support::WriteFile(b, "H\r\n1,4,0,From b\r\n");
+  ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir(dir.Path("subdir").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("/dev/zero", dir.Path("zero").c_str()), 0);
+  const std::vector<std::string> passedOver = {dir.Path("missing"), dir.Path("fifo"),
+                                               dir.Path("subdir"), dir.Path("zero"), "/dev/null"};
+  std::vector<std::string> places = passedOver;
+  places.insert(places.end(), {a, b});
+  FlagSet flags;
+  flags.Set(3);
+  const FlagCatalogue catalogue = LoadFlagCatalogue(places, flags);
+  ASSERT_EQ(catalogue.Count(), 1);
+  EXPECT_EQ(catalogue.Description(1), "From a");
+  EXPECT_TRUE(catalogue.Item(1).on);
+  EXPECT_TRUE(LoadFlagCatalogue(passedOver, flags).Empty());
+  EXPECT_TRUE(LoadFlagCatalogue({}, flags).Empty());
 }
 
 }  // namespace

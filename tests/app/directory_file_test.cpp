@@ -1,8 +1,11 @@
 #include "app/directory_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +76,13 @@ struct LoadCase {
   std::set<int> slots;
 };
 
+// The document of a file that loading accepts; a refusal fails the test.
+Document Loaded(const std::string& path) {
+  const LoadResult result = LoadDirectoryFile(path);
+  EXPECT_TRUE(result.file.has_value()) << path << ": " << result.refusal;
+  return result.file ? result.file->document : Document();
+}
+
 TEST_F(DirectoryFile, LoadFollowsTheReadingRules) {
   auto with = [](std::vector<std::string> lines, size_t index, const std::string& line) {
     lines[index] = line;
@@ -97,10 +107,6 @@ TEST_F(DirectoryFile, LoadFollowsTheReadingRules) {
       {"canonical", Lines(canonical), fields, {}},
       {"leading blanks", Lines(with(canonical, 0, "  2.00")), fields, {}},
       {"quoted version", Lines(with(canonical, 0, "\"2.00\"")), fields, {}},
-      {"trailing blank", Lines(with(canonical, 0, "2.00 ")), {}, {}},
-      {"2.0", Lines(with(canonical, 0, "2.0")), {}, {}},
-      {"2.00a", Lines(with(canonical, 0, "2.00a")), {}, {}},
-      {"empty first line", Lines(with(canonical, 0, "")), {}, {}},
       {"empty file", "", {}, {}},
       {"version and field 1", Lines(with(canonical, 0, "2.00,BBS X")), shifted, {}},
       {"quoted version then text", "\"2.00\" extra\r\n", {{1, "extra"}}, {}},
@@ -113,7 +119,10 @@ TEST_F(DirectoryFile, LoadFollowsTheReadingRules) {
        {{1, "  a,\"b\" c"}, {2, ","}, {3, "\""}},
        {}},
       {"bare CR", bareCr, fields, {}},
-      {"bare LF", bareLf, {{1, bareLf.substr(5, 40)}}, {}},
+      // Without any CR a lone LF ends a line; with one CR anywhere an LF is text again.
+      {"bare LF", bareLf + "3 \n12,40\n", fields, {3, 12, 40}},
+      {"bare LF, one CR at the end", bareLf + "\r", {{1, bareLf.substr(5, 40)}}, {}},
+      {"bare LF, a CR only behind Ctrl-Z", bareLf + "7\n\x1A\r\n", fields, {7}},
       {"Ctrl-Z in field 5",
        Lines(with(plus(canonical, {"3 "}), 5,
                   "ab\x1A"
@@ -142,7 +151,7 @@ TEST_F(DirectoryFile, LoadFollowsTheReadingRules) {
   for (const auto& c : cases) {
     const std::string path = Path("case.dir");
     Write(path, c.bytes);
-    const auto [record, flags] = LoadDirectoryFile(path);
+    const auto [record, flags] = Loaded(path);
     for (int f = 1; f <= kFieldCount; ++f) {
       const auto it = c.fields.find(f);
       Text expected(static_cast<size_t>(kFieldWidths[f - 1]), ' ');
@@ -154,10 +163,134 @@ TEST_F(DirectoryFile, LoadFollowsTheReadingRules) {
   }
 }
 
-TEST_F(DirectoryFile, MissingFileLoadsNothing) {
-  const Document document = LoadDirectoryFile(Path("none.dir"));
-  EXPECT_EQ(document.record, EntryRecord());
-  EXPECT_EQ(document.flags, FlagSet());
+// A line-ended file is saved in the canonical CR LF form with every field and flag.
+TEST_F(DirectoryFile, LfFileIsSavedWithCrLf) {
+  auto lines = CanonicalLines();
+  lines[10] = "F";  // field 10 is one character wide
+  std::string bareLf;
+  for (const auto& l : lines) bareLf += l + "\n";
+  const std::string path = Path("unix.dir");
+  Write(path, bareLf + "3 \n");
+  const Document document = Loaded(path);
+  ASSERT_TRUE(SaveDirectoryFile(path, document, {}).ok);
+  EXPECT_EQ(Read(path), Lines(lines) + "3 \r\n");
+}
+
+TEST_F(DirectoryFile, RefusesFilesItMustNotEdit) {
+  const auto canonical = CanonicalLines();
+  auto withVersion = [&](const std::string& first) {
+    auto lines = canonical;
+    lines[0] = first;
+    return Lines(lines);
+  };
+  const std::string notVersion = " is not a directory file of version 2.00";
+  const std::string notRegular = " is not a regular file";
+  struct Case {
+    const char* what;
+    std::string name;     // a name in the scratch directory, or an absolute path
+    std::string bytes;    // written to the name unless it is absolute or set up below
+    std::string message;  // what follows the name
+  } cases[] = {
+      {"trailing blank", "a.dir", withVersion("2.00 "), notVersion},
+      {"2.0", "b.dir", withVersion("2.0"), notVersion},
+      {"2.00a", "c.dir", withVersion("2.00a"), notVersion},
+      {"empty first line", "d.dir", withVersion(""), notVersion},
+      {"a text file", "notes.txt", "Shopping list\nmilk\n", notVersion},
+      {"Ctrl-Z first", "z.dir", "\x1A" + Lines(canonical), notVersion},
+      {"NUL bytes", "nul.dir", std::string(4096, '\0'), notVersion},
+      {"a directory", "subdir", "", notRegular},
+      {"a FIFO", "fifo", "", notRegular},
+      {"a link to /dev/zero", "zero", "", notRegular},
+      {"a socket", "socket", "", notRegular},
+      {"/dev/null", "/dev/null", "", notRegular},
+      // Reading the own memory at address 0 fails: a real I/O error.
+      {"an I/O error", "/proc/self/mem", "", ": Input/output error"},
+      {"a missing directory on the way", "notes.txt/x.dir", "", ": Not a directory"},
+  };
+  ASSERT_EQ(mkdir(Path("subdir").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", Path("zero").c_str()), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = Path("socket");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  for (const Case& c : cases) {
+    const bool absolute = c.name[0] == '/';
+    const std::string path = absolute ? c.name : Path(c.name);
+    if (!c.bytes.empty()) Write(path, c.bytes);
+    const LoadResult result = LoadDirectoryFile(path);
+    EXPECT_FALSE(result.file.has_value()) << c.what;
+    const bool ioError = c.message[0] == ':';
+    const std::string expected = (ioError ? "cannot read " : "") + path + c.message;
+    EXPECT_EQ(result.refusal, expected) << c.what;
+  }
+  close(sock);
+}
+
+// Root reads anything, so the file is tried as another user, in a child.
+TEST_F(DirectoryFile, RefusesAFileWithoutReadPermission) {
+  const std::string path = Path("secret.dir");
+  Write(path, Lines(CanonicalLines()));
+  ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    const LoadResult result = LoadDirectoryFile(path);
+    _exit(!result.file && result.refusal == "cannot read " + path + ": Permission denied" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST_F(DirectoryFile, MissingAndEmptyFilesGiveABlankForm) {
+  const LoadResult missing = LoadDirectoryFile(Path("none.dir"));
+  ASSERT_TRUE(missing.file.has_value());
+  EXPECT_EQ(missing.file->document.record, EntryRecord());
+  EXPECT_EQ(missing.file->document.flags, FlagSet());
+  EXPECT_EQ(missing.file->stamp.state, FileStamp::State::kMissing);
+
+  Write(Path("empty.dir"), "");
+  const LoadResult empty = LoadDirectoryFile(Path("empty.dir"));
+  ASSERT_TRUE(empty.file.has_value());
+  EXPECT_EQ(empty.file->document.record, EntryRecord());
+  EXPECT_EQ(empty.file->stamp, FileStamp::Now(Path("empty.dir")));
+}
+
+// The stamp taken at loading tells any later change apart: new content, a replaced file, a
+// removed one, a file that appeared.
+TEST_F(DirectoryFile, StampNoticesChangesOnDisk) {
+  const std::string path = Path("x.dir");
+  Write(path, Lines(CanonicalLines()));
+  const FileStamp loaded = LoadDirectoryFile(path).file->stamp;
+  EXPECT_EQ(FileStamp::Now(path), loaded);
+
+  Write(path, Lines(CanonicalLines()) + "5 \r\n");  // same inode, other size
+  EXPECT_FALSE(FileStamp::Now(path) == loaded);
+  const FileStamp grown = FileStamp::Now(path);
+  // Same size, same inode, a later time.
+  const timespec later[2] = {{0, UTIME_OMIT}, {grown.modified.tv_sec + 5, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+  EXPECT_FALSE(FileStamp::Now(path) == grown);
+  const FileStamp touched = FileStamp::Now(path);
+  ASSERT_EQ(rename(path.c_str(), Path("old.dir").c_str()), 0);
+  Write(path, Read(Path("old.dir")));  // a new inode with the same bytes
+  utimensat(AT_FDCWD, path.c_str(), later, 0);
+  EXPECT_FALSE(FileStamp::Now(path) == touched);
+  unlink(path.c_str());
+  EXPECT_FALSE(FileStamp::Now(path) == touched);
+
+  const FileStamp absent = LoadDirectoryFile(Path("new.dir")).file->stamp;
+  EXPECT_EQ(FileStamp::Now(Path("new.dir")), absent);
+  Write(Path("new.dir"), "");
+  EXPECT_FALSE(FileStamp::Now(Path("new.dir")) == absent);
+  // A name that cannot be examined never counts as unchanged.
+  EXPECT_FALSE(FileStamp::Now(Path("new.dir/x")) == FileStamp::Now(Path("new.dir/x")));
 }
 
 TEST_F(DirectoryFile, CanonicalFileRoundTripsByteForByte) {
@@ -171,7 +304,7 @@ TEST_F(DirectoryFile, CanonicalFileRoundTripsByteForByte) {
   for (const std::string& bytes : {withoutFlags, withFlags}) {
     const std::string path = Path("PLV.DIR");
     Write(path, bytes);
-    const auto [record, flags] = LoadDirectoryFile(path);
+    const auto [record, flags] = Loaded(path);
     const SaveResult result = SaveDirectoryFile(path, Document{record, flags}, {});
     ASSERT_TRUE(result.ok) << result.reason;
     EXPECT_EQ(Read(path), bytes);
@@ -190,12 +323,16 @@ TEST(CanonicalBytes, TrimsFieldsAndWritesFlagLines) {
   EXPECT_EQ(CanonicalBytes(record, {}, loaded), head + "1 \r\n3 \r\n40 \r\n");
 
   // Entries that are on give their catalogue numbers, in catalogue order, each once, 1-40
-  // only; with a catalogue the loaded flags no longer count.
+  // only; a loaded flag the catalogue lists counts only through its entry (1 is off), one it
+  // does not list is kept behind them (40), in ascending order.
   FlagCatalogue catalogue;
   const bool on[] = {false, true, true, true, true, true, true};
   const int numbers[] = {1, 9, 0, 9, 41, 3, 12};
   for (int i = 0; i < 7; ++i) catalogue.Add(numbers[i], "flag", on[i]);
-  EXPECT_EQ(CanonicalBytes(record, catalogue, loaded), head + "9 \r\n3 \r\n12 \r\n");
+  EXPECT_EQ(CanonicalBytes(record, catalogue, loaded), head + "9 \r\n3 \r\n12 \r\n40 \r\n");
+  for (int n : {38, 2, 17}) loaded.Set(n);
+  EXPECT_EQ(CanonicalBytes(record, catalogue, loaded),
+            head + "9 \r\n3 \r\n12 \r\n2 \r\n17 \r\n38 \r\n40 \r\n");
 }
 
 TEST_F(DirectoryFile, NewFileGetsDefaultModeAndNoTemporaryRemains) {
@@ -308,8 +445,15 @@ TEST_F(DirectoryFile, AnotherUsersLinkInASharedDirectoryIsNeitherLoadedNorSavedT
     ASSERT_EQ(chmod(shared.c_str(), c.dirMode), 0);
 
     EXPECT_EQ(TextReader(link).IsOpen(), c.followed);
-    EXPECT_EQ(LoadDirectoryFile(link).record.Field(1) == kit::Text("F1").append(38, ' '),
-              c.followed);
+    const LoadResult loaded = LoadDirectoryFile(link);
+    EXPECT_EQ(loaded.file.has_value(), c.followed);
+    if (loaded.file) {
+      EXPECT_EQ(loaded.file->document.record.Field(1), kit::Text("F1").append(38, ' '));
+    } else {
+      EXPECT_EQ(loaded.refusal, "cannot read " + link + ": the symbolic link " + link +
+                                    " belongs to another user in a sticky world-writable "
+                                    "directory, so it is not followed");
+    }
     const SaveResult result = SaveDirectoryFile(link, Document{EntryRecord(), FlagSet()}, {});
     EXPECT_EQ(result.ok, c.followed) << result.reason;
     EXPECT_EQ(Read(Path("victim")), c.followed ? saved : original);
@@ -337,7 +481,7 @@ TEST_F(DirectoryFile, WholeLongNameIsUsed) {
   kit::SetFixed(record.Field(1), "long");
   ASSERT_TRUE(SaveDirectoryFile(Path(name), Document{record, FlagSet()}, {}).ok);
   EXPECT_EQ(Entries(), std::set<std::string>{name});
-  EXPECT_EQ(LoadDirectoryFile(Path(name)).record, record);
+  EXPECT_EQ(Loaded(Path(name)).record, record);
 }
 
 // A file size limit stands in for a full disk: the write fails, and the save must report it

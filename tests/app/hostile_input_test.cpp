@@ -18,6 +18,7 @@
 
 #include "app/catalogue_reader.h"
 #include "app/directory_file.h"
+#include "support/memory_limit.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -67,7 +68,6 @@ class HostileInput : public ::testing::Test {
   static void SetUpTestSuite() {
     temp_ = new test_support::TempDir;
     dir_ = temp_->path();
-    baselineBytes_ = RunInChild([] { return true; }).peakBytes;
   }
   static void TearDownTestSuite() { delete temp_; }
 
@@ -109,23 +109,30 @@ class HostileInput : public ::testing::Test {
 
   static test_support::TempDir* temp_;
   static std::string dir_;
-  static std::size_t baselineBytes_;
+  // What a child that does nothing reports as its peak: a child starts out with its parent's
+  // peak, so this is taken afresh right before each measured child.
+  static std::size_t BaselineBytes() {
+    return RunInChild([] { return true; }).peakBytes;
+  }
 };
 
 test_support::TempDir* HostileInput::temp_ = nullptr;
 std::string HostileInput::dir_;
-std::size_t HostileInput::baselineBytes_ = 0;
 
-bool BlankRecord(const EntryRecord& record, const FlagSet& flags) {
-  return record == EntryRecord() && flags == FlagSet();
-}
-
-// Loads the directory file; check sees what was loaded.
+// Loads the directory file; check sees what was loaded (a refused file never reaches it).
 std::function<bool()> LoadDirectory(const std::string& path,
                                     std::function<bool(const EntryRecord&, const FlagSet&)> check) {
   return [=] {
-    const Document document = LoadDirectoryFile(path);
-    return check(document.record, document.flags);
+    const LoadResult result = LoadDirectoryFile(path);
+    return result.file && check(result.file->document.record, result.file->document.flags);
+  };
+}
+
+// Loads the directory file and expects it refused as no directory file.
+std::function<bool()> RefuseDirectory(const std::string& path) {
+  return [=] {
+    const LoadResult result = LoadDirectoryFile(path);
+    return !result.file && result.refusal == path + " is not a directory file of version 2.00";
   };
 }
 
@@ -134,7 +141,7 @@ std::function<bool()> LoadCatalogue(const std::string& path,
   return [=] {
     FlagSet flags;
     flags.Set(7);
-    return check(LoadFlagCatalogue(path, flags));
+    return check(LoadFlagCatalogue({path}, flags));
   };
 }
 
@@ -146,7 +153,8 @@ TEST_F(HostileInput, LoadsFinishWithMemoryBoundedByTheFileSize) {
     const char* what;
     std::string path;
     std::function<bool()> work;
-    std::size_t extraBytesPerRecord;  // memory a record may need beyond the file's own bytes
+    std::size_t sizeMultiple;    // memory allowed per byte of the file
+    std::size_t bytesPerRecord;  // memory allowed per catalogue record
   };
   const std::string line = Make("line.dir", "", "A", 100 * kMiB);
   const std::string nuls = Make("nuls", "", std::string(1, '\0'), 16 * kMiB);
@@ -155,18 +163,19 @@ TEST_F(HostileInput, LoadsFinishWithMemoryBoundedByTheFileSize) {
   const std::string catalogue =
       Make("BBSFLAGS", "Number,Flag,Level,Description" + crlf, "#,7,0,\"Flag\"" + crlf, kRecords);
   const Case cases[] = {
-      {"100 MB single line", line, LoadDirectory(line, BlankRecord), 0},
-      {"NUL bytes as a directory file", nuls, LoadDirectory(nuls, BlankRecord), 0},
+      // Refused on its first characters: none of the rest is held.
+      {"100 MB single line", line, RefuseDirectory(line), 0, 0},
+      {"NUL bytes as a directory file", nuls, RefuseDirectory(nuls), 0, 0},
       {"NUL bytes as a catalogue", nuls,
-       LoadCatalogue(nuls, [](const FlagCatalogue& list) { return list.Empty(); }), 0},
+       LoadCatalogue(nuls, [](const FlagCatalogue& list) { return list.Empty(); }), 4, 0},
       {"1 MB field line", field,
        LoadDirectory(field,
                      [](const EntryRecord& record, const FlagSet& flags) {
                        return record.Field(1) == std::string(40, 'x') &&
                               record.Field(2) == "Second" + std::string(14, ' ') && flags.IsSet(5);
                      }),
-       0},
-      // Each record is held in a few bytes beside its description: the file's size covers it.
+       4, 0},
+      // Each record is held in 8 bytes beside its description, whatever the file's size.
       {"catalogue of a million records", catalogue,
        LoadCatalogue(catalogue,
                      [](const FlagCatalogue& list) {
@@ -174,18 +183,37 @@ TEST_F(HostileInput, LoadsFinishWithMemoryBoundedByTheFileSize) {
                        return list.Count() == last && list.Item(last).on &&
                               list.Description(last) == "Flag";
                      }),
-       0},
+       0, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::size_t size = std::filesystem::file_size(c.path);
+    const std::size_t baseline = BaselineBytes();
     const ChildRun run = RunInChild(c.work);
     ASSERT_TRUE(run.finished) << "no end within " << kHangSeconds << " s";
     EXPECT_TRUE(run.passed) << "loaded the wrong thing, or died";
-    const std::size_t budget = 32 * kMiB + 4 * size + c.extraBytesPerRecord * kRecords;
-    EXPECT_LE(run.peakBytes - std::min(run.peakBytes, baselineBytes_), budget)
+    const std::size_t budget = 32 * kMiB + c.sizeMultiple * size + c.bytesPerRecord * kRecords;
+    EXPECT_LE(run.peakBytes - std::min(run.peakBytes, baseline), budget)
         << "peak " << run.peakBytes / kMiB << " MiB for a file of " << size / kMiB << " MiB";
   }
+}
+
+// A catalogue that does not fit in the memory left is no catalogue: reading it gives up
+// cleanly, the memory it took is free again, and the run can go on.
+TEST_F(HostileInput, CatalogueBeyondTheMemoryLeftIsDropped) {
+  if (test_support::kAddressSanitizer)
+    GTEST_SKIP() << "an address-space limit breaks the sanitizer";
+  const std::string path = Make("huge", "Header\r\n", "#,7,0,\"Flag\"\r\n", 2000000);
+  const ChildRun run = RunInChild([&] {
+    if (!test_support::LimitAddressSpace(8 * kMiB)) return false;
+    FlagSet flags;
+    flags.Set(7);
+    const FlagCatalogue catalogue = LoadFlagCatalogue({path}, flags);
+    const std::string after(4 * kMiB, 'x');  // what the run needs next is still there
+    return catalogue.Empty() && after.back() == 'x';
+  });
+  ASSERT_TRUE(run.finished);
+  EXPECT_TRUE(run.passed);
 }
 
 // Ten times the input must cost far less than a hundred times the work: a quadratic step on

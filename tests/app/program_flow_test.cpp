@@ -1,11 +1,18 @@
 #include "app/program_flow.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <memory>
+
+#include "app/catalogue_places.h"
 #include "app/directory_file.h"
 #include "app/help_approvals.h"
 #include "app/help_program.h"
+#include "support/memory_limit.h"
 #include "support/scripted_backend.h"
 #include "support/temp_dir.h"
 
@@ -34,22 +41,73 @@ TEST(ProgramDirFromPathTest, KeepsTheDirectoryWithItsSlashAndItsCase) {
 
 class ProgramFlowTest : public ::testing::Test {
  protected:
-  ProgramFlowTest() { session.environment = {"SHELL=/bin/sh"}; }
+  // No catalogue is found unless a test puts one beside the program.
+  ProgramFlowTest() {
+    session.environment = {"SHELL=/bin/sh", "XDG_CONFIG_HOME=" + dir.Path("config"),
+                           "XDG_CONFIG_DIRS=" + dir.Path("system")};
+    session.programDir = dir.Path("bin") + "/";
+  }
+
+  // Loads session.dirFileName as the run would and runs the session on it.
+  int Run() {
+    LoadResult loaded = LoadDirectoryFile(session.dirFileName);
+    EXPECT_TRUE(loaded.file.has_value()) << loaded.refusal;
+    if (!loaded.file) return -1;
+    file = *loaded.file;
+    return RunEditingSession(session, console, file);
+  }
+
+  // A help program that writes "ran" to help-ran.txt, approved beforehand: an unapproved one
+  // would be asked about on the test's own terminal.
+  void ApproveHelpProgram() {
+    session.environment.push_back("XDG_STATE_HOME=" + dir.Path("state"));
+    WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", 0755);
+    const HelpProgram program = HelpProgram::Open(kHelpProgramName);
+    ASSERT_TRUE(
+        RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
+  }
+
+  struct Ended {
+    int status = -1;
+    std::string message;  // what went to stderr
+    int terminalsOpened = 0;
+  };
+  // The whole program, up to the point where it would take the terminal.
+  Ended RunUpToTheTerminal() {
+    Ended ended;
+    CaptureFd err(STDERR_FILENO);
+    ended.status = RunProgram(session, [&](std::string&) {
+      ++ended.terminalsOpened;
+      return std::unique_ptr<kit::Backend>();
+    });
+    ended.message = err.Text();
+    return ended;
+  }
+
+  // Whether some screen shown during the run had text at row, col.
+  bool Showed(int row, int col, const std::string& text) const {
+    return ShowedOn(backend, row, col, text);
+  }
+  static bool ShowedOn(const kit::ScriptedBackend& shown, int row, int col,
+                       const std::string& text) {
+    for (const kit::Screen& screen : shown.presented) {
+      std::string cells;
+      for (int c = col; c < col + static_cast<int>(text.size()) && c <= kit::kColumns; ++c)
+        cells += static_cast<char>(screen.At(row, c).ch);
+      if (cells == text) return true;
+    }
+    return false;
+  }
 
   ScratchDir dir;
   kit::ScriptedBackend backend;
   kit::Console console{backend};
   Session session;
+  LoadedFile file;
 };
 
 TEST_F(ProgramFlowTest, TheHelpProbeRunsAnApprovedHelpProgramWithoutAsking) {
-  // Only approved or refused programs here: an unapproved one would be asked about on the
-  // test's own terminal.
-  session.environment.push_back("XDG_STATE_HOME=" + dir.Path("state"));
-  WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", 0755);
-  const HelpProgram program = HelpProgram::Open(kHelpProgramName);
-  ASSERT_TRUE(
-      RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
+  ApproveHelpProgram();
   struct Case {
     mode_t mode;
     bool runs;
@@ -70,7 +128,7 @@ TEST_F(ProgramFlowTest, TheHelpProbeRunsAnApprovedHelpProgramWithoutAsking) {
 TEST_F(ProgramFlowTest, AnsweringNEndsOnAClearedScreenWithTheCursorShown) {
   console.HideCursor();
   backend.Type({kit::key::kEsc, 'n'});  // leave the entry screen, then answer
-  EXPECT_EQ(RunEditingSession(session, console), 0);
+  EXPECT_EQ(Run(), 0);
 
   EXPECT_EQ(backend.closes, 1);
   const kit::Screen& last = backend.presented.back();
@@ -88,7 +146,7 @@ TEST_F(ProgramFlowTest, TheSpareRowIsBlankOnEveryScreen) {
   session.programDir = "./";
   session.helpAvailable = true;
   backend.Type({kit::key::kF1, kit::key::kEsc, kit::key::kEsc, 'n'});
-  EXPECT_EQ(RunEditingSession(session, console), 0);
+  EXPECT_EQ(Run(), 0);
   EXPECT_EQ(backend.spareRow, kSpareRow);
   ASSERT_GE(backend.presented.size(), 4u);
   EXPECT_EQ(backend.presented[2].At(2, 2).ch, 'P');  // the flags screen was shown
@@ -109,8 +167,9 @@ TEST_F(ProgramFlowTest, ALoadedFileIsWrittenBackOnY) {
   session.dirFileName = "mybbs.dir";
 
   backend.Type({kit::key::kEsc, 'y'});
-  EXPECT_EQ(RunEditingSession(session, console), 0);
+  EXPECT_EQ(Run(), 0);
   EXPECT_EQ(ReadFile("mybbs.dir"), bytes);
+  EXPECT_FALSE(Showed(25, 2, "mybbs.dir was changed"));
   // The loaded record was on the form, and "Creating" was on the bottom row while saving.
   const kit::Screen& creating = backend.presented[backend.presented.size() - 2];
   EXPECT_EQ(creating.At(3, 27).ch, 'L');
@@ -125,7 +184,7 @@ TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1) {
   std::string message;
   {
     CaptureFd err(STDERR_FILENO);
-    status = RunEditingSession(session, console);
+    status = Run();
     message = err.Text();
   }
   EXPECT_EQ(status, 1);
@@ -133,6 +192,140 @@ TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1) {
   EXPECT_GT(message.size(), std::string("plv-edit: cannot write no-such-dir/mybbs.dir: \n").size());
   EXPECT_EQ(message.back(), '\n');
   EXPECT_EQ(backend.closes, 1);
+}
+
+// A refused file ends the run before the terminal is taken: one line on stderr, status 1, the
+// file as it was. The help probe still comes first, as it always does.
+TEST_F(ProgramFlowTest, ARefusedFileEndsTheRunBeforeTheTerminalIsTaken) {
+  ApproveHelpProgram();
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  const struct {
+    std::string name, bytes, message;
+  } cases[] = {
+      {"notes.txt", "Shopping list\r\n",
+       "plv-edit: notes.txt is not a directory file of version 2.00\n"},
+      {"fifo", "", "plv-edit: fifo is not a regular file\n"},
+      {"/proc/self/mem", "", "plv-edit: cannot read /proc/self/mem: Input/output error\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.bytes.empty()) WriteFile(c.name, c.bytes);
+    std::remove("help-ran.txt");
+    session.dirFileName = c.name;
+    const Ended ended = RunUpToTheTerminal();
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.message, c.message);
+    EXPECT_EQ(ended.terminalsOpened, 0);
+    EXPECT_EQ(ReadFile("help-ran.txt"), "ran\n");
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(ReadFile(c.name), c.bytes);
+    }
+  }
+}
+
+TEST_F(ProgramFlowTest, AnAcceptedFileTakesTheTerminalOnceAndIsEdited) {
+  session.dirFileName = "new.dir";
+  int opened = 0;
+  const int status = RunProgram(session, [&](std::string&) {
+    ++opened;
+    auto terminal = std::make_unique<kit::ScriptedBackend>();
+    terminal->TypeText("Board");
+    terminal->Type({kit::key::kEsc, 'y'});
+    return terminal;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(opened, 1);
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Board");
+  EXPECT_EQ(ReadFile("new.dir"), CanonicalBytes(record, {}, FlagSet()));
+}
+
+// Another program wrote the file (or created it) after it was loaded: Y to the save question
+// asks again, and only Y to that replaces it; N ends without writing, as N to the save does.
+TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
+  using kit::key::kEsc;
+  const std::string ours = "2.00\r\nOurs\r\n";
+  const std::string theirs = "2.00\r\nTheirs, a longer text\r\n";
+  const struct {
+    const char* what;
+    bool existed;
+    std::vector<kit::KeyCode> keys;
+    bool replaced;
+  } cases[] = {
+      {"changed, then N", true, {kEsc, 'y', 'x', kit::key::kEnter, 'n'}, false},
+      {"changed, then Y", true, {kEsc, 'Y', 'y'}, true},
+      {"created meanwhile, then N", false, {kEsc, 'y', 'N'}, false},
+      {"created meanwhile, then Y", false, {kEsc, 'y', 'Y'}, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "case" + std::to_string(++n) + ".dir";
+    if (c.existed) WriteFile(name, ours);
+    session.dirFileName = name;
+    LoadedFile loaded = LoadDirectoryFile(name).file.value();
+    WriteFile(name, theirs);
+    kit::ScriptedBackend shown;
+    kit::Console screen(shown);
+    shown.Type(c.keys);
+    EXPECT_EQ(RunEditingSession(session, screen, loaded), 0);
+    EXPECT_EQ(shown.KeysLeft(), 0u);
+    EXPECT_TRUE(
+        ShowedOn(shown, 25, 2, name + " was changed by another program. Replace it (Y/N)?"));
+    EXPECT_EQ(shown.tones.size(), 2u);  // each question beeps
+    EXPECT_EQ(ReadFile(name),
+              c.replaced ? CanonicalBytes(loaded.document.record, {}, FlagSet()) : theirs);
+  }
+}
+
+// The file's flags that the catalogue does not list come back after the list's own.
+TEST_F(ProgramFlowTest, FlagsTheCatalogueDoesNotListAreWrittenBack) {
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  WriteFile("bin/BBSFLAGS", "H\r\n1,1,0,One\r\n2,2,0,Two\r\n3,3,0,Three\r\n4,4,0,Four\r\n");
+  FlagSet flags;
+  for (int f : {33, 2, 17}) flags.Set(f);
+  WriteFile("x.dir", CanonicalBytes(EntryRecord(), {}, flags));
+  session.dirFileName = "x.dir";
+  using namespace kit::key;
+  backend.Type({kEsc, kDown, kDown, kDown, kSpace, kEsc, 'y'});  // switches flag 4 on
+  EXPECT_EQ(Run(), 0);
+  ASSERT_TRUE(Showed(2, 2, "Parlavine BBS Flags"));
+  const std::string written = ReadFile("x.dir");
+  const std::string flagLines = "2 \r\n4 \r\n17 \r\n33 \r\n";
+  EXPECT_EQ(written, CanonicalBytes(EntryRecord(), {}, FlagSet()) + flagLines);
+}
+
+// A catalogue too large for the memory left is no catalogue: the flags screen is skipped, the
+// file's flags are kept, and the form reaches the disk.
+TEST_F(ProgramFlowTest, ACatalogueTooLargeToHoldSkipsTheFlagsScreen) {
+  if (test_support::kAddressSanitizer)
+    GTEST_SKIP() << "an address-space limit breaks the sanitizer";
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  {
+    std::ofstream catalogue("bin/BBSFLAGS", std::ios::binary);
+    catalogue << "Header\r\n";
+    for (int i = 1; i <= 2000000; ++i) catalogue << i << "," << (i % 40 + 1) << ",0,\"Flag\"\r\n";
+  }
+  FlagSet flags;
+  for (int f : {3, 17}) flags.Set(f);
+  WriteFile("x.dir", CanonicalBytes(EntryRecord(), {}, flags));
+  session.dirFileName = "x.dir";
+  backend.TypeText("Kept");
+  backend.Type({kit::key::kEsc, 'y'});
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!test_support::LimitAddressSpace(8 << 20)) _exit(2);
+    const bool ok = Run() == 0 && !Showed(2, 2, "Parlavine BBS Flags");
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Kept");
+  EXPECT_EQ(ReadFile("x.dir"), CanonicalBytes(record, {}, flags));
 }
 
 TEST_F(ProgramFlowTest, SaveMessagesNameTheFileAndTheRealCauseWithNamesEscaped) {
@@ -148,14 +341,12 @@ TEST_F(ProgramFlowTest, SaveMessagesNameTheFileAndTheRealCauseWithNamesEscaped) 
        "./gone: No such file or directory\n"},
   };
   for (const Case& c : cases) {
-    kit::ScriptedBackend backend;
-    kit::Console console(backend);
     session.dirFileName = c.name;
     backend.Type({kit::key::kEsc, 'y'});
     std::string message;
     {
       CaptureFd err(STDERR_FILENO);
-      EXPECT_EQ(RunEditingSession(session, console), 1);
+      EXPECT_EQ(Run(), 1);
       message = err.Text();
     }
     EXPECT_EQ(message, c.message);
@@ -171,18 +362,12 @@ TEST_F(ProgramFlowTest, AnotherUsersLinkInASharedDirectoryIsNotLoaded) {
   ASSERT_EQ(symlink(dir.Path("victim").c_str(), "shared/PLV.DIR"), 0);
   ASSERT_EQ(lchown("shared/PLV.DIR", 65534, 65534), 0);
   session.dirFileName = "shared/PLV.DIR";
-  std::string message;
-  int status = -1;
-  {
-    CaptureFd err(STDERR_FILENO);
-    status = RunEditingSession(session, console);
-    message = err.Text();
-  }
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(message,
+  const Ended ended = RunUpToTheTerminal();
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.terminalsOpened, 0) << "the terminal was not taken";
+  EXPECT_EQ(ended.message,
             "plv-edit: cannot read shared/PLV.DIR: the symbolic link shared/PLV.DIR belongs to "
             "another user in a sticky world-writable directory, so it is not followed\n");
-  EXPECT_TRUE(backend.presented.empty()) << "nothing was shown";
   EXPECT_EQ(ReadFile("victim"), "2.00\r\nSecret\r\n");
 }
 

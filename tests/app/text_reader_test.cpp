@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,38 @@ TEST(TextReader, LinesEndAtCrWithOptionalLf) {
       {"x", "LLE", {"x", "", "end"}},  // last line without CR LF
       {"a\0b\r\n"s, "L", {"a\0b"s}},
   });
+}
+
+// A text without a single CR was written with Unix line ends: there an LF ends a line.
+TEST(TextReader, WithoutAnyCrLinesEndAtLf) {
+  RunCases({
+      {"a\nb\n", "LLE", {"a", "b", "end"}},
+      {"a\n\nb", "LLLE", {"a", "", "b", "end"}},
+      {"2.00,x\ny\n5 \n", "ILLNE", {"2.00", "x", "y", "5", "end"}},
+      {"a\nb\rc", "LL", {"a\nb", "c"}},            // one CR anywhere: LF is text
+      {"a\nb\x1A\r\n", "LLE", {"a", "b", "end"}},  // a CR behind Ctrl-Z is not text
+  });
+}
+
+// A limited item is whole up to the limit; beyond it, one character more tells that it is
+// longer, and the rest of it is not read.
+TEST(TextReader, ALimitedItemStopsOneCharacterBeyondTheLimit) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> items;  // the limited item, then the next whole one
+  } cases[] = {
+      {"2.00,x", {"2.00", "x"}},
+      {"\"2.00\" x", {"2.00", "x"}},
+      {"2.000,x", {"2.000", ""}},
+      {"\"2.00000\",x", {"2.000", "00\""}},
+      {std::string(1 << 20, 'A') + ",x", {"AAAAA", std::string((1 << 20) - 5, 'A')}},
+  };
+  for (const auto& c : cases) {
+    TextReader reader = TextReader::FromBytes(c.bytes);
+    const Text limited = reader.ReadItem(4);
+    EXPECT_EQ((std::vector<std::string>{limited, reader.ReadItem()}), c.items)
+        << c.bytes.substr(0, 20);
+  }
 }
 
 TEST(TextReader, CtrlZEndsTheFile) {
@@ -281,22 +314,68 @@ TEST_F(TextReaderFile, BlockBoundariesAreInvisible) {
   }
 }
 
-// A pipe delivers its bytes in pieces; a line must come out whole across them.
-TEST_F(TextReaderFile, ReadsAPipeOfUnknownLength) {
+// Whether lines end at CR or LF is settled by the whole text, not by the first block.
+TEST_F(TextReaderFile, LineEndsAreSettledByTheWholeFile) {
+  const std::string big(200000, 'x');
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\n" + big + "\r\nb", {"a\n" + big, "b"}},
+      {"a\n" + big + "\nb", {"a", big, "b"}},
+      {"a\n" + big + "\x1A\r\n", {"a", big}},
+  };
+  const std::string path = dir_ + "/ends";
+  for (const auto& c : cases) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    TextReader reader(path);
+    std::vector<std::string> lines;
+    while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+    EXPECT_EQ(lines, c.lines) << c.lines.size();
+  }
+}
+
+// What the loader needs to tell an empty file and a failed read from a short text.
+TEST_F(TextReaderFile, TellsEmptyFilesAndReadErrors) {
+  const std::string empty = dir_ + "/empty", ctrlZ = dir_ + "/ctrlz";
+  std::ofstream(empty, std::ios::binary).flush();
+  std::ofstream(ctrlZ, std::ios::binary) << "\x1A";
+  TextReader emptyReader(empty), ctrlZReader(ctrlZ), memory("/proc/self/mem");
+  EXPECT_TRUE(emptyReader.IsOpen());
+  EXPECT_FALSE(emptyReader.HadBytes());
+  EXPECT_EQ(emptyReader.Error(), 0);
+  EXPECT_TRUE(ctrlZReader.HadBytes());
+  EXPECT_TRUE(ctrlZReader.AtEnd());
+  // Address 0 of the own memory cannot be read: a real read error, which ends the text.
+  EXPECT_TRUE(memory.AtEnd());
+  EXPECT_EQ(memory.Error(), EIO);
+  EXPECT_FALSE(memory.HadBytes());
+}
+
+// A FIFO under the name is never opened: nothing waits for a writer that may never come.
+TEST_F(TextReaderFile, RefusesAFifoWithoutWaiting) {
   const std::string path = dir_ + "/fifo";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  TextReader reader(path);
+  EXPECT_FALSE(reader.IsOpen());
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+// A descriptor of unknown length (a pipe) is read block by block to its end; with no way to
+// look ahead, lines end at CR as usual.
+TEST_F(TextReaderFile, ReadsAPipeOfUnknownLength) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
   const std::string bytes = std::string(300000, 'x') + "\r\nlast";
   std::thread writer([&] {
-    const int fd = open(path.c_str(), O_WRONLY);
-    if (fd < 0) return;
     for (size_t done = 0; done < bytes.size();) {
-      const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+      const ssize_t n = write(ends[1], bytes.data() + done, bytes.size() - done);
       if (n <= 0) break;
       done += static_cast<size_t>(n);
     }
-    close(fd);
+    close(ends[1]);
   });
-  TextReader reader(path);
+  TextReader reader(ends[0]);
   const bool open = reader.IsOpen();
   const Text first = reader.ReadLine(), second = reader.ReadLine();
   const bool atEnd = reader.AtEnd();

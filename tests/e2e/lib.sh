@@ -19,12 +19,13 @@ trap e2e_cleanup EXIT
 t() { tmux -L "$E2E_SOCKET" "$@"; }
 
 # start_pane COMMAND... : runs the command in an 80x25 pane in $E2E_DIR. TERM defaults to
-# xterm-256color; set E2E_TERM to change it. The pane stays after the command ends.
+# xterm-256color; set E2E_TERM to change it. The user's and the system's settings directories
+# are out of reach, so no flag catalogue is found there. The pane stays after the command ends.
 start_pane() {
   local cmd
   printf -v cmd '%q ' "$@"
   t -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$E2E_DIR" \
-    "env TERM=${E2E_TERM:-xterm-256color} LANG=${E2E_LANG:-C.UTF-8} LC_ALL=${E2E_LANG:-C.UTF-8} $cmd; echo \"[exit \$?]\"; sleep 600"
+    "env TERM=${E2E_TERM:-xterm-256color} LANG=${E2E_LANG:-C.UTF-8} LC_ALL=${E2E_LANG:-C.UTF-8} XDG_CONFIG_HOME=$E2E_DIR/.no-settings XDG_CONFIG_DIRS=$E2E_DIR/.no-settings $cmd; echo \"[exit \$?]\"; sleep 600"
   t set-option -g remain-on-exit on >/dev/null
   # The server outlives the session, so that the next start_pane never meets it shutting down.
   t set-option -s exit-empty off >/dev/null

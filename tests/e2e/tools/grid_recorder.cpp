@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/program_flow.h"
+#include "app/program_path.h"
 #include "app/session.h"
 #include "kit/console.h"
 #include "kit/cp437.h"
@@ -63,12 +64,6 @@ class RecordingBackend final : public kit::Backend {
   std::string path_;
 };
 
-std::string OwnPath() {
-  char buffer[4096];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,16 +76,14 @@ int main(int argc, char** argv) {
       app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   app::Session session;
   session.dirFileName = command.fileName;
-  session.programDir = app::ProgramDirFromPath(OwnPath());
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
-  std::string error;
-  std::unique_ptr<kit::Backend> terminal = kit::MakeTerminalBackend(error);
-  if (!terminal) {
-    std::fprintf(stderr, "grid_recorder: %s\n", error.c_str());
-    return 1;
-  }
-  RecordingBackend backend(*terminal, gridFile);
-  kit::Console console(backend);
-  app::RunHelpProbe(session);
-  return app::RunEditingSession(session, console);
+  session.programDir = app::ProgramDirFromPath(
+      app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
+  // The run takes the terminal as the program does; every grid it shows is recorded on the way.
+  std::unique_ptr<kit::Backend> terminal;
+  return app::RunProgram(session, [&](std::string& error) -> std::unique_ptr<kit::Backend> {
+    terminal = kit::MakeTerminalBackend(error);
+    if (!terminal) return nullptr;
+    return std::make_unique<RecordingBackend>(*terminal, gridFile);
+  });
 }

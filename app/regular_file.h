@@ -1,0 +1,26 @@
+// Opening a file for reading only when it is a regular file, in a way that never blocks: a
+// FIFO, a device, a socket or a directory under the name is turned away before any read.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace app {
+
+struct OpenedFile {
+  enum class Outcome { kOpened, kMissing, kNotRegular, kLinkRefused, kFailed };
+  Outcome outcome = Outcome::kMissing;
+  int fd = -1;          // the open descriptor when kOpened; the caller closes it
+  int error = 0;        // the C library's error number when kFailed
+  std::string refusal;  // why a symbolic link was not followed, when kLinkRefused
+  struct stat info {};  // what the opened file was when it was opened
+};
+
+// Opens name for reading when it is a regular file, following symbolic links under the
+// shared-directory rule of link_path.h; kMissing when nothing is there, kNotRegular for
+// anything else under the name, kLinkRefused for a link that is not followed, kFailed with
+// the error when it cannot be opened or examined.
+OpenedFile OpenRegularFile(const std::string& name);
+
+}  // namespace app

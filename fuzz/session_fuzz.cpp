@@ -1,0 +1,254 @@
+// Runs a whole editing session in-process: a fuzzer-chosen directory file, catalogue and key
+// sequence, through the loader, both screens and the questions to the disk. After each run:
+// the file on disk is untouched unless the save went ahead; what was written is canonical and
+// loads back to the edited record; no flag the file had and the catalogue does not list is
+// lost; a file changed by "another program" at the save question is never replaced without
+// the second question; no temporary file is left. Crashes, undefined behaviour and indexing
+// outside the grid are caught by the sanitizers and library assertions of the fuzz build.
+//
+// Input: the last byte holds options (bit 0: the directory file exists, bit 1: a catalogue
+// lies beside the program, bit 2: another program rewrites the file at the save question,
+// bit 3: monochrome display); then the directory file's bytes and the catalogue's bytes, each
+// ended by a backslash and another character; the remaining bytes are keys (see KeyFor).
+#include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/catalogue_places.h"
+#include "app/catalogue_reader.h"
+#include "app/directory_file.h"
+#include "app/program_flow.h"
+#include "app/session.h"
+#include "kit/backend.h"
+#include "kit/console.h"
+#include "kit/key_code.h"
+
+namespace {
+
+// Stops the run with the check that failed, so a finding says what it broke.
+#define Require(condition)                                                  \
+  do {                                                                      \
+    if (!(condition)) {                                                     \
+      std::fprintf(stderr, "session_fuzz: check failed: %s\n", #condition); \
+      std::abort();                                                         \
+    }                                                                       \
+  } while (false)
+
+// Bytes 0-31 stand for the keys that move, end and answer; F5 is left out, as it would start
+// a shell. Every other byte is that character code.
+kit::KeyCode KeyFor(std::uint8_t byte) {
+  using namespace kit::key;
+  static const kit::KeyCode table[32] = {
+      kEsc, kEnter, kTab,  kBackspace, kUp, kDown, kLeft, kRight, kHome, kEnd, kDel,
+      kIns, kPgUp,  kPgDn, kSpace,     'y', 'n',   'Y',   'N',    26,    10,   kNone,
+      kF1,  1,      255,   128,        127, kEsc,  -60,   -72,    -80,   -83};
+  return byte < 32 ? table[byte] : static_cast<kit::KeyCode>(byte);
+}
+
+std::optional<std::string> ReadIfThere(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The row's characters from column col on, as many as text has.
+bool RowShows(const kit::Screen& screen, int row, int col, const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (screen.At(row, col + static_cast<int>(i)).ch != static_cast<unsigned char>(text[i]))
+      return false;
+  return true;
+}
+
+// Keys from the input, then Esc Esc N, which ends the run from any screen or question; the
+// program asking for more than that has not ended when it should.
+class FuzzBackend : public kit::Backend {
+ public:
+  FuzzBackend(std::string fileName, std::vector<kit::KeyCode> keys, bool colors,
+              bool touchAtQuestion, std::string touchBytes)
+      : fileName_(std::move(fileName)),
+        keys_(std::move(keys)),
+        colors_(colors),
+        touchAtQuestion_(touchAtQuestion),
+        touchBytes_(std::move(touchBytes)) {
+    keys_.insert(keys_.end(), {kit::key::kEsc, kit::key::kEsc, 'n'});
+  }
+
+  bool HasColors() override { return colors_; }
+  void Present(const kit::Screen& screen) override {
+    const kit::CursorState& cursor = screen.cursor;
+    if (!cursor.Hidden())
+      Require(cursor.row >= 1 && cursor.row <= kit::kRows && cursor.col >= 1 &&
+              cursor.col <= kit::kColumns);
+    if (RowShows(screen, 25, 1, "Creating " + fileName_)) creating = true;
+    if (RowShows(screen, 25, 2, fileName_ + " was changed by another program."))
+      askedChanged = true;
+    if (RowShows(screen, 2, 2, "Parlavine BBS Flags")) flagsScreen = true;
+    atSaveQuestion_ = RowShows(screen, 25, 2, "Save these changes to ");
+  }
+  kit::KeyCode ReadKey() override {
+    if (atSaveQuestion_ && touchAtQuestion_ && !touched) {
+      // Another program writes the file while the question waits.
+      WriteBytes(fileName_, touchBytes_);
+      touched = true;
+    }
+    Require(next_ < keys_.size());
+    return keys_[next_++];
+  }
+  bool KeyWaiting() override { return false; }
+  void Tone(int, int) override {}
+  void Release() override {}
+  void Reclaim() override {}
+  void Close() override {}
+
+  bool creating = false;
+  bool askedChanged = false;
+  bool flagsScreen = false;
+  bool touched = false;
+
+ private:
+  std::string fileName_;
+  std::vector<kit::KeyCode> keys_;
+  size_t next_ = 0;
+  bool colors_;
+  bool touchAtQuestion_;
+  std::string touchBytes_;
+  bool atSaveQuestion_ = false;
+};
+
+// A scratch directory in memory where one can be had, removed when the fuzzer ends. The
+// working directory stays as it is: libFuzzer's corpus and artifact paths may be relative to
+// it. The name outlives every static destructor, as the removal at exit needs it.
+const std::string& ScratchDir() {
+  static const std::string& dir = *[] {
+    auto* pattern = new std::string(std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp");
+    *pattern += "/plv-session-fuzz.XXXXXX";
+    Require(mkdtemp(pattern->data()) != nullptr);
+    std::filesystem::create_directory(*pattern + "/bin");
+    return pattern;
+  }();
+  static const bool removedAtExit =
+      std::atexit([] { std::filesystem::remove_all(ScratchDir()); }) == 0;
+  (void)removedAtExit;
+  return dir;
+}
+
+bool NoTemporaryLeft(const std::string& dir) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().rfind(".plv-edit-", 0) == 0) return false;
+  return true;
+}
+
+std::string Trimmed(const kit::Text& field) { return kit::TrimRight(field); }
+
+// Canonical flag lines: "N " and CR LF each, N from 1 to 40 without leading zeros, no number
+// twice; the order is the list's, so any order. Gives the numbers, or nothing when not so.
+std::optional<app::FlagSet> CanonicalFlagLines(const std::string& bytes) {
+  app::FlagSet flags;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const size_t end = bytes.find(" \r\n", at);
+    if (end == std::string::npos || end == at || end - at > 2 || bytes[at] == '0') return {};
+    int n = 0;
+    for (size_t i = at; i < end; ++i) {
+      if (bytes[i] < '0' || bytes[i] > '9') return {};
+      n = n * 10 + (bytes[i] - '0');
+    }
+    if (n > app::kFlagSlots || flags.IsSet(n)) return {};
+    flags.Set(n);
+    at = end + 3;
+  }
+  return flags;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string& dir = ScratchDir();
+  const std::string fileName = dir + "/x.dir";
+  FuzzedDataProvider input(data, size);
+  const std::uint8_t options = input.ConsumeIntegral<std::uint8_t>();
+  const bool fileExists = options & 1, withCatalogue = options & 2, touch = options & 4,
+             colors = !(options & 8);
+  const std::string fileBytes = input.ConsumeRandomLengthString();
+  const std::string catalogueBytes = input.ConsumeRandomLengthString();
+  std::vector<kit::KeyCode> keys;
+  for (const std::uint8_t byte : input.ConsumeRemainingBytes<std::uint8_t>())
+    keys.push_back(KeyFor(byte));
+
+  std::filesystem::remove(fileName);
+  if (fileExists) WriteBytes(fileName, fileBytes);
+  const std::string cataloguePath = dir + "/bin/" + app::kCatalogueName;
+  std::filesystem::remove(cataloguePath);
+  if (withCatalogue) WriteBytes(cataloguePath, catalogueBytes);
+
+  app::LoadResult loaded = app::LoadDirectoryFile(fileName);
+  if (!loaded.file) {
+    // Only a file with bytes whose first item is not the version is turned away here.
+    Require(fileExists && !fileBytes.empty());
+    app::TextReader reader = app::TextReader::FromBytes(fileBytes);
+    Require(!app::ReadDirectoryFile(reader).has_value());
+    Require(ReadIfThere(fileName) == fileBytes);
+    return 0;
+  }
+
+  app::Session session;
+  session.dirFileName = fileName;
+  session.programDir = dir + "/bin/";
+  session.environment = {"SHELL=/nonexistent", "XDG_CONFIG_HOME=" + dir + "/none",
+                         "XDG_CONFIG_DIRS=" + dir + "/none"};
+  const app::Document original = loaded.file->document;
+  // What "another program" writes: always other bytes than the file had.
+  const std::string touchBytes = fileBytes + "2.00\r\nTheirs\r\n";
+  FuzzBackend backend(fileName, keys, colors, touch, touchBytes);
+  int status;
+  {
+    kit::Console console(backend);
+    status = app::RunEditingSession(session, console, *loaded.file);
+  }
+  Require(status == 0);
+  Require(NoTemporaryLeft(dir));
+  const std::optional<std::string> disk = ReadIfThere(fileName);
+  const app::FlagCatalogue catalogue = app::LoadFlagCatalogue({cataloguePath}, original.flags);
+  Require(backend.flagsScreen == !catalogue.Empty());
+
+  if (backend.touched && backend.creating) Require(backend.askedChanged);
+  if (!backend.touched) Require(!backend.askedChanged);
+  if (!backend.creating) {
+    if (backend.touched)
+      Require(disk == touchBytes);
+    else
+      Require(fileExists ? disk == fileBytes : !disk.has_value());
+    return 0;
+  }
+
+  // Saved: canonical bytes of the edited record, with every flag the catalogue did not show.
+  Require(disk.has_value());
+  app::TextReader reader = app::TextReader::FromBytes(*disk);
+  const std::optional<app::Document> back = app::ReadDirectoryFile(reader);
+  Require(back.has_value());
+  const std::string head = app::CanonicalBytes(back->record, {}, app::FlagSet());
+  Require(disk->compare(0, head.size(), head) == 0);
+  Require(CanonicalFlagLines(disk->substr(head.size())) == back->flags);
+  for (int f = 1; f <= app::kFieldCount; ++f)
+    Require(Trimmed(back->record.Field(f)) == Trimmed(loaded.file->document.record.Field(f)));
+  app::FlagSet listed;
+  for (int i = 1; i <= catalogue.Count(); ++i) listed.Set(catalogue.Item(i).number);
+  for (int n = 1; n <= app::kFlagSlots; ++n) {
+    if (!listed.IsSet(n)) Require(back->flags.IsSet(n) == original.flags.IsSet(n));
+  }
+  return 0;
+}
