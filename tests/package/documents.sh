@@ -20,7 +20,7 @@ check "sections in the usual order" [ "$sections" = \
 # section NAME : the page's text from that .SH to the next.
 section() { awk -v name="$1" '/^\.SH/ { on = ($0 == ".SH " name || $0 == ".SH \"" name "\"") } on' "$MAN"; }
 check "the page is dated with the project version" grep -qx ".TH PLV-EDIT 1 \"[0-9]*\" \"plv-edit $VERSION\" \"User Commands\"" "$MAN"
-for variable in SHELL TERM NO_COLOR LANG LC_ALL; do
+for variable in SHELL TERM NO_COLOR LANG LC_ALL XDG_CONFIG_HOME XDG_CONFIG_DIRS XDG_STATE_HOME; do
   check "ENVIRONMENT names $variable" grep -q "^\.BR* .*\b$variable\b" <(section ENVIRONMENT)
 done
 
