@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "kit/screen.h"
 #include "kit/terminfo_caps.h"
@@ -50,27 +51,44 @@ class MoveEncoder {
     Vertical v = Vertical::kNone;
     Horizontal h = Horizontal::kNone;
   };
+  // One way to make the vertical or the horizontal part of a move, with its cost.
+  struct Option {
+    int cost;
+    int kind;  // a Vertical or a Horizontal
+  };
+  // A parameterised move of one argument, expanded once for each argument within the grid.
+  class ParamMove {
+   public:
+    ParamMove(std::string capability, int size);
+    // The move's bytes for n; empty when the terminal lacks the move.
+    const std::string& operator()(int n) const;
+
+   private:
+    std::string capability_;
+    mutable std::vector<std::string> expanded_;  // by argument; empty: not expanded yet
+  };
+
   Plan Best(const CursorPos& from, int row, int col, bool printing) const;
+  // The cheapest pair of one vertical and one horizontal move.
   Plan Relative(const CursorPos& from, int row, int col) const;
+  std::array<Option, 3> VerticalOptions(const CursorPos& from, int row) const;
+  std::array<Option, 4> HorizontalOptions(const CursorPos& from, int col) const;
+  // Appends the absolute move to (row, col), the home key's when that is as short.
+  void AppendAbsolute(std::string& out, int row, int col) const;
+  // Appends the vertical part of a plan; dv: rows to go, down positive.
+  void AppendVertical(std::string& out, Vertical v, int row, int dv) const;
+  // Appends the horizontal part of a plan; dh: columns to go, right positive.
+  void AppendHorizontal(std::string& out, Horizontal h, int col, int dh) const;
   // The length of n repeats of a one-cell step, or a huge cost when there is no such step.
   int Steps(const std::string& step, int n) const;
-  // Lazily expanded parameterised moves (empty string: not computed; "-" marks absent).
-  const std::string& Cached(std::string* table, int size, int index, const std::string& cap, int a,
-                            int b) const;
   int Length(const std::string& s) const;
+  // The absolute move's bytes, expanded once for each cell used.
   const std::string& Cup(int row, int col) const;
-  const std::string& Hpa(int col) const;
-  const std::string& Vpa(int row) const;
-  const std::string& Cuf(int n) const;
-  const std::string& Cub(int n) const;
-  const std::string& Cuu(int n) const;
-  const std::string& Cud(int n) const;
 
-  std::string cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_;
+  std::string cup_;
+  ParamMove hpa_, vpa_, cuf_, cub_, cuu_, cud_;
   std::string home_, cr_, up1_, down1_, left1_, right1_;
   mutable std::unordered_map<int, std::string> cupCache_;  // by cell: few are ever used
-  mutable std::array<std::string, kColumns> hpaCache_, cufCache_, cubCache_;
-  mutable std::array<std::string, kRows> vpaCache_, cuuCache_, cudCache_;
 };
 
 }  // namespace kit
