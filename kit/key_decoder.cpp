@@ -1,5 +1,6 @@
 #include "kit/key_decoder.h"
 
+#include <iterator>
 #include <utility>
 
 #include "kit/cp437.h"
@@ -147,33 +148,13 @@ void KeyDecoder::AddSequence(std::string_view bytes, KeyCode key) {
 }
 
 void KeyDecoder::Add(unsigned char byte) {
-  switch (state_) {
-    case State::kGround:
-      Ground(byte);
-      break;
-    case State::kUtf8:
-      Utf8(byte);
-      break;
-    case State::kEscape:
-      Escape(byte);
-      break;
-    case State::kCsi:
-      Csi(byte);
-      break;
-    case State::kLinuxFunction:
-      LinuxFunction(byte);
-      break;
-    case State::kSs3:
-      Ss3(byte);
-      break;
-    case State::kX10Mouse:
-      X10Mouse(byte);
-      break;
-    case State::kString:
-    case State::kStringEscape:
-      String(byte);
-      break;
-  }
+  // The reader of each state, in the order of State; both string states share one.
+  static constexpr void (KeyDecoder::*kReaders[])(unsigned char) = {
+      &KeyDecoder::Ground,   &KeyDecoder::Utf8,          &KeyDecoder::Escape,
+      &KeyDecoder::Csi,      &KeyDecoder::LinuxFunction, &KeyDecoder::Ss3,
+      &KeyDecoder::X10Mouse, &KeyDecoder::String,        &KeyDecoder::String};
+  static_assert(std::size(kReaders) == static_cast<size_t>(State::kStringEscape) + 1);
+  (this->*kReaders[static_cast<size_t>(state_)])(byte);
 }
 
 void KeyDecoder::Timeout() {
