@@ -1,6 +1,8 @@
 #include "kit/terminal_render.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -145,47 +147,50 @@ void TerminalRenderer::Render(const Screen& screen, std::string& out) {
   Compose(screen);
   const CursorTarget target = CursorOf(screen.cursor);
   // A cursor that ends hidden goes first, so it is not seen running over the screen.
-  if (!target.visible && cursorVisible_ != 0 && !cursorHide_.empty()) {
-    out += cursorHide_;
-    cursorVisible_ = 0;
-  }
+  if (!target.visible) HideCursor(out);
+  PaintShortest(out);
+  PlaceCursor(target, out);
+}
 
+void TerminalRenderer::HideCursor(std::string& out) {
+  if (cursorVisible_ == 0 || cursorHide_.empty()) return;
+  out += cursorHide_;
+  cursorVisible_ = 0;
+}
+
+void TerminalRenderer::PaintShortest(std::string& out) {
   // The frame as a difference from what is shown, and as a clear (in the commonest blank
   // background, where erasing paints in colour) and a repaint; the shortest goes out.
-  std::string best;
-  State bestState;
-  bool have = false;
+  std::optional<Frame> best;
   if (screenKnown_) {
-    bestState = state_;
-    PaintFrame(bestState, best);
-    have = true;
+    best.emplace().state = state_;
+    PaintFrame(best->state, best->bytes);
   }
   // A clear costs at least a byte for every glyph, so small changes never try one.
-  const std::vector<int> clears =
-      have && glyphCells_ >= static_cast<int>(best.size()) ? std::vector<int>() : ClearCandidates();
-  for (const int bg : clears) {
-    // Every cell that is not that blank costs a byte at least.
-    const std::uint32_t blank = MakeKey(kBlankGlyph, sgr_.EraseWant(bg));
-    if (have) {
-      int mustDraw = 0;
-      for (int i = 0; i < shownRows_ * kColumns; ++i)
-        mustDraw += want_[static_cast<size_t>(i)] != blank;
-      if (mustDraw >= static_cast<int>(best.size())) continue;
-    }
-    State s = state_;
-    std::string bytes;
-    Clear(s, bytes, bg);
-    PaintFrame(s, bytes);
-    if (!have || bytes.size() < best.size()) {
-      best.swap(bytes);
-      bestState = s;
-      have = true;
+  if (!best || glyphCells_ < static_cast<int>(best->bytes.size())) {
+    for (const int bg : ClearCandidates()) {
+      if (best && CellsNotBlank(bg) >= static_cast<int>(best->bytes.size())) continue;
+      Frame cleared{std::string(), state_};
+      Clear(cleared.state, cleared.bytes, bg);
+      PaintFrame(cleared.state, cleared.bytes);
+      if (!best || cleared.bytes.size() < best->bytes.size()) best = std::move(cleared);
     }
   }
-  out += best;
-  state_ = bestState;
+  // ClearCandidates is never empty, so there is a frame.
+  out += best->bytes;
+  state_ = best->state;
   screenKnown_ = true;
+}
 
+int TerminalRenderer::CellsNotBlank(int bg) const {
+  // Every cell that is not that blank costs a byte at least after a clear.
+  const std::uint32_t blank = MakeKey(kBlankGlyph, sgr_.EraseWant(bg));
+  int count = 0;
+  for (int i = 0; i < shownRows_ * kColumns; ++i) count += want_[static_cast<size_t>(i)] != blank;
+  return count;
+}
+
+void TerminalRenderer::PlaceCursor(const CursorTarget& target, std::string& out) {
   // A hidden cursor is put in its place too: screen readers and magnifiers follow it.
   if (target.placed) {
     const CursorPos& at = state_.cursor;
@@ -193,11 +198,9 @@ void TerminalRenderer::Render(const Screen& screen, std::string& out) {
     if (!(at.known && at.pendingWrap && at.row == target.row && at.col == target.col))
       MoveTo(state_, out, target.row, target.col, false);
   }
-  if (target.visible) {
-    if (cursorVisible_ != 1) {
-      out += cursorNormal_;
-      cursorVisible_ = 1;
-    }
+  if (target.visible && cursorVisible_ != 1) {
+    out += cursorNormal_;
+    cursorVisible_ = 1;
   }
   if (shape_ != static_cast<int>(target.shape)) {
     out += target.shape == CursorShape::kUnderline ? shapeUnderline_ : shapeBlock_;
@@ -314,70 +317,85 @@ void TerminalRenderer::PutCell(State& s, std::string& out, int row, int col) con
 }
 
 int TerminalRenderer::PaintBlanks(State& s, std::string& out, int row, int col, int last) const {
-  const size_t base = static_cast<size_t>(row * kColumns);
-  const std::uint32_t* want = &want_[base];
-  const std::uint32_t* have = &s.cells[base];
-  const std::uint32_t key = want[col];
-  const SgrWant blank = WantOf(key);
-  int end = col;  // the run of this blank: col..end
-  while (end + 1 < width_ && want[end + 1] == key) ++end;
-  int k = std::min(end, last);  // its last changed cell
-  while (want[k] == have[k]) --k;
-  const int n = k - col + 1;
-
-  // An erase to the end of the screen, when the rest of it is this blank and changes remain
-  // below this run.
-  const int flat = static_cast<int>(base) + col;
-  if (!clearToEnd_.empty() && flat >= tailStart_ && key == tailKey_) {
-    bool later = false;
-    for (size_t i = base + static_cast<size_t>(end) + 1; i < s.cells.size() && !later; ++i)
-      later = want_[i] != s.cells[i];
-    if (later) {
-      MoveTo(s, out, row, col, false);
-      SetSgr(s, out, blank);
-      out += clearToEnd_;
-      std::fill(s.cells.begin() + flat, s.cells.end(), key);
-      std::copy(want_.begin() + shownRows_ * kColumns, want_.end(),
-                s.cells.begin() + shownRows_ * kColumns);
-      return -1;
-    }
+  const BlankRun run = BlankRunAt(s, row, col, last);
+  if (EraseToEnd(s, out, run)) return -1;
+  const BlankWay way = CheapestWay(s, run);
+  if (way == BlankWay::kPrint) {
+    for (int i = col; i <= run.changedEnd; ++i) PutCell(s, out, row, i);
+    return run.changedEnd + 1;
   }
+  MoveTo(s, out, row, col, false);
+  SetSgr(s, out, WantOf(run.key));
+  const auto first = s.cells.begin() + row * kColumns + col;
+  if (way == BlankWay::kClearLine) {
+    out += clearLine_;
+    std::fill(first, s.cells.begin() + row * kColumns + width_, run.key);
+    return width_;
+  }
+  out += Ech(run.Changed());
+  std::fill(first, first + run.Changed(), run.key);
+  return run.changedEnd + 1;
+}
 
-  int next = k + 1;  // the next changed cell after the run's changes, or -1
-  while (next <= last && want[next] == have[next]) ++next;
-  if (next > last) next = -1;
-  const int sgrCost = sgr_.Cost(s.sgr, blank);
+TerminalRenderer::BlankRun TerminalRenderer::BlankRunAt(const State& s, int row, int col,
+                                                        int last) const {
+  const std::uint32_t* want = &want_[static_cast<size_t>(row * kColumns)];
+  const std::uint32_t* have = &s.cells[static_cast<size_t>(row * kColumns)];
+  BlankRun run;
+  run.row = row;
+  run.col = col;
+  run.key = want[col];
+  run.end = col;
+  while (run.end + 1 < width_ && want[run.end + 1] == run.key) ++run.end;
+  run.changedEnd = std::min(run.end, last);
+  while (want[run.changedEnd] == have[run.changedEnd]) --run.changedEnd;
+  run.next = run.changedEnd + 1;
+  while (run.next <= last && want[run.next] == have[run.next]) ++run.next;
+  if (run.next > last) run.next = -1;
+  return run;
+}
+
+bool TerminalRenderer::EraseToEnd(State& s, std::string& out, const BlankRun& run) const {
+  // Only when the rest of the screen is this blank and changes remain below this run.
+  const int flat = run.row * kColumns + run.col;
+  if (clearToEnd_.empty() || flat < tailStart_ || run.key != tailKey_) return false;
+  bool later = false;
+  for (size_t i = static_cast<size_t>(run.row * kColumns + run.end) + 1;
+       i < s.cells.size() && !later; ++i)
+    later = want_[i] != s.cells[i];
+  if (!later) return false;
+  MoveTo(s, out, run.row, run.col, false);
+  SetSgr(s, out, WantOf(run.key));
+  out += clearToEnd_;
+  std::fill(s.cells.begin() + flat, s.cells.end(), run.key);
+  std::copy(want_.begin() + shownRows_ * kColumns, want_.end(),
+            s.cells.begin() + shownRows_ * kColumns);
+  return true;
+}
+
+TerminalRenderer::BlankWay TerminalRenderer::CheapestWay(const State& s,
+                                                         const BlankRun& run) const {
+  const int row = run.row;
+  const int sgrCost = sgr_.Cost(s.sgr, WantOf(run.key));
   CursorPos after = s.cursor;
   after.known = true;
   after.pendingWrap = false;
   after.row = row;
-  after.col = k + 1;
-  const int print = moves_.Cost(s.cursor, row, col, true) + sgrCost + n +
-                    (next >= 0 ? moves_.Cost(after, row, next, true) : 0);
-  const int moveHere = moves_.Cost(s.cursor, row, col, false) + sgrCost;
-  after.col = col;
+  after.col = run.changedEnd + 1;
+  const int print = moves_.Cost(s.cursor, row, run.col, true) + sgrCost + run.Changed() +
+                    (run.next >= 0 ? moves_.Cost(after, row, run.next, true) : 0);
+  const int moveHere = moves_.Cost(s.cursor, row, run.col, false) + sgrCost;
+  after.col = run.col;
   int erase = 1 << 20;
   if (!ech_.empty())
-    erase = moveHere + static_cast<int>(Ech(n).size()) +
-            (next >= 0 ? moves_.Cost(after, row, next, true) : 0);
+    erase = moveHere + static_cast<int>(Ech(run.Changed()).size()) +
+            (run.next >= 0 ? moves_.Cost(after, row, run.next, true) : 0);
   int line = 1 << 20;
-  if (!clearLine_.empty() && end == width_ - 1 && (cols_ == kColumns || MayErasePastGrid(key)))
+  if (!clearLine_.empty() && run.end == width_ - 1 &&
+      (cols_ == kColumns || MayErasePastGrid(run.key)))
     line = moveHere + static_cast<int>(clearLine_.size());
-
-  if (print <= erase && print <= line) {
-    for (int i = col; i <= k; ++i) PutCell(s, out, row, i);
-    return k + 1;
-  }
-  MoveTo(s, out, row, col, false);
-  SetSgr(s, out, blank);
-  if (line < erase) {
-    out += clearLine_;
-    std::fill(s.cells.begin() + flat, s.cells.begin() + static_cast<int>(base) + width_, key);
-    return width_;
-  }
-  out += Ech(n);
-  std::fill(s.cells.begin() + flat, s.cells.begin() + flat + n, key);
-  return k + 1;
+  if (print <= erase && print <= line) return BlankWay::kPrint;
+  return line < erase ? BlankWay::kClearLine : BlankWay::kErase;
 }
 
 bool TerminalRenderer::ReprintCheaper(const State& s, int row, int from, int to) const {

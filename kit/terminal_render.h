@@ -49,6 +49,22 @@ class TerminalRenderer {
     int col = 0;
     CursorShape shape = CursorShape::kUnderline;
   };
+  // A frame's bytes and what the terminal shows after them.
+  struct Frame {
+    std::string bytes;
+    State state;
+  };
+  // A run of one erasable blank in a row, and the part of it that changed.
+  struct BlankRun {
+    int row = 0;
+    int col = 0;         // its first cell, a changed one
+    int end = 0;         // its last cell
+    int changedEnd = 0;  // its last changed cell
+    int next = -1;       // the next changed cell of the row after changedEnd, or -1
+    std::uint32_t key = 0;
+    int Changed() const { return changedEnd - col + 1; }
+  };
+  enum class BlankWay { kPrint, kErase, kClearLine };
   static constexpr std::uint32_t kUnknownCell = 0xFFFFFFFFu;
 
   // The terminal row that shows a grid row (0-based), or -1 when it is not shown: the one
@@ -57,6 +73,13 @@ class TerminalRenderer {
   void Compose(const Screen& screen);
   CursorTarget CursorOf(const CursorState& cursor) const;
 
+  void HideCursor(std::string& out);
+  // Sends the shortest of the difference and the clears with a repaint, and keeps its state.
+  void PaintShortest(std::string& out);
+  // The shown cells that are not the blank a clear in background bg leaves.
+  int CellsNotBlank(int bg) const;
+  // Moves the cursor to the target and gives it its visibility and shape.
+  void PlaceCursor(const CursorTarget& target, std::string& out);
   // The backgrounds worth trying a whole-screen clear in, best first.
   std::vector<int> ClearCandidates() const;
   void PaintFrame(State& s, std::string& out) const;
@@ -67,6 +90,13 @@ class TerminalRenderer {
   // Paints the changed part of the run of blanks that starts at col, by printing or by
   // erasing; returns the next column to look at, or -1 when the frame is finished.
   int PaintBlanks(State& s, std::string& out, int row, int col, int last) const;
+  // The run of blanks that starts at the changed cell col; last: the row's last change.
+  BlankRun BlankRunAt(const State& s, int row, int col, int last) const;
+  // Erases to the end of the screen from the run when that paints the rest of the frame;
+  // false when it does not.
+  bool EraseToEnd(State& s, std::string& out, const BlankRun& run) const;
+  // The cheapest way to paint the run's changes: printing, erasing cells or the line's end.
+  BlankWay CheapestWay(const State& s, const BlankRun& run) const;
   // True when writing the unchanged cells from..to-1 again is cheaper than moving over them.
   bool ReprintCheaper(const State& s, int row, int from, int to) const;
   void MoveTo(State& s, std::string& out, int row, int col, bool printing) const;
