@@ -4,15 +4,6 @@
 #include <utility>
 
 namespace kit {
-namespace {
-
-constexpr int kAbsent = 1 << 20;  // the cost of a move the terminal cannot make
-
-void Repeat(std::string& out, const std::string& step, int n) {
-  for (int i = 0; i < n; ++i) out += step;
-}
-
-}  // namespace
 
 MoveEncoder::ParamMove::ParamMove(std::string capability, int size)
     : capability_(std::move(capability)), expanded_(static_cast<size_t>(size)) {}
@@ -74,64 +65,70 @@ MoveEncoder::Plan MoveEncoder::Best(const CursorPos& from, int row, int col, boo
 MoveEncoder::Plan MoveEncoder::Relative(const CursorPos& from, int row, int col) const {
   Plan best;
   best.cost = kAbsent;
-  const std::array<Option, 4> hs = HorizontalOptions(from, col);
-  for (const Option& v : VerticalOptions(from, row)) {
+  const std::array<Axis, 4> hs = HorizontalOptions(from, col);
+  for (const Axis& v : VerticalOptions(from, row)) {
     if (v.cost >= best.cost) continue;
-    for (const Option& h : hs) {
+    for (const Axis& h : hs) {
       const int cost = v.cost + h.cost;
       if (cost < best.cost) {
         best.cost = cost;
-        best.v = static_cast<Vertical>(v.kind);
-        best.h = static_cast<Horizontal>(h.kind);
+        best.v = v;
+        best.h = h;
       }
     }
   }
   return best;
 }
 
-std::array<MoveEncoder::Option, 3> MoveEncoder::VerticalOptions(const CursorPos& from,
-                                                                int row) const {
-  std::array<Option, 3> vs = {{{kAbsent, 0}, {kAbsent, 0}, {kAbsent, 0}}};
+std::array<MoveEncoder::Axis, 3> MoveEncoder::VerticalOptions(const CursorPos& from,
+                                                              int row) const {
+  std::array<Axis, 3> vs{};
   const int dv = row - from.row;
   if (dv == 0) {
-    vs[0] = {0, static_cast<int>(Vertical::kNone)};
-  } else if (dv < 0) {
-    vs[0] = {Length(cuu_(-dv)), static_cast<int>(Vertical::kUp)};
-    vs[1] = {Steps(up1_, -dv), static_cast<int>(Vertical::kUpSteps)};
-    vs[2] = {Length(vpa_(row)), static_cast<int>(Vertical::kAbsolute)};
-  } else {
-    vs[0] = {Length(cud_(dv)), static_cast<int>(Vertical::kDown)};
-    vs[1] = {Steps(down1_, dv), static_cast<int>(Vertical::kDownSteps)};
-    vs[2] = {Length(vpa_(row)), static_cast<int>(Vertical::kAbsolute)};
+    vs[0].cost = 0;
+    return vs;
   }
+  vs[0] = dv < 0 ? ParamAxis(cuu_, -dv) : ParamAxis(cud_, dv);
+  vs[1] = dv < 0 ? StepAxis(up1_, -dv) : StepAxis(down1_, dv);
+  vs[2] = ParamAxis(vpa_, row);
   return vs;
 }
 
-std::array<MoveEncoder::Option, 4> MoveEncoder::HorizontalOptions(const CursorPos& from,
-                                                                  int col) const {
+std::array<MoveEncoder::Axis, 4> MoveEncoder::HorizontalOptions(const CursorPos& from,
+                                                                int col) const {
   // From a pending wrap only absolute columns are reliable, as terminals differ in where the
   // cursor then is.
-  std::array<Option, 4> hs = {{{kAbsent, 0}, {kAbsent, 0}, {kAbsent, 0}, {kAbsent, 0}}};
+  std::array<Axis, 4> hs{};
   const int dh = col - from.col;
   if (dh == 0 && !from.pendingWrap) {
-    hs[0] = {0, static_cast<int>(Horizontal::kNone)};
+    hs[0].cost = 0;
     return hs;
   }
   if (col == 0) {
-    hs[0] = {Length(cr_), static_cast<int>(Horizontal::kReturn)};
+    hs[0] = StepAxis(cr_, 1);
   } else if (!cr_.empty()) {
-    hs[0] = {static_cast<int>(cr_.size()) + std::min(Length(cuf_(col)), Steps(right1_, col)),
-             static_cast<int>(Horizontal::kReturnRight)};
+    hs[0] =
+        Length(cuf_(col)) <= Steps(right1_, col) ? ParamAxis(cuf_, col) : StepAxis(right1_, col);
+    hs[0].cost += static_cast<int>(cr_.size());
+    hs[0].returnFirst = true;
   }
-  hs[1] = {Length(hpa_(col)), static_cast<int>(Horizontal::kAbsolute)};
+  hs[1] = ParamAxis(hpa_, col);
   if (!from.pendingWrap && dh > 0) {
-    hs[2] = {Length(cuf_(dh)), static_cast<int>(Horizontal::kRight)};
-    hs[3] = {Steps(right1_, dh), static_cast<int>(Horizontal::kRightSteps)};
+    hs[2] = ParamAxis(cuf_, dh);
+    hs[3] = StepAxis(right1_, dh);
   } else if (!from.pendingWrap && dh < 0) {
-    hs[2] = {Length(cub_(-dh)), static_cast<int>(Horizontal::kLeft)};
-    hs[3] = {Steps(left1_, -dh), static_cast<int>(Horizontal::kLeftSteps)};
+    hs[2] = ParamAxis(cub_, -dh);
+    hs[3] = StepAxis(left1_, -dh);
   }
   return hs;
+}
+
+MoveEncoder::Axis MoveEncoder::ParamAxis(const ParamMove& move, int n) const {
+  return Axis{Length(move(n)), false, &move, nullptr, n};
+}
+
+MoveEncoder::Axis MoveEncoder::StepAxis(const std::string& step, int n) const {
+  return Axis{Steps(step, n), false, nullptr, &step, n};
 }
 
 int MoveEncoder::Steps(const std::string& step, int n) const {
@@ -147,8 +144,8 @@ void MoveEncoder::Append(std::string& out, CursorPos& from, int row, int col, bo
   if (plan.cup) {
     AppendAbsolute(out, row, col);
   } else {
-    AppendVertical(out, plan.v, row, row - from.row);
-    AppendHorizontal(out, plan.h, col, col - from.col);
+    AppendAxis(out, plan.v);
+    AppendAxis(out, plan.h);
   }
   from.row = row;
   from.col = col;
@@ -164,59 +161,11 @@ void MoveEncoder::AppendAbsolute(std::string& out, int row, int col) const {
   }
 }
 
-void MoveEncoder::AppendVertical(std::string& out, Vertical v, int row, int dv) const {
-  switch (v) {
-    case Vertical::kNone:
-      break;
-    case Vertical::kAbsolute:
-      out += vpa_(row);
-      break;
-    case Vertical::kUp:
-      out += cuu_(-dv);
-      break;
-    case Vertical::kUpSteps:
-      Repeat(out, up1_, -dv);
-      break;
-    case Vertical::kDown:
-      out += cud_(dv);
-      break;
-    case Vertical::kDownSteps:
-      Repeat(out, down1_, dv);
-      break;
-  }
-}
-
-void MoveEncoder::AppendHorizontal(std::string& out, Horizontal h, int col, int dh) const {
-  switch (h) {
-    case Horizontal::kNone:
-      break;
-    case Horizontal::kAbsolute:
-      out += hpa_(col);
-      break;
-    case Horizontal::kReturn:
-      out += cr_;
-      break;
-    case Horizontal::kReturnRight:
-      out += cr_;
-      if (Length(cuf_(col)) <= Steps(right1_, col)) {
-        out += cuf_(col);
-      } else {
-        Repeat(out, right1_, col);
-      }
-      break;
-    case Horizontal::kRight:
-      out += cuf_(dh);
-      break;
-    case Horizontal::kRightSteps:
-      Repeat(out, right1_, dh);
-      break;
-    case Horizontal::kLeft:
-      out += cub_(-dh);
-      break;
-    case Horizontal::kLeftSteps:
-      Repeat(out, left1_, -dh);
-      break;
-  }
+void MoveEncoder::AppendAxis(std::string& out, const Axis& axis) const {
+  if (axis.returnFirst) out += cr_;
+  if (axis.param != nullptr) out += (*axis.param)(axis.n);
+  if (axis.step != nullptr)
+    for (int i = 0; i < axis.n; ++i) out += *axis.step;
 }
 
 }  // namespace kit

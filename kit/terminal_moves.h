@@ -34,28 +34,8 @@ class MoveEncoder {
   void Append(std::string& out, CursorPos& from, int row, int col, bool printing) const;
 
  private:
-  enum class Vertical { kNone, kAbsolute, kUp, kUpSteps, kDown, kDownSteps };
-  enum class Horizontal {
-    kNone,
-    kAbsolute,
-    kReturn,
-    kReturnRight,
-    kRight,
-    kRightSteps,
-    kLeft,
-    kLeftSteps
-  };
-  struct Plan {
-    int cost = 0;
-    bool cup = false;
-    Vertical v = Vertical::kNone;
-    Horizontal h = Horizontal::kNone;
-  };
-  // One way to make the vertical or the horizontal part of a move, with its cost.
-  struct Option {
-    int cost;
-    int kind;  // a Vertical or a Horizontal
-  };
+  static constexpr int kAbsent = 1 << 20;  // the cost of a move the terminal cannot make
+
   // A parameterised move of one argument, expanded once for each argument within the grid.
   class ParamMove {
    public:
@@ -67,18 +47,31 @@ class MoveEncoder {
     std::string capability_;
     mutable std::vector<std::string> expanded_;  // by argument; empty: not expanded yet
   };
+  // The vertical or the horizontal part of a relative move: a carriage return first when
+  // asked, then a parameterised move or n one-cell steps, or nothing at all.
+  struct Axis {
+    int cost = kAbsent;
+    bool returnFirst = false;
+    const ParamMove* param = nullptr;
+    const std::string* step = nullptr;
+    int n = 0;
+  };
+  struct Plan {
+    int cost = 0;
+    bool cup = false;  // an absolute move; else the two axes
+    Axis v, h;
+  };
 
   Plan Best(const CursorPos& from, int row, int col, bool printing) const;
   // The cheapest pair of one vertical and one horizontal move.
   Plan Relative(const CursorPos& from, int row, int col) const;
-  std::array<Option, 3> VerticalOptions(const CursorPos& from, int row) const;
-  std::array<Option, 4> HorizontalOptions(const CursorPos& from, int col) const;
+  std::array<Axis, 3> VerticalOptions(const CursorPos& from, int row) const;
+  std::array<Axis, 4> HorizontalOptions(const CursorPos& from, int col) const;
+  Axis ParamAxis(const ParamMove& move, int n) const;
+  Axis StepAxis(const std::string& step, int n) const;
   // Appends the absolute move to (row, col), the home key's when that is as short.
   void AppendAbsolute(std::string& out, int row, int col) const;
-  // Appends the vertical part of a plan; dv: rows to go, down positive.
-  void AppendVertical(std::string& out, Vertical v, int row, int dv) const;
-  // Appends the horizontal part of a plan; dh: columns to go, right positive.
-  void AppendHorizontal(std::string& out, Horizontal h, int col, int dh) const;
+  void AppendAxis(std::string& out, const Axis& axis) const;
   // The length of n repeats of a one-cell step, or a huge cost when there is no such step.
   int Steps(const std::string& step, int n) const;
   int Length(const std::string& s) const;
