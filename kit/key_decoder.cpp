@@ -231,9 +231,7 @@ void KeyDecoder::Ground(unsigned char byte) {
 
 void KeyDecoder::Utf8(unsigned char byte) {
   if (byte < utf8Low_ || byte > utf8High_) {
-    // Cut short or ill-formed: what came of it is dropped, the byte is decoded on its own.
-    Reset();
-    Ground(byte);
+    BreakOff(byte);  // cut short or ill-formed
     return;
   }
   utf8Code_ = (utf8Code_ << 6) | (byte & 0x3F);
@@ -270,8 +268,7 @@ void KeyDecoder::Escape(unsigned char byte) {
   if (byte < 0x20 || byte >= 0x7F) {
     // Esc followed by another key: both are keys of their own.
     Emit(key::kEsc);
-    Reset();
-    Ground(byte);
+    BreakOff(byte);
     return;
   }
   Hold(byte);
@@ -292,58 +289,41 @@ void KeyDecoder::Csi(unsigned char byte) {
     Hold(byte);
     return;
   }
-  if (IsParameter(byte)) {
-    if (intermediate_) overlong_ = true;  // out of order: consumed, then dropped
-    Hold(byte);
-    return;
-  }
-  if (IsIntermediate(byte)) {
-    // rxvt ends Shift with a numbered key in '$' (Esc [ 7 $), where others put a final byte.
-    if (byte == '$' && !intermediate_ && !overlong_ &&
-        AllDigits(std::string_view(held_).substr(2))) {
-      Hold(byte);
-      FinishCsi();
-      return;
-    }
-    intermediate_ = true;
-    Hold(byte);
-    return;
-  }
-  if (IsFinal(byte)) {
+  // rxvt ends Shift with a numbered key in '$' (Esc [ 7 $), where others put a final byte.
+  const bool rxvtEnd =
+      byte == '$' && !intermediate_ && !overlong_ && AllDigits(std::string_view(held_).substr(2));
+  if (IsFinal(byte) || rxvtEnd) {
     Hold(byte);
     FinishCsi();
-    return;
+  } else if (IsParameter(byte) || IsIntermediate(byte)) {
+    if (IsParameter(byte) && intermediate_) overlong_ = true;  // out of order: dropped at the end
+    if (IsIntermediate(byte)) intermediate_ = true;
+    Hold(byte);
+  } else {
+    BreakOff(byte);  // a control character or a byte outside the form (Esc starts anew)
   }
-  // A control character or a byte outside the form broke the sequence off: what came of it
-  // is dropped, the byte is decoded on its own (an Esc starts the next sequence).
-  Reset();
-  Ground(byte);
 }
 
 void KeyDecoder::LinuxFunction(unsigned char byte) {
-  if (IsFinal(byte)) {
-    Hold(byte);
-    const KeyCode k = Lookup(held_);
-    Reset();
-    Emit(k);
+  if (!IsFinal(byte)) {
+    BreakOff(byte);
     return;
   }
+  Hold(byte);
+  const KeyCode k = Lookup(held_);
   Reset();
-  Ground(byte);
+  Emit(k);
 }
 
 void KeyDecoder::Ss3(unsigned char byte) {
-  if (IsParameter(byte)) {  // the modifier of older xterms: Esc O 5 D
-    Hold(byte);
-    return;
-  }
-  if (IsFinal(byte)) {
+  if (IsParameter(byte)) {
+    Hold(byte);  // the modifier of older xterms: Esc O 5 D
+  } else if (IsFinal(byte)) {
     Hold(byte);
     FinishSs3();
-    return;
+  } else {
+    BreakOff(byte);
   }
-  Reset();
-  Ground(byte);
 }
 
 void KeyDecoder::X10Mouse(unsigned char byte) {
@@ -476,6 +456,11 @@ void KeyDecoder::Reset() {
   overlong_ = false;
   intermediate_ = false;
   utf8Left_ = 0;
+}
+
+void KeyDecoder::BreakOff(unsigned char byte) {
+  Reset();
+  Ground(byte);
 }
 
 void KeyDecoder::Emit(KeyCode key) {

@@ -92,6 +92,8 @@ class KeyDecoder {
   void Hold(unsigned char byte);
   // Ends the sequence being read and goes back to plain typing.
   void Reset();
+  // Drops the sequence being read, cut short or ill-formed, and decodes the byte on its own.
+  void BreakOff(unsigned char byte);
   // A key from an escape sequence: none comes out inside a paste.
   void Emit(KeyCode key);
   // A character key, marked as pasted inside a paste.
