@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/environment.h"
+#include "app/ignored_signal.h"
 
 namespace app {
 namespace {
@@ -44,24 +45,15 @@ std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
 class ChildSignals {
  public:
   ChildSignals() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInt_);
-    sigaction(SIGQUIT, &ignore, &oldQuit_);
     sigset_t blockChild;
     sigemptyset(&blockChild);
     sigaddset(&blockChild, SIGCHLD);
     sigprocmask(SIG_BLOCK, &blockChild, &oldMask_);
     sigemptyset(&defaults_);
-    if (oldInt_.sa_handler != SIG_IGN) sigaddset(&defaults_, SIGINT);
-    if (oldQuit_.sa_handler != SIG_IGN) sigaddset(&defaults_, SIGQUIT);
+    if (!interrupt_.WasIgnored()) sigaddset(&defaults_, SIGINT);
+    if (!quit_.WasIgnored()) sigaddset(&defaults_, SIGQUIT);
   }
-  ~ChildSignals() {
-    sigaction(SIGINT, &oldInt_, nullptr);
-    sigaction(SIGQUIT, &oldQuit_, nullptr);
-    sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
-  }
+  ~ChildSignals() { sigprocmask(SIG_SETMASK, &oldMask_, nullptr); }
   ChildSignals(const ChildSignals&) = delete;
   ChildSignals& operator=(const ChildSignals&) = delete;
 
@@ -79,8 +71,8 @@ class ChildSignals {
   }
 
  private:
-  struct sigaction oldInt_ {};
-  struct sigaction oldQuit_ {};
+  const IgnoredSignal interrupt_{SIGINT};  // before the mask: set up first, put back last
+  const IgnoredSignal quit_{SIGQUIT};
   sigset_t oldMask_{};
   sigset_t defaults_{};
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 
+#include "app/ignored_signal.h"
 #include "app/link_path.h"
 
 namespace app {
@@ -19,23 +20,6 @@ namespace {
 constexpr int kMaxNameTries = 100;
 
 SaveResult Failure(int error) { return SaveFailure(std::strerror(error)); }
-
-// A file size limit must surface as a failed write, not kill the program mid-save.
-class IgnoreFileSizeSignal {
- public:
-  IgnoreFileSizeSignal() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, &saved_);
-  }
-  ~IgnoreFileSizeSignal() { sigaction(SIGXFSZ, &saved_, nullptr); }
-  IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
-  IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
-
- private:
-  struct sigaction saved_ {};
-};
 
 // Creates a new file of an unused name in dir; never opens an existing file or follows a link.
 int CreateTemporary(const std::string& dir, mode_t mode, std::string& tempName) {
@@ -100,7 +84,8 @@ SaveResult ReplaceResolved(const std::string& path, const std::string& bytes, mo
     return Failure(errno);
   }
 
-  IgnoreFileSizeSignal ignoreFileSize;
+  // A file size limit must surface as a failed write, not kill the program mid-save.
+  const IgnoredSignal ignoreFileSize(SIGXFSZ);
   const std::string dir = DirectoryOf(path);
   std::string tempName;
   // A new file gets its mode less the umask from the kernel; an existing file's bits are set
