@@ -7,8 +7,11 @@
 namespace app {
 namespace {
 
+// The list fills the rows between the bands (rows 3 and 23); a flag line is its check mark, a
+// space and its description.
 constexpr int kListTop = 4;
-constexpr int kListRows = 19;
+constexpr int kListBottom = 22;
+constexpr int kListRows = kListBottom - kListTop + 1;
 constexpr int kCheckColumn = 2;
 constexpr int kDescriptionColumn = 4;
 
@@ -18,8 +21,8 @@ void DrawFlagsScreen(kit::Console& console, bool helpAvailable) {
   console.PutText(blank, 1, 1, bands);
   console.PutText(blank, 2, 1, bands);
   console.PutText(kit::Text(kit::kColumns, static_cast<char>(220)), 3, 1, bands);
-  console.FillRect(kListTop, 1, kListTop + kListRows - 1, kit::kColumns,
-                   Pick(console, palette::kFlagsList), ' ');
+  console.FillRect(kListTop, 1, kListBottom, kit::kColumns, Pick(console, palette::kFlagsList),
+                   ' ');
   console.PutText(kit::Text(kit::kColumns, static_cast<char>(223)), 23, 1, bands);
   console.PutText(blank, 24, 1, bands);
   console.PutText(blank, 25, 1, bands);
