@@ -99,16 +99,16 @@ class FuzzBackend : public kit::Backend {
     if (RowShows(screen, 2, 2, "Parlavine BBS Flags")) flagsScreen = true;
     atSaveQuestion_ = RowShows(screen, 25, 2, "Save these changes to ");
   }
-  kit::KeyCode ReadKey() override {
+  kit::InputEvent ReadEvent() override {
     if (atSaveQuestion_ && touchAtQuestion_ && !touched) {
       // Another program writes the file while the question waits.
       WriteBytes(fileName_, touchBytes_);
       touched = true;
     }
     Require(next_ < keys_.size());
-    return keys_[next_++];
+    return kit::InputEvent::Key(keys_[next_++]);
   }
-  bool KeyWaiting() override { return false; }
+  bool EventWaiting() override { return false; }
   void Tone(int, int) override {}
   void Release() override {}
   void Reclaim() override {}
