@@ -9,7 +9,9 @@
 // Input: the last byte holds options (bit 0: the directory file exists, bit 1: a catalogue
 // lies beside the program, bit 2: another program rewrites the file at the save question,
 // bit 3: monochrome display); then the directory file's bytes and the catalogue's bytes, each
-// ended by a backslash and another character; the remaining bytes are keys (see KeyFor).
+// ended by a backslash and another character; the remaining bytes are input: keys (see
+// KeyFor), or from 0xF0 on a click, the wheel or pasted text, with the next byte giving the
+// cell or the character (see EventsFor).
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 
@@ -55,6 +57,39 @@ kit::KeyCode KeyFor(std::uint8_t byte) {
   return byte < 32 ? table[byte] : static_cast<kit::KeyCode>(byte);
 }
 
+// Bytes 0xF0-0xF7 press the left button, 0xF8 and 0xF9 turn the wheel, 0xFA-0xFB release or
+// press another button, 0xFC-0xFF paste: each at the cell or with the character the next byte
+// names. A cell is a row and column of the 80x25 grid, so clicks land on every screen's areas.
+std::vector<kit::InputEvent> EventsFor(const std::vector<std::uint8_t>& bytes) {
+  using kit::InputEvent;
+  std::vector<InputEvent> events;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const std::uint8_t byte = bytes[i];
+    if (byte < 0xF0 || i + 1 == bytes.size()) {
+      events.push_back(InputEvent::Key(KeyFor(byte)));
+      continue;
+    }
+    const std::uint8_t next = bytes[++i];
+    const int row = 1 + next % kit::kRows, col = 1 + (next * 7) % kit::kColumns;
+    if (byte <= 0xF7) {
+      events.push_back(
+          InputEvent::Mouse(InputEvent::Kind::kMousePress, InputEvent::Button::kLeft, row, col));
+    } else if (byte <= 0xF9) {
+      events.push_back(InputEvent::Mouse(
+          byte == 0xF8 ? InputEvent::Kind::kWheelUp : InputEvent::Kind::kWheelDown,
+          InputEvent::Button::kNone, row, col));
+    } else if (byte <= 0xFB) {
+      events.push_back(InputEvent::Mouse(
+          byte == 0xFA ? InputEvent::Kind::kMouseRelease : InputEvent::Kind::kMousePress,
+          InputEvent::Button::kRight, row, col));
+    } else {
+      // What a paste can hold: characters and Enter.
+      events.push_back(InputEvent::Pasted(next < 32 ? kit::key::kEnter : kit::KeyCode{next}));
+    }
+  }
+  return events;
+}
+
 std::optional<std::string> ReadIfThere(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -73,18 +108,19 @@ bool RowShows(const kit::Screen& screen, int row, int col, const std::string& te
   return true;
 }
 
-// Keys from the input, then Esc Esc N, which ends the run from any screen or question; the
+// Events from the input, then Esc Esc N, which ends the run from any screen or question; the
 // program asking for more than that has not ended when it should.
 class FuzzBackend : public kit::Backend {
  public:
-  FuzzBackend(std::string fileName, std::vector<kit::KeyCode> keys, bool colors,
+  FuzzBackend(std::string fileName, std::vector<kit::InputEvent> events, bool colors,
               bool touchAtQuestion, std::string touchBytes)
       : fileName_(std::move(fileName)),
-        keys_(std::move(keys)),
+        events_(std::move(events)),
         colors_(colors),
         touchAtQuestion_(touchAtQuestion),
         touchBytes_(std::move(touchBytes)) {
-    keys_.insert(keys_.end(), {kit::key::kEsc, kit::key::kEsc, 'n'});
+    for (const kit::KeyCode k : {kit::key::kEsc, kit::key::kEsc, kit::KeyCode{'n'}})
+      events_.push_back(kit::InputEvent::Key(k));
   }
 
   bool HasColors() override { return colors_; }
@@ -99,16 +135,16 @@ class FuzzBackend : public kit::Backend {
     if (RowShows(screen, 2, 2, "Parlavine BBS Flags")) flagsScreen = true;
     atSaveQuestion_ = RowShows(screen, 25, 2, "Save these changes to ");
   }
-  kit::KeyCode ReadKey() override {
+  kit::InputEvent ReadEvent() override {
     if (atSaveQuestion_ && touchAtQuestion_ && !touched) {
       // Another program writes the file while the question waits.
       WriteBytes(fileName_, touchBytes_);
       touched = true;
     }
-    Require(next_ < keys_.size());
-    return keys_[next_++];
+    Require(next_ < events_.size());
+    return events_[next_++];
   }
-  bool KeyWaiting() override { return false; }
+  bool EventWaiting() override { return false; }
   void Tone(int, int) override {}
   void Release() override {}
   void Reclaim() override {}
@@ -121,7 +157,7 @@ class FuzzBackend : public kit::Backend {
 
  private:
   std::string fileName_;
-  std::vector<kit::KeyCode> keys_;
+  std::vector<kit::InputEvent> events_;
   size_t next_ = 0;
   bool colors_;
   bool touchAtQuestion_;
@@ -185,9 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              colors = !(options & 8);
   const std::string fileBytes = input.ConsumeRandomLengthString();
   const std::string catalogueBytes = input.ConsumeRandomLengthString();
-  std::vector<kit::KeyCode> keys;
-  for (const std::uint8_t byte : input.ConsumeRemainingBytes<std::uint8_t>())
-    keys.push_back(KeyFor(byte));
+  const std::vector<kit::InputEvent> events =
+      EventsFor(input.ConsumeRemainingBytes<std::uint8_t>());
 
   std::filesystem::remove(fileName);
   if (fileExists) WriteBytes(fileName, fileBytes);
@@ -213,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const app::Document original = loaded.file->document;
   // What "another program" writes: always other bytes than the file had.
   const std::string touchBytes = fileBytes + "2.00\r\nTheirs\r\n";
-  FuzzBackend backend(fileName, keys, colors, touch, touchBytes);
+  FuzzBackend backend(fileName, events, colors, touch, touchBytes);
   int status;
   {
     kit::Console console(backend);
