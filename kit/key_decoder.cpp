@@ -149,12 +149,14 @@ void KeyDecoder::AddSequence(std::string_view bytes, KeyCode key) {
 
 void KeyDecoder::Add(unsigned char byte) {
   // The reader of each state, in the order of State; both string states share one.
-  static constexpr void (KeyDecoder::*kReaders[])(unsigned char) = {
+  using Reader = void (KeyDecoder::*)(unsigned char);
+  static constexpr Reader kReaders[] = {
       &KeyDecoder::Ground,   &KeyDecoder::Utf8,          &KeyDecoder::Escape,
       &KeyDecoder::Csi,      &KeyDecoder::LinuxFunction, &KeyDecoder::Ss3,
       &KeyDecoder::X10Mouse, &KeyDecoder::String,        &KeyDecoder::String};
   static_assert(std::size(kReaders) == static_cast<size_t>(State::kStringEscape) + 1);
-  (this->*kReaders[static_cast<size_t>(state_)])(byte);
+  const Reader read = kReaders[static_cast<size_t>(state_)];
+  (this->*read)(byte);
 }
 
 void KeyDecoder::Timeout() {
