@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/approval_prompt.h"
-#include "app/function_keys.h"
+#include "app/child_programs.h"
 #include "app/help_approvals.h"
 #include "kit/printable.h"
 
@@ -29,9 +29,13 @@ void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval
       std::fprintf(stderr, "plv-edit: cannot record the approval in %s: %s\n",
                    kit::Printable(file).c_str(), kit::Printable(saved.reason).c_str());
     }
+    // The answer took the user a while: what runs must still be what was described.
+    if (!program.Unchanged()) return;
   }
+  // Just opened and fingerprinted: run as F1 would, without reading the content again.
   session.helpProgram = std::move(program);
-  HandleGlobalKey(session, console, kit::key::kF1);
+  RunHelpProgram(session, console);
+  session.helpAvailable = true;
 }
 
 bool HoldApprovedHelpProgram(Session& session) {
