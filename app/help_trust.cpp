@@ -9,19 +9,14 @@
 
 namespace app {
 
-namespace {
-
-constexpr char kShownName[] = "./PLV-BBS.EXE";
-
-}  // namespace
-
 void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval& ask) {
   HelpProgram program = HelpProgram::Open(kHelpProgramName);
   if (!program.IsOpen()) return;
   const std::string file = ApprovalsFile(session.environment);
   const Approval approval = LookUpApproval(file, program.path(), program.digest());
   if (approval != Approval::kApproved) {
-    if (!ask(DescribeHelpProgram(kShownName, program.info(), approval == Approval::kChanged)))
+    if (!ask(DescribeHelpProgram(kShownHelpProgramName, program.info(),
+                                 approval == Approval::kChanged)))
       return;
     if (const SaveResult saved = RecordApproval(file, program.path(), program.digest());
         !saved.ok) {
