@@ -15,7 +15,6 @@ struct LinkResolution {
   std::string refusal;  // why a link was not followed; empty when every link was
   bool exists = false;  // whether path names something (then info is its lstat)
   struct stat info {};
-  bool ok() const { return error == 0 && refusal.empty(); }
 };
 
 // The directory part of path: "." without a slash, "/" for a name right under the root.
