@@ -36,7 +36,7 @@ Keys:
 Files:
   FILE            the directory file, written only after Y
   BBSFLAGS        the flag catalogue: beside the program, else in
-                  $XDG_CONFIG_HOME/plv-edit/, else in each $XDG_CONFIG_DIRS/plv-edit/
+                  $XDG_CONFIG_HOME/plv-edit/, else in $XDG_CONFIG_DIRS/plv-edit/
   ./PLV-BBS.EXE   the help program, run once approved (asked at start-up)
 
 Exit status: 0 after Y or N; 1 when the file is refused at start or could not be
