@@ -35,13 +35,13 @@ Keys:
 
 Files:
   FILE            the directory file, written only after Y
-  BBSFLAGS        the flag catalogue: beside the program, else in
-                  $XDG_CONFIG_HOME/plv-edit/, else in $XDG_CONFIG_DIRS/plv-edit/
+  BBSFLAGS        the flag catalogue: beside the program, else under
+                  $XDG_CONFIG_HOME/plv-edit/, else $XDG_CONFIG_DIRS/plv-edit/
   ./PLV-BBS.EXE   the help program, run once approved (asked at start-up)
 
-Exit status: 0 after Y or N; 1 when the file is refused at start or could not be
-written, or there is no usable terminal; 130 after Ctrl-C at the resize notice;
-128+n after signal n. More in plv-edit(1).
+Exit status: 0 after Y or N; 1 when the file is refused at start or cannot be
+written, or there is no usable terminal; 130 after Ctrl-C at the resize
+notice; 128+n after signal n. More in plv-edit(1).
 )";
 
 }  // namespace
