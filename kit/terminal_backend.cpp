@@ -125,15 +125,13 @@ class TerminalBackend final : public Backend {
   termios shellModes_{};
   termios programModes_{};
   int wakeFd_ = -1;
-  bool entered_ = false;        // the program's screen and key modes are on
-  bool framePending_ = false;   // wanted_ is not drawn yet
-  bool resumePending_ = false;  // the terminal must be looked at afresh and repainted
-  bool tooSmall_ = false;
-  int rows_ = 0;      // the terminal's
-  int spareRow_ = 0;  // the grid row a terminal one row short leaves out
-  GridFit fit_{kRows, kColumns, 0};
-  std::optional<InputEvent> next_;  // an event taken to answer EventWaiting, not yet read
-  Screen wanted_;                   // the grid as the program last presented it
+  bool entered_ = false;             // the program's screen and key modes are on
+  bool framePending_ = false;        // wanted_ is not drawn yet
+  bool resumePending_ = false;       // the terminal must be looked at afresh and repainted
+  int spareRow_ = 0;                 // the grid row a terminal one row short leaves out
+  GridFit fit_{kRows, kColumns, 0};  // the terminal's size and how the grid sits on it
+  std::optional<InputEvent> next_;   // an event taken to answer EventWaiting, not yet read
+  Screen wanted_;                    // the grid as the program last presented it
   std::string out_;
 };
 
@@ -184,8 +182,6 @@ void TerminalBackend::UpdateSize() {
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) ws = {};
   fit_ = GridFit(ws.ws_row, ws.ws_col, spareRow_);  // an unknown size counts as 80x24
-  rows_ = fit_.Rows();
-  tooSmall_ = !fit_.Fits();
   renderer_.SetSize(fit_.Rows(), fit_.Cols(), spareRow_);
 }
 
@@ -244,11 +240,11 @@ void TerminalBackend::Draw(const std::string& extra) {
     out_ += caps_.keypadOn;
     if (caps_.autoMargins) out_ += caps_.wrapOn;
     out_ += caps_.insertOff;
-    out_ += Param(caps_.scrollRegion, 0, rows_ - 1);
+    out_ += Param(caps_.scrollRegion, 0, fit_.Rows() - 1);
     out_ += caps_.lineSetOff;
     entered_ = true;
   }
-  if (tooSmall_) {
+  if (!fit_.Fits()) {
     AppendNotice(out_);
   } else {
     renderer_.Render(wanted_, out_);
@@ -360,7 +356,7 @@ void TerminalBackend::ReadInput() {
 
 std::optional<InputEvent> TerminalBackend::TakeUsable() {
   InputEvent event = decoder_.TakeEvent();
-  if (TerminalKey(event) || tooSmall_) return std::nullopt;
+  if (TerminalKey(event) || !fit_.Fits()) return std::nullopt;
   switch (event.kind) {
     case InputEvent::Kind::kKey:
       return event;
@@ -382,7 +378,7 @@ bool TerminalBackend::TerminalKey(const InputEvent& event) {
     HandleSignals();  // stopped now, before anything typed after it
     return true;
   }
-  if (event.key == kCtrlC && tooSmall_) End(SIGINT);
+  if (event.key == kCtrlC && !fit_.Fits()) End(SIGINT);
   return false;
 }
 
