@@ -75,7 +75,9 @@ class TerminalBackend final : public Backend {
       : caps_(caps),
         facts_(facts),
         decoder_(facts.utf8),
-        renderer_(caps_, facts.depth, facts.utf8) {}
+        renderer_(caps_, facts.depth, facts.utf8) {
+    for (const auto& [bytes, code] : caps_.keys) decoder_.AddSequence(bytes, code);
+  }
   ~TerminalBackend() override { Close(); }
 
   bool HasColors() override { return facts_.depth != ColorDepth::kMono; }
@@ -93,7 +95,6 @@ class TerminalBackend final : public Backend {
   enum class State { kNotStarted, kActive, kReleased, kClosed };
 
   void Start();
-  void AddTerminfoKeys();
   // Brings the terminal up to date with the events noted by the signal handlers.
   void HandleSignals();
   void UpdateSize();
@@ -142,7 +143,6 @@ void TerminalBackend::Start() {
   wakeFd_ = terminal_signals::Install();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
   state_ = State::kActive;
-  AddTerminfoKeys();
   // What a crash handler writes: cursor back, style and attributes reset, keypad and
   // alternate screen left.
   terminal_signals::SetCrashRestore(facts_.modes.off + caps_.cursorNormal + caps_.attrsOff +
@@ -150,24 +150,6 @@ void TerminalBackend::Start() {
                                     shellModes_);
   terminal_signals::SetTerminalActive(true);
   UpdateSize();
-}
-
-void TerminalBackend::AddTerminfoKeys() {
-  // term.h's variables index the loaded entry directly, where a lookup by name searches.
-  const std::pair<const char*, KeyCode> keys[] = {
-      {key_up, key::kUp},       {key_down, key::kDown},  {key_left, key::kLeft},
-      {key_right, key::kRight}, {key_home, key::kHome},  {key_end, key::kEnd},
-      {key_find, key::kHome},   {key_select, key::kEnd}, {key_a1, key::kHome},
-      {key_c1, key::kEnd},      {key_a3, key::kPgUp},    {key_c3, key::kPgDn},
-      {key_ppage, key::kPgUp},  {key_npage, key::kPgDn}, {key_ic, key::kIns},
-      {key_dc, key::kDel},      {key_f1, key::kF1},      {key_f2, key::kF2},
-      {key_f3, key::kF3},       {key_f4, key::kF4},      {key_f5, key::kF5},
-      {key_f6, key::kF6},       {key_f7, key::kF7},      {key_f8, key::kF8},
-      {key_f9, key::kF9},       {key_f10, key::kF10},    {key_f11, key::kF11},
-      {key_f12, key::kF12},
-  };
-  for (const auto& [s, code] : keys)
-    if (s != nullptr && s != reinterpret_cast<const char*>(-1)) decoder_.AddSequence(s, code);
 }
 
 void TerminalBackend::SetSpareRow(int row) {
@@ -454,7 +436,7 @@ std::unique_ptr<Backend> MakeTerminalBackend(std::string& error, const TerminalO
                         : std::string("no terminal database found");
     return nullptr;
   }
-  // The entry stays loaded: key sequences and padding are read from it later.
+  // The entry stays loaded: padding in parameterised strings is resolved from it later.
   const TerminfoCaps caps = LoadTerminfoCaps();
   if (caps.cup.empty() || caps.hardCopy) {
     error = "terminal type \"" + std::string(term) + "\" cannot show a full screen";
