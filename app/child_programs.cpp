@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/environment.h"
+#include "app/help_program.h"
 #include "app/ignored_signal.h"
 
 namespace app {
@@ -21,7 +22,6 @@ namespace {
 
 constexpr char kShellMessage[] = "Type 'exit' to return to PLV-EDIT\r\n";
 constexpr char kDefaultInterpreter[] = "/bin/sh";
-constexpr char kShownHelpName[] = "./PLV-BBS.EXE";
 
 // A relative SHELL would be looked up in the working directory, where anyone's file may lie,
 // so only an absolute path to an executable regular file counts.
@@ -103,7 +103,7 @@ void WithScreenHandedOver(kit::Console& console, const std::function<void()>& ch
 
 void RunHelpProgram(const Session& session, kit::Console& console) {
   WithScreenHandedOver(console, [&] {
-    RunProgramFile(session.environment, session.helpProgram.fd(), kShownHelpName);
+    RunProgramFile(session.environment, session.helpProgram.fd(), kShownHelpProgramName);
   });
 }
 

@@ -35,11 +35,13 @@ Keys:
 
 Files:
   FILE            the directory file, written only after Y
-  BBSFLAGS        the flag catalogue, in the plv-edit program's own directory
-  ./PLV-BBS.EXE   the help program, when present and trusted
+  BBSFLAGS        the flag catalogue: beside the program, else in
+                  $XDG_CONFIG_HOME/plv-edit/, else in $XDG_CONFIG_DIRS/plv-edit/
+  ./PLV-BBS.EXE   the help program, run once approved (asked at start-up)
 
-Exit status: 0 after Y or N; 1 when the file could not be written or there is
-no usable terminal. More in plv-edit(1).
+Exit status: 0 after Y or N; 1 when the file is refused at start or could not be
+written, or there is no usable terminal; 130 after Ctrl-C at the resize notice;
+128+n after signal n. More in plv-edit(1).
 )";
 
 }  // namespace

@@ -28,7 +28,7 @@ LoadResult CannotRead(const std::string& name, int error) {
 }
 
 LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
-  TextReader reader(opened.fd);
+  TextReader reader(opened.fd, opened.info.st_size);
   std::optional<Document> document = ReadDirectoryFile(reader);
   if (reader.Error() != 0) return CannotRead(name, reader.Error());
   const FileStamp stamp = FileStamp::Of(opened.info);

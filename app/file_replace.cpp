@@ -70,18 +70,18 @@ void SyncDirectory(const std::string& dir) {
   close(fd);
 }
 
-// Replaces path, a name that is not a symbolic link (or nothing yet).
-SaveResult ReplaceResolved(const std::string& path, const std::string& bytes, mode_t newFileMode) {
-  struct stat old {};
-  const bool exists = lstat(path.c_str(), &old) == 0;
+// Replaces the file the links led to, a name that is not a symbolic link (or nothing yet).
+SaveResult ReplaceResolved(const LinkResolution& link, const std::string& bytes,
+                           mode_t newFileMode) {
+  const std::string& path = link.path;
+  const bool exists = link.exists;
+  const struct stat& old = link.info;
   if (exists) {
     if (S_ISDIR(old.st_mode)) return Failure(EISDIR);
     if (!S_ISREG(old.st_mode)) return SaveFailure("Not a regular file");
     // access() lets root write anything; a file without any write bit is read-only to all.
     if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Failure(errno);
     if ((old.st_mode & 0222) == 0) return Failure(EACCES);
-  } else if (errno != ENOENT) {
-    return Failure(errno);
   }
 
   // A file size limit must surface as a failed write, not kill the program mid-save.
@@ -117,7 +117,7 @@ SaveResult ReplaceFile(const std::string& name, const std::string& bytes, mode_t
   const LinkResolution link = ResolveLinks(name);
   if (!link.refusal.empty()) return SaveFailure(link.refusal);
   if (link.error != 0) return Failure(link.error);
-  SaveResult result = ReplaceResolved(link.path, bytes, newFileMode);
+  SaveResult result = ReplaceResolved(link, bytes, newFileMode);
   if (!result.ok && link.path != name) result.target = link.path;
   return result;
 }

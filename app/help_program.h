@@ -10,6 +10,8 @@
 namespace app {
 
 inline constexpr char kHelpProgramName[] = "PLV-BBS.EXE";
+// The name the user is shown and the program is started under.
+inline constexpr char kShownHelpProgramName[] = "./PLV-BBS.EXE";
 
 class HelpProgram {
  public:

@@ -3,17 +3,11 @@
 #include <cstdio>
 
 #include "app/approval_prompt.h"
-#include "app/function_keys.h"
+#include "app/child_programs.h"
 #include "app/help_approvals.h"
 #include "kit/printable.h"
 
 namespace app {
-
-namespace {
-
-constexpr char kShownName[] = "./PLV-BBS.EXE";
-
-}  // namespace
 
 void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval& ask) {
   HelpProgram program = HelpProgram::Open(kHelpProgramName);
@@ -21,7 +15,8 @@ void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval
   const std::string file = ApprovalsFile(session.environment);
   const Approval approval = LookUpApproval(file, program.path(), program.digest());
   if (approval != Approval::kApproved) {
-    if (!ask(DescribeHelpProgram(kShownName, program.info(), approval == Approval::kChanged)))
+    if (!ask(DescribeHelpProgram(kShownHelpProgramName, program.info(),
+                                 approval == Approval::kChanged)))
       return;
     if (const SaveResult saved = RecordApproval(file, program.path(), program.digest());
         !saved.ok) {
@@ -29,9 +24,13 @@ void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval
       std::fprintf(stderr, "plv-edit: cannot record the approval in %s: %s\n",
                    kit::Printable(file).c_str(), kit::Printable(saved.reason).c_str());
     }
+    // The answer took the user a while: what runs must still be what was described.
+    if (!program.Unchanged()) return;
   }
+  // Just opened and fingerprinted: run as F1 would, without reading the content again.
   session.helpProgram = std::move(program);
-  HandleGlobalKey(session, console, kit::key::kF1);
+  RunHelpProgram(session, console);
+  session.helpAvailable = true;
 }
 
 bool HoldApprovedHelpProgram(Session& session) {

@@ -42,6 +42,8 @@ LinkResolution ResolveLinks(const std::string& name) {
     }
     if (!S_ISLNK(st.st_mode)) {
       result.path = path;
+      result.exists = true;
+      result.info = st;
       return result;
     }
     if (!MayFollow(path, st)) {

@@ -3,6 +3,8 @@
 // followed only when it belongs to the follower or to the directory's owner.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace app {
@@ -11,7 +13,8 @@ struct LinkResolution {
   std::string path;     // the name the links finally lead to (it need not exist)
   int error = 0;        // errno of a lookup that failed, 0 when none did
   std::string refusal;  // why a link was not followed; empty when every link was
-  bool ok() const { return error == 0 && refusal.empty(); }
+  bool exists = false;  // whether path names something (then info is its lstat)
+  struct stat info {};
 };
 
 // The directory part of path: "." without a slash, "/" for a name right under the root.

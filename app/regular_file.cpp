@@ -61,11 +61,10 @@ OpenedFile OpenRegularFile(const std::string& name) {
     return file;
   }
   if (link.error != 0) return Failed(link.error);
+  if (!link.exists) return Failed(ENOENT);
   // Looking first means a device or FIFO is never opened at all: opening some devices has
   // effects of its own.
-  struct stat seen {};
-  if (lstat(link.path.c_str(), &seen) != 0) return Failed(errno);
-  if (!S_ISREG(seen.st_mode)) return OutcomeOnly(Outcome::kNotRegular);
+  if (!S_ISREG(link.info.st_mode)) return OutcomeOnly(Outcome::kNotRegular);
   return OpenSeen(link.path);
 }
 

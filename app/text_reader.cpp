@@ -88,13 +88,18 @@ TextReader::TextReader(const std::string& name) {
   const OpenedFile opened = OpenRegularFile(name);
   if (opened.outcome != OpenedFile::Outcome::kOpened) return;
   file_ = File(opened.fd);
-  Start();
+  Start(opened.info.st_size);
 }
 
-TextReader::TextReader(int fd) : file_(fd) { Start(); }
+TextReader::TextReader(int fd, off_t size) : file_(fd) { Start(size); }
 
-void TextReader::Start() {
-  buffer_.assign(kBlockSize + kPadding, kSentinel);
+void TextReader::Start(off_t size) {
+  // No more than the file needs, yet never empty: a file that grew since it was examined is
+  // still read to its end, in blocks of that size.
+  const size_t block = size >= 0 && static_cast<std::uint64_t>(size) < kBlockSize
+                           ? static_cast<size_t>(size) + 1
+                           : kBlockSize;
+  buffer_.assign(block + kPadding, kSentinel);
   open_ = true;
   Refill();
   lineEnd_ = TextHoldsCr() ? '\r' : '\n';
@@ -107,7 +112,7 @@ bool TextReader::TextHoldsCr() {
   // Without a way to look ahead (a pipe) the usual rule stands: lines end at CR.
   off_t offset = lseek(file_.fd(), 0, SEEK_CUR);
   if (offset < 0) return true;
-  std::string block(kBlockSize, '\0');
+  std::string block(buffer_.size() - kPadding, '\0');
   for (;;) {
     ssize_t n;
     do n = pread(file_.fd(), block.data(), block.size(), offset);

@@ -6,6 +6,8 @@
 // back.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -19,8 +21,9 @@ class TextReader {
  public:
   // Opens the named file; anything but a readable regular file gives a reader that is not open.
   explicit TextReader(const std::string& name);
-  // Reads from an open descriptor (normally of a regular file), which the reader takes over.
-  explicit TextReader(int fd);
+  // Reads from an open descriptor (normally of a regular file), which the reader takes over;
+  // size, the file's size when known (negative when not), bounds the block it reads in.
+  explicit TextReader(int fd, off_t size = -1);
   // A reader over bytes already in memory (always open).
   static TextReader FromBytes(std::string bytes);
 
@@ -61,8 +64,9 @@ class TextReader {
   };
 
   TextReader() = default;
-  // Reads the first block and settles how lines end.
-  void Start();
+  // Reads the first block, in a buffer no larger than a file of size bytes needs, and settles
+  // how lines end.
+  void Start(off_t size);
   // Takes the bytes as the whole file, cut at the first Ctrl-Z.
   void Adopt(std::string bytes);
   // Whether the text (up to a Ctrl-Z) holds a CR anywhere; looks ahead in the file without

@@ -86,6 +86,16 @@ TEST_F(HelpTrustTest, ChangedContentIsAskedAboutAgain) {
   EXPECT_FALSE(next.helpAvailable);
 }
 
+TEST_F(HelpTrustTest, ContentChangedInPlaceWhileTheUserIsAskedDoesNotRun) {
+  WriteFile(kHelpProgramName, kHelpScript, 0755);
+  ProbeHelpProgram(session, console, [](const std::string&) {
+    WriteFile(kHelpProgramName, "#!/bin/sh\necho in-place >> help-ran.txt\n", 0755);
+    return true;
+  });
+  EXPECT_FALSE(Exists("help-ran.txt"));
+  EXPECT_FALSE(session.helpAvailable);
+}
+
 TEST_F(HelpTrustTest, AProgramTheChecksRefuseIsNeverAskedAbout) {
   for (const mode_t mode : {0775, 0757}) {
     WriteFile(kHelpProgramName, kHelpScript, mode);

@@ -90,12 +90,11 @@ check "Esc decoded as 27" grep -qE " 27 *$" <(screen_row 20)
 check "Esc arrives within 100 ms of a plain key" test "$esc" -lt $((plain + 100))
 
 # The cursor: shown where the grid puts it, hidden with the hide bit.
-cursor_visible() { cursor_state | cut -d' ' -f1; }
 keys s
 check "cursor shown at row 22, column 10" within 5 same_output "1 9 21" cursor_state
 keys h
-check "cursor hidden" within 5 same_output 0 cursor_visible
+check "cursor hidden" within 5 same_output 0 cursor_flag
 keys q
 check "exit status 0" test "$(wait_exit)" = 0
-check "cursor visible after exit" test "$(cursor_visible)" = 1
+check "cursor visible after exit" test "$(cursor_flag)" = 1
 e2e_done

@@ -45,7 +45,7 @@ for pair in TERM:143 INT:130 HUP:129 QUIT:131; do
   wait_for "probe-status=$status"
   check "SIG$sig: tty sane afterwards (icanon, echo)" bash -c \
     "grep -qw icanon <<<\"\$1\" && ! grep -q -- '-icanon' <<<\"\$1\" && grep -qw echo <<<\"\$1\" && ! grep -q -- '-echo ' <<<\"\$1\"" _ "$(screen_text)"
-  check "SIG$sig: cursor visible" test "$(t display -p -t e2e '#{cursor_flag}')" = 1
+  check "SIG$sig: cursor visible" test "$(cursor_flag)" = 1
   stop_pane
 done
 

@@ -4,9 +4,8 @@
 # screen restored. A file that is not a regular file of the user (or root) that nobody else
 # may write is neither asked about nor run.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/fixtures/help.sh"
 
-help="$E2E_DIR/PLV-BBS.EXE"
-log="$E2E_DIR/help-ran.log"
 state="$E2E_DIR/state"
 cat >"$help" <<'SCRIPT'
 #!/bin/sh
@@ -16,8 +15,6 @@ SCRIPT
 mkdir -p "$state/plv-edit"
 echo "$(sha256sum <"$help" | cut -d' ' -f1) $help" >"$state/plv-edit/approved-help-programs"
 chmod 600 "$state/plv-edit/approved-help-programs"
-
-not_asked() { not_on_screen "Run it now"; }
 
 # run_with_help MODE [OWNER] : starts the editor with the help program in that state.
 run_with_help() {
@@ -33,17 +30,16 @@ run_with_help() {
 run_with_help 755
 check "approved: ran once at start-up on a normal terminal" [ "$(cat "$log")" = normal ]
 check "approved: not asked about" not_asked
-check "approved: the entry screen offers F1" bash -c "[[ \"\$1\" == *'Press [F1] for help'* ]]" - "$(screen_row 25)"
+check "approved: the entry screen offers F1" f1_offered
 before=$(screen_escapes)
 keys F1
-log_lines() { wc -l <"$log"; }
 check "approved: F1 runs it again" within 10 same_output 2 log_lines
 check "approved: the screen comes back after F1" within 10 same_output "$before" screen_escapes
 
 run_with_help 775
 check "group-writable: not run" [ ! -e "$log" ]
 check "group-writable: not asked about" not_asked
-check "group-writable: no F1 offer" bash -c "[[ \"\$1\" != *'[F1]'* ]]" - "$(screen_row 25)"
+check "group-writable: no F1 offer" no_f1_offer
 keys F1
 keys Escape
 wait_for "Save these changes"
@@ -56,7 +52,7 @@ if [ "$(id -u)" = 0 ]; then
   run_with_help 755 nobody
   check "owned by another user: not run" [ ! -e "$log" ]
   check "owned by another user: not asked about" not_asked
-  check "owned by another user: no F1 offer" bash -c "[[ \"\$1\" != *'[F1]'* ]]" - "$(screen_row 25)"
+  check "owned by another user: no F1 offer" no_f1_offer
 fi
 
 e2e_done

@@ -59,6 +59,8 @@ for spot in sys.argv[1:]:
 }
 # cursor_state : "VISIBLE COLUMN ROW" of the pane's cursor, counted from 0.
 cursor_state() { t display -p -t e2e '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
+# cursor_flag : 1 while the pane shows its cursor, 0 while it is hidden.
+cursor_flag() { t display -p -t e2e '#{cursor_flag}'; }
 
 # Conditions on the pane, for check and within.
 on_screen() { screen_text | grep -qF -- "$1"; }

@@ -13,7 +13,7 @@ for sig in HUP INT QUIT TERM USR1 USR2 PIPE ALRM VTALRM PROF XCPU XFSZ IO PWR ST
 done
 
 # --- ignored at start: the program goes on and still works; one not ignored still ends it
-start_pane bash -c "trap '' USR1 ALRM TERM; $LAUNCH; echo status=\$?; stty -a; sleep 600"
+start_reporting "trap '' USR1 ALRM TERM; "
 reach entry
 p=$(pid)
 kill -USR1 "$p"

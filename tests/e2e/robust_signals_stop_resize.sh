@@ -35,7 +35,7 @@ start_pane "$BIN" x.dir
 reach entry
 settle
 before=$(screen_cells)
-cursor_before=$(t display -p -t e2e '#{cursor_x},#{cursor_y},#{cursor_flag}')
+cursor_before=$(cursor_state)
 for ((i = 0; i < 20; i++)); do
   case $((i % 4)) in
     0) t resize-window -t e2e -x 10 -y 5 ;;
@@ -50,7 +50,7 @@ wait_for "Press the [ESC] key to continue..."
 settle
 check "resize storm: the screen is as it was" same_screen "$before"
 check "resize storm: the cursor is where it was" \
-  test "$(t display -p -t e2e '#{cursor_x},#{cursor_y},#{cursor_flag}')" = "$cursor_before"
+  test "$(cursor_state)" = "$cursor_before"
 keys -l "X"
 wait_for "Old Board IIX"
 keys Escape

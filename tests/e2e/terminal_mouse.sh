@@ -55,7 +55,7 @@ keys Escape
 # --- flags screen: the hidden cursor stands at the start of the bar
 wait_for "Parlavine BBS Flags"
 check "flags: the cursor at the bar on opening" within 5 cursor_at 1 4
-check "flags: the cursor hidden" test "$(t display -p -t e2e '#{cursor_flag}')" = 0
+check "flags: the cursor hidden" test "$(cursor_flag)" = 0
 keys Down
 check "flags: the cursor follows Down" within 5 cursor_at 1 5
 click 30 7 # Flag 4: the bar moves there

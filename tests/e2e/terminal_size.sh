@@ -101,7 +101,7 @@ keys -l "stty -a"
 keys Enter
 wait_for "speed"
 check "Ctrl-C at the notice: the tty is sane" tty_sane
-check "Ctrl-C at the notice: the cursor visible" test "$(t display -p -t e2e '#{cursor_flag}')" = 1
+check "Ctrl-C at the notice: the cursor visible" test "$(cursor_flag)" = 1
 stop_pane
 
 e2e_done

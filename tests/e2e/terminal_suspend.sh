@@ -6,7 +6,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/fixtures/signals.sh"
 
 stopped() { [ "$(ps -o stat= -p "$1" | cut -c1)" = T ]; }
-cursor_full() { t display -p -t e2e '#{cursor_flag},#{cursor_x},#{cursor_y}'; }
 
 for screen in entry flags question; do
   start_pane bash --norc --noprofile -i
@@ -16,18 +15,18 @@ for screen in entry flags question; do
   p=$(pid)
   settle
   before=$(screen_cells)
-  cursor_before=$(cursor_full)
+  cursor_before=$(cursor_state)
   keys C-z
   check "$screen: Ctrl-Z stops the program" within 5 stopped "$p"
   wait_for "Stopped"
   check "$screen: the shell has the terminal" not_on_screen "Parlavine"
-  check "$screen: the cursor is visible for the shell" test "$(t display -p -t e2e '#{cursor_flag}')" = 1
+  check "$screen: the cursor is visible for the shell" test "$(cursor_flag)" = 1
   keys -l fg
   keys Enter
   wait_for "Parlavine"
   settle "$p"
   check "$screen: after fg the screen is as it was" same_screen "$before"
-  check "$screen: after fg the cursor is as it was" test "$(cursor_full)" = "$cursor_before"
+  check "$screen: after fg the cursor is as it was" test "$(cursor_state)" = "$cursor_before"
   case $screen in
     entry)
       keys -l "X"

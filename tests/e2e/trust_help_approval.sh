@@ -5,15 +5,12 @@
 # the run, with no F1 offer; changed content is asked about again; with no terminal to ask on
 # it is not run.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/fixtures/help.sh"
 
-help="$E2E_DIR/PLV-BBS.EXE"
-log="$E2E_DIR/help-ran.log"
 home="$E2E_DIR/home"
 approvals="$home/.local/state/plv-edit/approved-help-programs"
 mkdir -p "$home"
 write_help() { printf '#!/bin/sh\necho %s >>help-ran.log\n' "$1" >"$help"; chmod 755 "$help"; }
-not_asked() { not_on_screen "Run it now"; }
-no_f1_offer() { [[ "$(screen_row 25)" != *'[F1]'* ]]; }
 
 # start : the editor in a fresh pane, its stderr kept apart in err.txt.
 start() {
@@ -36,7 +33,7 @@ keys -l y
 keys Enter
 wait_for "Press the [ESC] key to continue..."
 check "y: run at once" [ "$(cat "$log")" = first ]
-check "y: the entry screen offers F1" bash -c "[[ \"\$1\" == *'Press [F1] for help'* ]]" - "$(screen_row 25)"
+check "y: the entry screen offers F1" f1_offered
 check "y: recorded as SHA-256 and path" \
   [ "$(cat "$approvals")" = "$(sha256sum <"$help" | cut -d' ' -f1) $help" ]
 check "y: the file is 0600, its directory 0700" \
@@ -44,7 +41,6 @@ check "y: the file is 0600, its directory 0700" \
 check "the question went to the terminal, not to stderr" [ ! -s "$E2E_DIR/err.txt" ]
 settle
 keys F1
-log_lines() { wc -l <"$log"; }
 check "y: F1 runs it" within 10 same_output 2 log_lines
 
 start

@@ -3,9 +3,8 @@
 # renamed over ./PLV-BBS.EXE after the approval (as anyone who may write the directory could)
 # is not what F1 runs, and a later run asks about it before running it.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/fixtures/help.sh"
 
-help="$E2E_DIR/PLV-BBS.EXE"
-log="$E2E_DIR/help-ran.log"
 printf '#!/bin/sh\necho approved >>help-ran.log\n' >"$help"
 printf '#!/bin/sh\necho swapped-in >>help-ran.log\n' >"$E2E_DIR/other"
 chmod 755 "$help" "$E2E_DIR/other"
