@@ -75,7 +75,9 @@ class TerminalBackend final : public Backend {
       : caps_(caps),
         facts_(facts),
         decoder_(facts.utf8),
-        renderer_(caps_, facts.depth, facts.utf8) {}
+        renderer_(caps_, facts.depth, facts.utf8) {
+    for (const auto& [bytes, code] : caps_.keys) decoder_.AddSequence(bytes, code);
+  }
   ~TerminalBackend() override { Close(); }
 
   bool HasColors() override { return facts_.depth != ColorDepth::kMono; }
@@ -93,7 +95,6 @@ class TerminalBackend final : public Backend {
   enum class State { kNotStarted, kActive, kReleased, kClosed };
 
   void Start();
-  void AddTerminfoKeys();
   // Brings the terminal up to date with the events noted by the signal handlers.
   void HandleSignals();
   void UpdateSize();
@@ -125,15 +126,13 @@ class TerminalBackend final : public Backend {
   termios shellModes_{};
   termios programModes_{};
   int wakeFd_ = -1;
-  bool entered_ = false;        // the program's screen and key modes are on
-  bool framePending_ = false;   // wanted_ is not drawn yet
-  bool resumePending_ = false;  // the terminal must be looked at afresh and repainted
-  bool tooSmall_ = false;
-  int rows_ = 0;      // the terminal's
-  int spareRow_ = 0;  // the grid row a terminal one row short leaves out
-  GridFit fit_{kRows, kColumns, 0};
-  std::optional<InputEvent> next_;  // an event taken to answer EventWaiting, not yet read
-  Screen wanted_;                   // the grid as the program last presented it
+  bool entered_ = false;             // the program's screen and key modes are on
+  bool framePending_ = false;        // wanted_ is not drawn yet
+  bool resumePending_ = false;       // the terminal must be looked at afresh and repainted
+  int spareRow_ = 0;                 // the grid row a terminal one row short leaves out
+  GridFit fit_{kRows, kColumns, 0};  // the terminal's size and how the grid sits on it
+  std::optional<InputEvent> next_;   // an event taken to answer EventWaiting, not yet read
+  Screen wanted_;                    // the grid as the program last presented it
   std::string out_;
 };
 
@@ -144,7 +143,6 @@ void TerminalBackend::Start() {
   wakeFd_ = terminal_signals::Install();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
   state_ = State::kActive;
-  AddTerminfoKeys();
   // What a crash handler writes: cursor back, style and attributes reset, keypad and
   // alternate screen left.
   terminal_signals::SetCrashRestore(facts_.modes.off + caps_.cursorNormal + caps_.attrsOff +
@@ -152,24 +150,6 @@ void TerminalBackend::Start() {
                                     shellModes_);
   terminal_signals::SetTerminalActive(true);
   UpdateSize();
-}
-
-void TerminalBackend::AddTerminfoKeys() {
-  // term.h's variables index the loaded entry directly, where a lookup by name searches.
-  const std::pair<const char*, KeyCode> keys[] = {
-      {key_up, key::kUp},       {key_down, key::kDown},  {key_left, key::kLeft},
-      {key_right, key::kRight}, {key_home, key::kHome},  {key_end, key::kEnd},
-      {key_find, key::kHome},   {key_select, key::kEnd}, {key_a1, key::kHome},
-      {key_c1, key::kEnd},      {key_a3, key::kPgUp},    {key_c3, key::kPgDn},
-      {key_ppage, key::kPgUp},  {key_npage, key::kPgDn}, {key_ic, key::kIns},
-      {key_dc, key::kDel},      {key_f1, key::kF1},      {key_f2, key::kF2},
-      {key_f3, key::kF3},       {key_f4, key::kF4},      {key_f5, key::kF5},
-      {key_f6, key::kF6},       {key_f7, key::kF7},      {key_f8, key::kF8},
-      {key_f9, key::kF9},       {key_f10, key::kF10},    {key_f11, key::kF11},
-      {key_f12, key::kF12},
-  };
-  for (const auto& [s, code] : keys)
-    if (s != nullptr && s != reinterpret_cast<const char*>(-1)) decoder_.AddSequence(s, code);
 }
 
 void TerminalBackend::SetSpareRow(int row) {
@@ -184,8 +164,6 @@ void TerminalBackend::UpdateSize() {
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) ws = {};
   fit_ = GridFit(ws.ws_row, ws.ws_col, spareRow_);  // an unknown size counts as 80x24
-  rows_ = fit_.Rows();
-  tooSmall_ = !fit_.Fits();
   renderer_.SetSize(fit_.Rows(), fit_.Cols(), spareRow_);
 }
 
@@ -244,11 +222,11 @@ void TerminalBackend::Draw(const std::string& extra) {
     out_ += caps_.keypadOn;
     if (caps_.autoMargins) out_ += caps_.wrapOn;
     out_ += caps_.insertOff;
-    out_ += Param(caps_.scrollRegion, 0, rows_ - 1);
+    out_ += Param(caps_.scrollRegion, 0, fit_.Rows() - 1);
     out_ += caps_.lineSetOff;
     entered_ = true;
   }
-  if (tooSmall_) {
+  if (!fit_.Fits()) {
     AppendNotice(out_);
   } else {
     renderer_.Render(wanted_, out_);
@@ -360,7 +338,7 @@ void TerminalBackend::ReadInput() {
 
 std::optional<InputEvent> TerminalBackend::TakeUsable() {
   InputEvent event = decoder_.TakeEvent();
-  if (TerminalKey(event) || tooSmall_) return std::nullopt;
+  if (TerminalKey(event) || !fit_.Fits()) return std::nullopt;
   switch (event.kind) {
     case InputEvent::Kind::kKey:
       return event;
@@ -382,7 +360,7 @@ bool TerminalBackend::TerminalKey(const InputEvent& event) {
     HandleSignals();  // stopped now, before anything typed after it
     return true;
   }
-  if (event.key == kCtrlC && tooSmall_) End(SIGINT);
+  if (event.key == kCtrlC && !fit_.Fits()) End(SIGINT);
   return false;
 }
 
@@ -458,7 +436,7 @@ std::unique_ptr<Backend> MakeTerminalBackend(std::string& error, const TerminalO
                         : std::string("no terminal database found");
     return nullptr;
   }
-  // The entry stays loaded: key sequences and padding are read from it later.
+  // The entry stays loaded: padding in parameterised strings is resolved from it later.
   const TerminfoCaps caps = LoadTerminfoCaps();
   if (caps.cup.empty() || caps.hardCopy) {
     error = "terminal type \"" + std::string(term) + "\" cannot show a full screen";

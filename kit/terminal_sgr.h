@@ -60,8 +60,6 @@ class SgrEncoder {
               bool* resetSent = nullptr) const;
   // The bytes Append would add; after (when given) receives the state it would leave.
   int Cost(const SgrState& state, const SgrWant& want, SgrState* after = nullptr) const;
-  // The sequence that turns every attribute and colour off.
-  const std::string& Reset() const { return reset_; }
 
  private:
   // Expands the colours want needs, if not done yet.

@@ -98,6 +98,20 @@ TerminfoCaps LoadTerminfoCaps() {
   c.eraseInColor = Flag(back_color_erase);
   c.moveInStandout = Flag(move_standout_mode);
   c.hardCopy = Flag(hard_copy);
+  const std::pair<const char*, KeyCode> keys[] = {
+      {key_up, key::kUp},       {key_down, key::kDown},  {key_left, key::kLeft},
+      {key_right, key::kRight}, {key_home, key::kHome},  {key_end, key::kEnd},
+      {key_find, key::kHome},   {key_select, key::kEnd}, {key_a1, key::kHome},
+      {key_c1, key::kEnd},      {key_a3, key::kPgUp},    {key_c3, key::kPgDn},
+      {key_ppage, key::kPgUp},  {key_npage, key::kPgDn}, {key_ic, key::kIns},
+      {key_dc, key::kDel},      {key_f1, key::kF1},      {key_f2, key::kF2},
+      {key_f3, key::kF3},       {key_f4, key::kF4},      {key_f5, key::kF5},
+      {key_f6, key::kF6},       {key_f7, key::kF7},      {key_f8, key::kF8},
+      {key_f9, key::kF9},       {key_f10, key::kF10},    {key_f11, key::kF11},
+      {key_f12, key::kF12},
+  };
+  for (const auto& [s, code] : keys)
+    if (Valid(s) != nullptr) c.keys.emplace_back(s, code);
   return c;
 }
 

@@ -5,6 +5,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/key_code.h"
 
 namespace kit {
 
@@ -34,6 +38,10 @@ struct TerminfoCaps {
   std::string scrollRegion;              // csr
   std::string setaf, setab, setf, setb;  // ANSI colour order, then the older BGR order
   std::string setShape;                  // Ss
+
+  // What the keypad and function keys send in keypad mode, with the keys they stand for; a
+  // later sequence that repeats an earlier one wins.
+  std::vector<std::pair<std::string, KeyCode>> keys;
 
   int colors = 0;
   bool autoMargins = false;     // am
