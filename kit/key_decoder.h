@@ -49,8 +49,6 @@ class KeyDecoder {
   int WaitMs() const { return state_ == State::kEscape ? kLoneEscapeWaitMs : kEscapeWaitMs; }
   // True when a decoded event is ready.
   bool HasEvent() const { return !events_.empty(); }
-  // The oldest decoded event, left in place; HasEvent() must be true.
-  const InputEvent& PeekEvent() const { return events_.front(); }
   // Takes the oldest decoded event; HasEvent() must be true.
   InputEvent TakeEvent();
   // Forgets held bytes and decoded events.
