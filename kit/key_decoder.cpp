@@ -1,5 +1,7 @@
 #include "kit/key_decoder.h"
 
+#include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -15,7 +17,12 @@ constexpr unsigned char kBel = 0x07;
 // The forms xterm, rxvt, the Linux console, vt100 and tmux send, whatever TERM claims, so a
 // key works even when the terminal's description is not quite right. Modified forms (xterm's
 // Esc [ 1 ; 5 D, rxvt's Esc [ 7 ^) are worked out from these.
-const std::pair<const char*, KeyCode> kBuiltIn[] = {
+struct Sequence {
+  std::string_view bytes;
+  KeyCode key;
+};
+
+constexpr Sequence kBuiltInForms[] = {
     // Cursor keys, normal and application mode.
     {"\x1b[A", key::kUp},
     {"\x1b[B", key::kDown},
@@ -99,6 +106,30 @@ const std::pair<const char*, KeyCode> kBuiltIn[] = {
     {"\x1bOy", '9'},
 };
 
+constexpr bool BytesLess(const Sequence& a, const Sequence& b) { return a.bytes < b.bytes; }
+
+// The built-in forms sorted by their bytes when compiling, so nothing is built at start-up and
+// a lookup is a binary search.
+constexpr auto kBuiltIn = [] {
+  std::array<Sequence, std::size(kBuiltInForms)> sorted{};
+  std::copy(std::begin(kBuiltInForms), std::end(kBuiltInForms), sorted.begin());
+  std::sort(sorted.begin(), sorted.end(), BytesLess);
+  return sorted;
+}();
+static_assert(std::adjacent_find(kBuiltIn.begin(), kBuiltIn.end(),
+                                 [](const Sequence& a, const Sequence& b) {
+                                   return a.bytes == b.bytes;
+                                 }) == kBuiltIn.end(),
+              "each built-in form stands for one key");
+
+// Where sequence is, or would go, in a table sorted by bytes.
+template <typename Table>
+auto Place(Table& table, std::string_view sequence) {
+  return std::lower_bound(
+      std::begin(table), std::end(table), sequence,
+      [](const auto& entry, std::string_view bytes) { return entry.bytes < bytes; });
+}
+
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsParameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
@@ -135,16 +166,18 @@ bool Numbers(std::string_view text, int* numbers, int count) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {
-  for (const auto& [bytes, key] : kBuiltIn) sequences_[bytes] = key;
-  held_.reserve(kMaxSequenceBytes);
-}
+KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) { held_.reserve(kMaxSequenceBytes); }
 
 void KeyDecoder::AddSequence(std::string_view bytes, KeyCode key) {
   // Single bytes (Backspace as ^H or DEL, say) are decoded as characters, never by table;
   // longer sequences than a key's are no key.
   if (bytes.size() < 2 || bytes.size() > kMaxSequenceBytes || bytes[0] != '\x1b') return;
-  sequences_[std::string(bytes)] = key;
+  const auto it = Place(added_, bytes);
+  if (it != added_.end() && it->bytes == bytes) {
+    it->key = key;
+  } else {
+    added_.insert(it, AddedSequence{std::string(bytes), key});
+  }
 }
 
 void KeyDecoder::Add(unsigned char byte) {
@@ -475,8 +508,10 @@ void KeyDecoder::EmitTyped(KeyCode key) {
 }
 
 KeyCode KeyDecoder::Lookup(std::string_view sequence) const {
-  const auto it = sequences_.find(sequence);
-  return it == sequences_.end() ? key::kNone : it->second;
+  if (const auto it = Place(added_, sequence); it != added_.end() && it->bytes == sequence)
+    return it->key;
+  const auto it = Place(kBuiltIn, sequence);
+  return it != kBuiltIn.end() && it->bytes == sequence ? it->key : key::kNone;
 }
 
 void KeyDecoder::EmitByte(unsigned char byte) {

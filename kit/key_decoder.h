@@ -13,9 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/input_event.h"
 #include "kit/key_code.h"
@@ -49,8 +49,6 @@ class KeyDecoder {
   int WaitMs() const { return state_ == State::kEscape ? kLoneEscapeWaitMs : kEscapeWaitMs; }
   // True when a decoded event is ready.
   bool HasEvent() const { return !events_.empty(); }
-  // The oldest decoded event, left in place; HasEvent() must be true.
-  const InputEvent& PeekEvent() const { return events_.front(); }
   // Takes the oldest decoded event; HasEvent() must be true.
   InputEvent TakeEvent();
   // Forgets held bytes and decoded events.
@@ -104,8 +102,14 @@ class KeyDecoder {
   void EmitCharacter(char32_t c);
   KeyCode Lookup(std::string_view sequence) const;
 
+  // A sequence from the terminal's description; it wins over a built-in form of the same bytes.
+  struct AddedSequence {
+    std::string bytes;
+    KeyCode key;
+  };
+
   bool utf8_;
-  std::map<std::string, KeyCode, std::less<>> sequences_;
+  std::vector<AddedSequence> added_;  // sorted by bytes
   State state_ = State::kGround;
   std::string held_;           // the sequence being read, from its Esc; capped
   bool overlong_ = false;      // the sequence outgrew the cap or broke the form: dropped at its end

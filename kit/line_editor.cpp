@@ -11,6 +11,12 @@ namespace {
 // behind it on the next load.
 constexpr KeyCode kEndOfFileCode = 26;
 
+// Position of the last cell that is not a space (1-based), or 0 when there is none.
+int TextLength(const Text& text) {
+  const size_t last = text.find_last_not_of(' ');
+  return last == Text::npos ? 0 : static_cast<int>(last) + 1;
+}
+
 int Last(const LineEditor& e) { return static_cast<int>(e.chars.size()) - 1; }
 
 // Cells that lie off the screen never hold anything but spaces.
@@ -82,15 +88,11 @@ LineEditor::LineEditor(const Text& text, int visibleCells, int cursorCell, bool 
   ClearHidden(*this);
 }
 
-int LineEditor::Length() const {
-  const size_t last = chars.find_last_not_of(' ');
-  return last == Text::npos ? 0 : static_cast<int>(last) + 1;
-}
+int LineEditor::Length() const { return TextLength(chars); }
 
 int CellForClick(const Text& text, int cell) {
-  const size_t last = text.find_last_not_of(' ');
-  const int length = last == Text::npos ? 0 : static_cast<int>(last) + 1;
-  return std::clamp(std::min(cell, length), 0, std::max(static_cast<int>(text.size()) - 1, 0));
+  return std::clamp(std::min(cell, TextLength(text)), 0,
+                    std::max(static_cast<int>(text.size()) - 1, 0));
 }
 
 EditStep HandleKey(LineEditor& e, KeyCode key) {

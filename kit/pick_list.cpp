@@ -59,13 +59,11 @@ PickResult PickList::Loop(Console& console, const PickItems& items) {
     } else if (e.IsClick()) {
       const auto [item, cell] = ItemAt(e.row, e.col);
       if (item == 0) continue;
-      if (item == currentItem_ || (layout_.actionCell > 0 && cell == layout_.actionCell)) {
-        currentItem_ = item;
-        DrawPage(console, items);  // the bar is shown where the click acted
-        return {key::kNone, item, true};
-      }
+      const bool acts =
+          item == currentItem_ || (layout_.actionCell > 0 && cell == layout_.actionCell);
       currentItem_ = item;
-      DrawPage(console, items);
+      DrawPage(console, items);  // the bar is shown where the click landed, even when it acts
+      if (acts) return {key::kNone, item, true};
     }
     if (move != key::kNone && Move(move)) DrawPage(console, items);
   }

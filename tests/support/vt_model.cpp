@@ -254,44 +254,43 @@ void VtModel::Csi(std::string_view params, char final, bool priv, std::string_vi
 }
 
 void VtModel::Sgr(const std::vector<int>& p) {
+  // Each attribute has a code that sets it and one that clears it.
+  static constexpr struct {
+    int on, off;
+    bool Cell::*flag;
+  } kFlags[] = {{1, 22, &Cell::bold},
+                {4, 24, &Cell::underline},
+                {5, 25, &Cell::blink},
+                {7, 27, &Cell::reverse}};
+  // Colours 0-7 from first to first + 7, plus a shift for the bright ones.
+  static constexpr struct {
+    int first, shift;
+    int Cell::*colour;
+  } kColours[] = {{30, 0, &Cell::fg}, {90, 8, &Cell::fg}, {40, 0, &Cell::bg}, {100, 8, &Cell::bg}};
   for (size_t i = 0; i < p.size(); ++i) {
     const int v = p[i] < 0 ? 0 : p[i];
+    bool known = true;
     if (v == 0) {
       pen_ = Cell{};
-    } else if (v == 1) {
-      pen_.bold = true;
-    } else if (v == 22) {
-      pen_.bold = false;
-    } else if (v == 4) {
-      pen_.underline = true;
-    } else if (v == 24) {
-      pen_.underline = false;
-    } else if (v == 5) {
-      pen_.blink = true;
-    } else if (v == 25) {
-      pen_.blink = false;
-    } else if (v == 7) {
-      pen_.reverse = true;
-    } else if (v == 27) {
-      pen_.reverse = false;
-    } else if (v >= 30 && v <= 37) {
-      pen_.fg = v - 30;
-    } else if (v >= 90 && v <= 97) {
-      pen_.fg = v - 90 + 8;
-    } else if (v == 39) {
-      pen_.fg = -1;
-    } else if (v >= 40 && v <= 47) {
-      pen_.bg = v - 40;
-    } else if (v >= 100 && v <= 107) {
-      pen_.bg = v - 100 + 8;
-    } else if (v == 49) {
-      pen_.bg = -1;
+    } else if (v == 39 || v == 49) {
+      (v == 39 ? pen_.fg : pen_.bg) = -1;
     } else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
       (v == 38 ? pen_.fg : pen_.bg) = p[i + 2];
       i += 2;
     } else {
-      unknown_.push_back("SGR " + std::to_string(v));
+      known = false;
+      for (const auto& f : kFlags)
+        if (v == f.on || v == f.off) {
+          pen_.*f.flag = v == f.on;
+          known = true;
+        }
+      for (const auto& c : kColours)
+        if (v >= c.first && v <= c.first + 7) {
+          pen_.*c.colour = v - c.first + c.shift;
+          known = true;
+        }
     }
+    if (!known) unknown_.push_back("SGR " + std::to_string(v));
   }
 }
 
