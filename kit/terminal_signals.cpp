@@ -23,6 +23,7 @@ char gCrashBytes[512];
 volatile sig_atomic_t gCrashLength = 0;
 termios gShellModes;
 volatile sig_atomic_t gHaveShellModes = 0;
+volatile sig_atomic_t gWoken = 0;  // a handler has written to the wake pipe since the last Take
 
 // Every signal whose default action ends the process (besides SIGKILL and the real-time ones,
 // added in Install) either ends it here, after the terminal is restored, or stays ignored.
@@ -58,6 +59,7 @@ bool IgnoredAtStart(int sig) {
 }
 
 void Wake() {
+  gWoken = 1;
   const int saved = errno;
   const char byte = 0;
   [[maybe_unused]] const ssize_t n = write(gWakePipe[1], &byte, 1);
@@ -138,7 +140,11 @@ void SetCrashRestore(const std::string& bytes, const termios& shellModes) {
 }
 
 Events Take() {
+  // Nothing came since the last call (the common case, once per key): no need to read the
+  // pipe. Every handler sets its flag before it wakes, so a flag is never missed.
+  if (!gWoken) return {};
   // Empty the pipe first: a signal arriving after this leaves a byte for the next wait.
+  gWoken = 0;
   char buffer[64];
   while (gWakePipe[0] >= 0 && read(gWakePipe[0], buffer, sizeof buffer) > 0) {
   }
