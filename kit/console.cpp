@@ -104,8 +104,12 @@ InputEvent Console::ReadEvent() {
   return backend_.ReadEvent();
 }
 
-InputEvent Console::WaitEvent() {
+void Console::DropWaiting() {
   while (backend_.EventWaiting()) backend_.ReadEvent();
+}
+
+InputEvent Console::WaitEvent() {
+  DropWaiting();
   return ReadEvent();
 }
 
@@ -117,7 +121,7 @@ KeyCode Console::ReadKey() {
 }
 
 KeyCode Console::WaitKey() {
-  while (backend_.EventWaiting()) backend_.ReadEvent();
+  DropWaiting();
   return ReadKey();
 }
 

@@ -86,6 +86,8 @@ class Console {
   void Close();
 
  private:
+  // Discards what was typed (or clicked, or pasted) before the caller asked.
+  void DropWaiting();
   void SetCell(int index, int ch, int attr);
 
   Backend& backend_;
