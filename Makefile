@@ -98,7 +98,7 @@ install: all
 	cmake --install $(BUILD)
 
 format:
-	clang-format -i kit/*.cpp kit/*.h app/*.cpp app/*.h tests/*/*.cpp bench/*.cpp fuzz/*.cpp
+	find kit app tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/catalogue_reader.h"
-#include "app/flags_screen.h"
-#include "kit/pick_list.h"
+#include "app/files/catalogue_reader.h"
+#include "app/screens/flags_screen.h"
+#include "kit/widgets/pick_list.h"
 #include "support/scripted_backend.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kit/key_decoder.h"
+#include "kit/terminal/input/key_decoder.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "kit/backend.h"
-#include "kit/screen.h"
-#include "kit/terminal_backend.h"
+#include "kit/console/backend.h"
+#include "kit/console/screen.h"
+#include "kit/terminal/terminal.h"
 #include "support/pty_on_stdio.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/directory_file.h"
-#include "app/text_reader.h"
+#include "app/files/directory_file.h"
+#include "app/files/text_reader.h"
 
 namespace {
 

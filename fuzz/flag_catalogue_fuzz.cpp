@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/catalogue_reader.h"
-#include "app/directory_file.h"
-#include "app/flags_screen.h"
-#include "app/text_reader.h"
+#include "app/files/catalogue_reader.h"
+#include "app/files/directory_file.h"
+#include "app/files/text_reader.h"
+#include "app/screens/flags_screen.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/key_decoder.h"
+#include "kit/terminal/input/key_decoder.h"
 
 namespace {
 

@@ -26,14 +26,14 @@
 #include <string>
 #include <vector>
 
-#include "app/catalogue_places.h"
-#include "app/catalogue_reader.h"
-#include "app/directory_file.h"
-#include "app/program_flow.h"
-#include "app/session.h"
-#include "kit/backend.h"
-#include "kit/console.h"
-#include "kit/key_code.h"
+#include "app/files/catalogue_places.h"
+#include "app/files/catalogue_reader.h"
+#include "app/files/directory_file.h"
+#include "app/run/program_flow.h"
+#include "app/run/session.h"
+#include "kit/console/backend.h"
+#include "kit/console/console.h"
+#include "kit/console/key_code.h"
 
 namespace {
 

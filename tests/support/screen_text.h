@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kit/screen.h"
+#include "kit/console/screen.h"
 
 namespace test_support {
 

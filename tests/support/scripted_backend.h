@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/backend.h"
+#include "kit/console/backend.h"
 
 namespace kit {
 

@@ -8,8 +8,8 @@
 #include <deque>
 #include <string>
 
-#include "kit/console.h"
-#include "kit/terminal_backend.h"
+#include "kit/console/console.h"
+#include "kit/terminal/terminal.h"
 
 namespace {
 

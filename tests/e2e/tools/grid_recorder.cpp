@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/program_flow.h"
-#include "app/program_path.h"
-#include "app/session.h"
-#include "kit/console.h"
-#include "kit/cp437.h"
-#include "kit/terminal_backend.h"
+#include "app/run/command_line.h"
+#include "app/run/program_flow.h"
+#include "app/run/session.h"
+#include "app/system/program_path.h"
+#include "kit/console/console.h"
+#include "kit/terminal/terminal.h"
+#include "kit/text/cp437.h"
 
 extern char** environ;
 

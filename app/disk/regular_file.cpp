@@ -1,0 +1,71 @@
+#include "app/disk/regular_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "app/disk/link_path.h"
+
+namespace app {
+
+namespace {
+
+using Outcome = OpenedFile::Outcome;
+
+OpenedFile OutcomeOnly(Outcome outcome) {
+  OpenedFile file;
+  file.outcome = outcome;
+  return file;
+}
+
+OpenedFile Failed(int error) {
+  OpenedFile file = OutcomeOnly(error == ENOENT ? Outcome::kMissing : Outcome::kFailed);
+  file.error = error;
+  return file;
+}
+
+// Closes fd and gives file, made before the close so that it keeps the error it says.
+OpenedFile Closed(int fd, OpenedFile file) {
+  close(fd);
+  return file;
+}
+
+// Opens the file at path, seen as a regular file a moment ago, without following a link; kept
+// only when it is a regular file still, and left blocking for reading.
+OpenedFile OpenSeen(const std::string& path) {
+  // O_NONBLOCK in case the name was swapped for a FIFO since the look.
+  int fd;
+  do fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return Failed(errno);
+  OpenedFile file;
+  if (fstat(fd, &file.info) != 0) return Closed(fd, Failed(errno));
+  if (!S_ISREG(file.info.st_mode)) return Closed(fd, OutcomeOnly(Outcome::kNotRegular));
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Closed(fd, Failed(errno));
+  file.outcome = Outcome::kOpened;
+  file.fd = fd;
+  return file;
+}
+
+}  // namespace
+
+OpenedFile OpenRegularFile(const std::string& name) {
+  // Links are followed by hand; the file they lead to is then looked at and opened without
+  // following one, so no link put there meanwhile is followed either.
+  const LinkResolution link = ResolveLinks(name);
+  if (!link.refusal.empty()) {
+    OpenedFile file = OutcomeOnly(Outcome::kLinkRefused);
+    file.refusal = link.refusal;
+    return file;
+  }
+  if (link.error != 0) return Failed(link.error);
+  if (!link.exists) return Failed(ENOENT);
+  // Looking first means a device or FIFO is never opened at all: opening some devices has
+  // effects of its own.
+  if (!S_ISREG(link.info.st_mode)) return OutcomeOnly(Outcome::kNotRegular);
+  return OpenSeen(link.path);
+}
+
+}  // namespace app

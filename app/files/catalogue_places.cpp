@@ -1,0 +1,57 @@
+#include "app/files/catalogue_places.h"
+
+#include <optional>
+
+#include "app/system/environment.h"
+
+namespace app {
+namespace {
+
+constexpr char kSubdirectory[] = "plv-edit/";
+constexpr char kDefaultConfigDirs[] = "/etc/xdg";
+
+bool Absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::string InDirectory(std::string dir, const std::string& name) {
+  if (dir.back() != '/') dir += '/';
+  return dir + name;
+}
+
+// $XDG_CONFIG_HOME, or ~/.config when it is unset, empty or relative; nothing without a home.
+std::optional<std::string> UserConfigDir(const std::vector<std::string>& environment) {
+  const std::optional<std::string> configHome = EnvironmentValue(environment, "XDG_CONFIG_HOME");
+  if (configHome && Absolute(*configHome)) return *configHome;
+  const std::optional<std::string> home = EnvironmentValue(environment, "HOME");
+  if (!home || home->empty()) return std::nullopt;
+  return InDirectory(*home, ".config");
+}
+
+std::vector<std::string> SystemConfigDirs(const std::vector<std::string>& environment) {
+  std::string list = EnvironmentValue(environment, "XDG_CONFIG_DIRS").value_or("");
+  if (list.empty()) list = kDefaultConfigDirs;
+  std::vector<std::string> dirs;
+  size_t start = 0;
+  for (;;) {
+    const size_t colon = list.find(':', start);
+    const std::string dir = list.substr(start, colon - start);
+    if (Absolute(dir)) dirs.push_back(dir);
+    if (colon == std::string::npos) return dirs;
+    start = colon + 1;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CataloguePlaces(const Session& session) {
+  const std::string inSubdirectory = std::string(kSubdirectory) + kCatalogueName;
+  std::vector<std::string> places;
+  // An unknown program directory gives no place: the working directory is not the program's.
+  if (!session.programDir.empty()) places.push_back(session.programDir + kCatalogueName);
+  if (const auto user = UserConfigDir(session.environment))
+    places.push_back(InDirectory(*user, inSubdirectory));
+  for (const std::string& dir : SystemConfigDirs(session.environment))
+    places.push_back(InDirectory(dir, inSubdirectory));
+  return places;
+}
+
+}  // namespace app

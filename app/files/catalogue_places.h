@@ -1,0 +1,20 @@
+// Where the flag catalogue "BBSFLAGS" may lie: beside the program, then where Linux users and
+// the system keep settings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/run/session.h"
+
+namespace app {
+
+inline constexpr char kCatalogueName[] = "BBSFLAGS";
+
+// The places in the order they are tried: beside the program (only when its directory is
+// known), $XDG_CONFIG_HOME/plv-edit/ (default ~/.config/plv-edit/), then plv-edit/ under each
+// directory of $XDG_CONFIG_DIRS (default /etc/xdg). Relative settings are ignored, as the XDG
+// base directory rules ask.
+std::vector<std::string> CataloguePlaces(const Session& session);
+
+}  // namespace app

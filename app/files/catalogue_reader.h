@@ -1,0 +1,27 @@
+// Reading the flag catalogue "BBSFLAGS": a header line, then records of four items: a number
+// (ignored), the flag number, a number (ignored), the description. Items follow the directory
+// file's reading rules, so a record may stand on one line or be spread over several.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/document/entry_record.h"
+#include "app/document/flag_catalogue.h"
+#include "app/files/text_reader.h"
+
+namespace app {
+
+// The description with every "/NOVICE" removed and "@ENTRY$(2)" replaced by "your BBS"
+// (letter case ignored).
+Text CleanDescription(Text description);
+
+// Reads the header line and every record up to the end; an entry is on when its flag number
+// is set in flags.
+FlagCatalogue ReadFlagCatalogue(TextReader& reader, const FlagSet& flags);
+
+// The catalogue in the first of the places that holds a readable regular file; empty when none
+// does, when reading that file fails, or when the catalogue is too large to hold in memory.
+FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places, const FlagSet& flags);
+
+}  // namespace app

@@ -1,0 +1,106 @@
+#include "app/files/directory_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "app/disk/file_replace.h"
+#include "app/disk/regular_file.h"
+#include "app/files/text_reader.h"
+#include "app/files/text_writer.h"
+#include "kit/text/printable.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kVersion = "2.00";
+
+LoadResult Refuse(std::string why) { return {std::nullopt, std::move(why)}; }
+
+// The name escaped: it comes from the command line and is written on a terminal.
+LoadResult CannotRead(const std::string& name, const std::string& reason) {
+  return Refuse("cannot read " + kit::Printable(name) + ": " + kit::Printable(reason));
+}
+
+LoadResult CannotRead(const std::string& name, int error) {
+  return CannotRead(name, std::strerror(error));
+}
+
+LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
+  TextReader reader(opened.fd, opened.info.st_size);
+  std::optional<Document> document = ReadDirectoryFile(reader);
+  if (reader.Error() != 0) return CannotRead(name, reader.Error());
+  const FileStamp stamp = FileStamp::Of(opened.info);
+  // An empty file is a new file that happens to exist already.
+  if (!reader.HadBytes()) return {LoadedFile{Document(), stamp}, ""};
+  if (!document)
+    return Refuse(kit::Printable(name) + " is not a directory file of version " + kVersion);
+  return {LoadedFile{*document, stamp}, ""};
+}
+
+}  // namespace
+
+LoadResult LoadDirectoryFile(const std::string& name) {
+  const OpenedFile opened = OpenRegularFile(name);
+  switch (opened.outcome) {
+    case OpenedFile::Outcome::kMissing:
+      return {LoadedFile{}, ""};
+    case OpenedFile::Outcome::kNotRegular:
+      return Refuse(kit::Printable(name) + " is not a regular file");
+    case OpenedFile::Outcome::kLinkRefused:
+      return CannotRead(name, opened.refusal);
+    case OpenedFile::Outcome::kFailed:
+      return CannotRead(name, opened.error);
+    case OpenedFile::Outcome::kOpened:
+      break;
+  }
+  try {
+    return ReadOpened(name, opened);
+  } catch (const std::bad_alloc&) {
+    // A line too long to hold: the file cannot be edited, but the run can still say so.
+    return CannotRead(name, ENOMEM);
+  }
+}
+
+std::optional<Document> ReadDirectoryFile(TextReader& reader) {
+  // The version is the file's first item, so "2.00,BBS X" puts "BBS X" into field 1. Only its
+  // first characters are needed to see that a huge binary file is no directory file.
+  if (reader.ReadItem(std::strlen(kVersion)) != kVersion) {
+    reader.Close();
+    return std::nullopt;
+  }
+  Document document;
+  for (int f = 1; f <= kFieldCount; ++f) kit::SetFixed(document.record.Field(f), reader.ReadLine());
+  // A slot named again stays set; numbers outside 1-40 name no slot and change nothing.
+  while (!reader.AtEnd()) document.flags.Set(reader.ReadNumber());
+  reader.Close();
+  return document;
+}
+
+std::string CanonicalBytes(const EntryRecord& record, const FlagCatalogue& catalogue,
+                           const FlagSet& loaded) {
+  TextWriter writer;
+  writer.WriteLine(kVersion);
+  for (int f = 1; f <= kFieldCount; ++f) writer.WriteLine(kit::TrimRight(record.Field(f)));
+  FlagSet written, listed;
+  for (int i = 1; i <= catalogue.Count(); ++i) {
+    const FlagItem& item = catalogue.Item(i);
+    listed.Set(item.number);
+    if (!item.on || item.number < 1 || item.number > kFlagSlots || written.IsSet(item.number))
+      continue;
+    written.Set(item.number);
+    writer.WriteNumber(item.number);
+  }
+  // The file's flags that the list never showed are the user's all the same.
+  for (int n = 1; n <= kFlagSlots; ++n)
+    if (loaded.IsSet(n) && !listed.IsSet(n)) writer.WriteNumber(n);
+  return writer.Bytes();
+}
+
+SaveResult SaveDirectoryFile(const std::string& name, const Document& document,
+                             const FlagCatalogue& catalogue) {
+  return ReplaceFile(name, CanonicalBytes(document.record, catalogue, document.flags));
+}
+
+}  // namespace app

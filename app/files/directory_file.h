@@ -1,0 +1,47 @@
+// Loading a directory file into the record and flag slots, and saving it in canonical form.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/disk/file_replace.h"
+#include "app/disk/file_stamp.h"
+#include "app/document/entry_record.h"
+#include "app/document/flag_catalogue.h"
+#include "app/files/text_reader.h"
+
+namespace app {
+
+// A directory file as the run edits it: what it held, and what it was on disk when loaded.
+struct LoadedFile {
+  Document document;
+  FileStamp stamp;  // kMissing for a file that does not exist yet
+};
+
+// What loading gives: the file to edit, or why it must not be edited.
+struct LoadResult {
+  std::optional<LoadedFile> file;
+  std::string refusal;  // one line naming the file, when file is empty
+};
+
+// Loads the named file. A missing or empty (0 bytes) file gives a blank document; a file that
+// is not a regular file, cannot be read, or whose first item is not "2.00" is refused.
+LoadResult LoadDirectoryFile(const std::string& name);
+
+// The record and flags of the text the reader holds (which it closes); nothing when its first
+// item is not "2.00".
+std::optional<Document> ReadDirectoryFile(TextReader& reader);
+
+// The canonical bytes: "2.00", the sixteen trimmed fields, then one "N " line per flag, every
+// line ending CR LF. The catalogue's entries that are on give their flag numbers (1-40, each
+// once, in catalogue order); then come, ascending, the loaded flags whose numbers the catalogue
+// does not list at all, so that flags the user never saw survive (all of them without a
+// catalogue).
+std::string CanonicalBytes(const EntryRecord& record, const FlagCatalogue& catalogue,
+                           const FlagSet& loaded);
+
+// Replaces the file atomically with the canonical bytes; on any failure the file is untouched.
+SaveResult SaveDirectoryFile(const std::string& name, const Document& document,
+                             const FlagCatalogue& catalogue);
+
+}  // namespace app

@@ -1,0 +1,315 @@
+#include "app/files/text_reader.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "app/disk/regular_file.h"
+
+namespace app {
+
+namespace {
+
+constexpr char kEndOfFile = 26;           // Ctrl-Z: the text ends here even when bytes follow
+constexpr char kSentinel = '\r';          // behind the block: every scan stops at a CR
+constexpr size_t kPadding = 1;            // the sentinel behind the data
+constexpr size_t kBlockSize = 64 * 1024;  // small enough to stay in the cache, as wc does
+
+using DelimiterTable = std::array<bool, 256>;
+
+constexpr DelimiterTable MakeTable(bool blankEnds) {
+  DelimiterTable t{};
+  t[','] = t['\r'] = t['\n'] = true;
+  t[' '] = blankEnds;
+  return t;
+}
+constexpr DelimiterTable kItemEnds = MakeTable(false);
+constexpr DelimiterTable kNumberEnds = MakeTable(true);
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The item's text as a number: "&" plus one character introduces hexadecimal digits (read
+// up to the first character that is not one), otherwise an optional sign and decimal
+// digits. Reduced modulo 65536, so it never overflows.
+std::int16_t ConvertNumber(const char* p, const char* end) {
+  while (p < end && *p == ' ') ++p;
+  std::uint16_t value = 0;
+  if (p < end && *p == '&') {
+    p += (end - p >= 2) ? 2 : 1;
+    for (int d; p < end && (d = HexValue(*p)) >= 0; ++p)
+      value = static_cast<std::uint16_t>(value * 16u + static_cast<unsigned>(d));
+    return static_cast<std::int16_t>(value);
+  }
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  for (; p < end && IsDigit(*p); ++p)
+    value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(*p - '0'));
+  if (negative) value = static_cast<std::uint16_t>(0u - value);
+  return static_cast<std::int16_t>(value);
+}
+
+std::int16_t ConvertNumber(const Text& text) {
+  return ConvertNumber(text.data(), text.data() + text.size());
+}
+
+}  // namespace
+
+TextReader::File& TextReader::File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+TextReader::File::~File() { Close(); }
+
+int TextReader::File::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+void TextReader::File::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+TextReader::TextReader(const std::string& name) {
+  const OpenedFile opened = OpenRegularFile(name);
+  if (opened.outcome != OpenedFile::Outcome::kOpened) return;
+  file_ = File(opened.fd);
+  Start(opened.info.st_size);
+}
+
+TextReader::TextReader(int fd, off_t size) : file_(fd) { Start(size); }
+
+void TextReader::Start(off_t size) {
+  // No more than the file needs, yet never empty: a file that grew since it was examined is
+  // still read to its end, in blocks of that size.
+  const size_t block = size >= 0 && static_cast<std::uint64_t>(size) < kBlockSize
+                           ? static_cast<size_t>(size) + 1
+                           : kBlockSize;
+  buffer_.assign(block + kPadding, kSentinel);
+  open_ = true;
+  Refill();
+  lineEnd_ = TextHoldsCr() ? '\r' : '\n';
+}
+
+bool TextReader::TextHoldsCr() {
+  if (std::memchr(buffer_.data(), '\r', len_) != nullptr) return true;
+  // The whole text is in the block when the file is already done with.
+  if (file_.fd() < 0) return false;
+  // Without a way to look ahead (a pipe) the usual rule stands: lines end at CR.
+  off_t offset = lseek(file_.fd(), 0, SEEK_CUR);
+  if (offset < 0) return true;
+  std::string block(buffer_.size() - kPadding, '\0');
+  for (;;) {
+    ssize_t n;
+    do n = pread(file_.fd(), block.data(), block.size(), offset);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) error_ = errno;
+    if (n <= 0) return false;
+    size_t length = static_cast<size_t>(n);
+    const void* stop = std::memchr(block.data(), kEndOfFile, length);
+    if (stop != nullptr)
+      length = static_cast<size_t>(static_cast<const char*>(stop) - block.data());
+    if (std::memchr(block.data(), '\r', length) != nullptr) return true;
+    if (stop != nullptr) return false;
+    offset += n;
+  }
+}
+
+TextReader TextReader::FromBytes(std::string bytes) {
+  TextReader r;
+  r.Adopt(std::move(bytes));
+  return r;
+}
+
+void TextReader::Adopt(std::string bytes) {
+  hadBytes_ = !bytes.empty();
+  buffer_ = std::move(bytes);
+  const void* stop = std::memchr(buffer_.data(), kEndOfFile, buffer_.size());
+  len_ = stop != nullptr ? static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data())
+                         : buffer_.size();
+  buffer_.resize(len_);
+  lineEnd_ = std::memchr(buffer_.data(), '\r', len_) != nullptr ? '\r' : '\n';
+  buffer_.append(kPadding, kSentinel);
+  pos_ = 0;
+  open_ = true;
+}
+
+bool TextReader::Refill() {
+  pos_ = len_ = 0;
+  if (buffer_.empty()) buffer_.assign(kPadding, kSentinel);
+  buffer_[0] = kSentinel;
+  if (file_.fd() < 0) return false;
+  ssize_t n;
+  do n = read(file_.fd(), buffer_.data(), buffer_.size() - kPadding);
+  while (n < 0 && errno == EINTR);
+  // A read error ends the text where it happened, as the end of the file would.
+  if (n < 0) error_ = errno;
+  if (n <= 0) {
+    file_.Close();
+    return false;
+  }
+  hadBytes_ = true;
+  len_ = static_cast<size_t>(n);
+  if (const void* stop = std::memchr(buffer_.data(), kEndOfFile, len_); stop != nullptr) {
+    len_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
+    file_.Close();
+  }
+  buffer_[len_] = kSentinel;
+  return len_ > 0;
+}
+
+int TextReader::Peek() {
+  if (pos_ >= len_ && !Refill()) return -1;
+  return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+void TextReader::Close() {
+  file_.Close();
+  open_ = false;
+  buffer_ = std::string();
+  item_ = Text();
+  pos_ = len_ = 0;
+}
+
+void TextReader::SkipBlanks() {
+  while (true) {
+    const char* b = buffer_.data();
+    size_t p = pos_;
+    while (b[p] == ' ') ++p;
+    pos_ = p;
+    if (p < len_ || !Refill()) return;
+  }
+}
+
+void TextReader::SkipSeparator() {
+  SkipBlanks();
+  const int c = Peek();
+  if (c == ',' || c == '\n') {
+    ++pos_;
+  } else if (c == '\r') {
+    ++pos_;
+    if (Peek() == '\n') ++pos_;
+  }
+}
+
+bool TextReader::Take(Text& out, size_t end, size_t limit) {
+  const size_t count = end - pos_;
+  if (count > limit - out.size()) {
+    const size_t kept = limit - out.size() + 1;
+    out.append(buffer_.data() + pos_, kept);
+    pos_ += kept;
+    return false;
+  }
+  out.append(buffer_.data() + pos_, count);
+  pos_ = end;
+  return true;
+}
+
+bool TextReader::TakeQuoted(Text& out, size_t limit) {
+  while (pos_ < len_ || Refill()) {
+    const char* b = buffer_.data();
+    const void* q = std::memchr(b + pos_, '"', len_ - pos_);
+    if (q != nullptr) {
+      if (!Take(out, static_cast<size_t>(static_cast<const char*>(q) - b), limit)) return false;
+      ++pos_;
+      return true;
+    }
+    if (!Take(out, len_, limit)) return false;
+  }
+  return true;
+}
+
+bool TextReader::TakeUnquoted(Text& out, const bool* delimiters, size_t limit) {
+  while (pos_ < len_ || Refill()) {
+    const char* b = buffer_.data();
+    size_t p = pos_;
+    while (!delimiters[static_cast<unsigned char>(b[p])]) ++p;
+    if (!Take(out, p, limit)) return false;
+    if (p < len_) return true;
+  }
+  return true;
+}
+
+Text TextReader::ReadLine() {
+  Text line;
+  if (AtEnd()) return line;
+  while (pos_ < len_ || Refill()) {
+    const char* b = buffer_.data();
+    const void* end = std::memchr(b + pos_, lineEnd_, len_ - pos_);
+    if (end == nullptr) {
+      line.append(b + pos_, len_ - pos_);
+      pos_ = len_;
+      continue;
+    }
+    const size_t at = static_cast<size_t>(static_cast<const char*>(end) - b);
+    line.append(b + pos_, at - pos_);
+    pos_ = at + 1;
+    if (lineEnd_ == '\r' && Peek() == '\n') ++pos_;
+    break;
+  }
+  EnsureData();
+  return line;
+}
+
+Text TextReader::ReadItem(size_t limit) {
+  Text item;
+  if (AtEnd()) return item;
+  SkipBlanks();
+  if (pos_ >= len_) return item;
+  bool whole;
+  if (buffer_[pos_] == '"') {
+    ++pos_;
+    whole = TakeQuoted(item, limit);
+  } else {
+    whole = TakeUnquoted(item, kItemEnds.data(), limit);
+  }
+  if (!whole) return item;
+  SkipSeparator();
+  EnsureData();
+  return item;
+}
+
+std::int16_t TextReader::ReadNumber() {
+  SkipBlanks();
+  if (pos_ >= len_) return 0;
+  std::int16_t value;
+  const char* b = buffer_.data();
+  size_t p;
+  if (b[pos_] == '"') {
+    ++pos_;
+    item_.clear();
+    TakeQuoted(item_);
+    value = ConvertNumber(item_);
+  } else {
+    p = pos_;
+    while (!kNumberEnds[static_cast<unsigned char>(b[p])]) ++p;
+    if (p < len_) {  // the whole item lies in this block
+      value = ConvertNumber(b + pos_, b + p);
+      pos_ = p;
+    } else {
+      item_.assign(b + pos_, p - pos_);
+      pos_ = p;
+      TakeUnquoted(item_, kNumberEnds.data());
+      value = ConvertNumber(item_);
+    }
+  }
+  SkipSeparator();
+  EnsureData();
+  return value;
+}
+
+}  // namespace app

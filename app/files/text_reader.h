@@ -1,0 +1,107 @@
+// Sequential reader of a text file by lines, items and numbers, with the directory file's
+// reading rules: blanks before items, quoted and unquoted items, CR / CR LF / LF separators,
+// Ctrl-Z or the physical end ending the file. Lines end at a CR; in a text that holds no CR at
+// all (written by a Unix editor) they end at an LF instead. The file is read in blocks into one
+// reused buffer; every rule needs one character of lookahead at most, so nothing is ever moved
+// back.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+#include "kit/text/text.h"
+
+namespace app {
+
+using kit::Text;
+
+class TextReader {
+ public:
+  // Opens the named file; anything but a readable regular file gives a reader that is not open.
+  explicit TextReader(const std::string& name);
+  // Reads from an open descriptor (normally of a regular file), which the reader takes over;
+  // size, the file's size when known (negative when not), bounds the block it reads in.
+  explicit TextReader(int fd, off_t size = -1);
+  // A reader over bytes already in memory (always open).
+  static TextReader FromBytes(std::string bytes);
+
+  bool IsOpen() const { return open_; }
+  // The C library's error number of a read that failed (the text ended there), or 0.
+  int Error() const { return error_; }
+  // False when the file held no byte at all (an empty file, or nothing could be read).
+  bool HadBytes() const { return hadBytes_; }
+  // Everything up to the next CR (consumed, with an LF right behind it); up to the next LF
+  // (consumed) when the text holds no CR.
+  Text ReadLine();
+  // One item, quoted or unquoted, with the separator behind it consumed. An item longer than
+  // limit comes back as its first limit + 1 characters, the rest of it left unread: enough to
+  // tell that it is not a short word looked for, without holding a huge one.
+  Text ReadItem(size_t limit = Text::npos);
+  // One item converted to a signed 16-bit number (decimal, or &H hexadecimal).
+  std::int16_t ReadNumber();
+  // True at the end of the file, before a Ctrl-Z, or when not open; consumes nothing. A reader
+  // that is not open holds no characters, so the position test covers that case too.
+  bool AtEnd() const { return pos_ >= len_; }
+  void Close();
+
+ private:
+  // Owns the descriptor; moving the reader moves it, copying is not possible.
+  class File {
+   public:
+    File() = default;
+    explicit File(int fd) : fd_(fd) {}
+    File(File&& other) noexcept : fd_(other.Release()) {}
+    File& operator=(File&& other) noexcept;
+    ~File();
+    int fd() const { return fd_; }
+    int Release();
+    void Close();
+
+   private:
+    int fd_ = -1;
+  };
+
+  TextReader() = default;
+  // Reads the first block, in a buffer no larger than a file of size bytes needs, and settles
+  // how lines end.
+  void Start(off_t size);
+  // Takes the bytes as the whole file, cut at the first Ctrl-Z.
+  void Adopt(std::string bytes);
+  // Whether the text (up to a Ctrl-Z) holds a CR anywhere; looks ahead in the file without
+  // consuming anything.
+  bool TextHoldsCr();
+  // Loads the next block once the current one is used up; false at the end of the file.
+  bool Refill();
+  // Keeps the invariant that AtEnd can rely on: a character is waiting unless the file is done.
+  void EnsureData() {
+    if (pos_ >= len_) Refill();
+  }
+  // The next character without consuming it, or -1 at the end.
+  int Peek();
+  void SkipBlanks();
+  // Behind an item: blanks, then one comma, CR (LF), or LF.
+  void SkipSeparator();
+  // Appends the block's characters up to end to out; false, with out cut at limit + 1
+  // characters, when that would make it longer than limit.
+  bool Take(Text& out, size_t end, size_t limit);
+  // After the opening quote: appends up to the closing quote (consumed) or the end; false when
+  // cut at the limit.
+  bool TakeQuoted(Text& out, size_t limit = Text::npos);
+  // Appends up to the first delimiter of the table (not consumed) or the end; false when cut
+  // at the limit.
+  bool TakeUnquoted(Text& out, const bool* delimiters, size_t limit = Text::npos);
+
+  File file_;           // open while blocks are still to come
+  std::string buffer_;  // the current block, then a CR that stops every scan
+  size_t pos_ = 0;      // next character in the block
+  size_t len_ = 0;      // readable characters in the block
+  bool open_ = false;
+  bool hadBytes_ = false;
+  int error_ = 0;
+  char lineEnd_ = '\r';
+  Text item_;  // a number item that spans two blocks
+};
+
+}  // namespace app

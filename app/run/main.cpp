@@ -1,0 +1,32 @@
+// plv-edit: full-screen editor for one dialing-directory file.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/run/command_line.h"
+#include "app/run/program_flow.h"
+#include "app/run/session.h"
+#include "app/system/program_path.h"
+#include "kit/terminal/terminal.h"
+
+extern char** environ;
+
+int main(int argc, char** argv) {
+  const app::CommandLine command =
+      app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  if (command.action != app::CommandLine::Action::kEdit) {
+    const std::string text =
+        command.action == app::CommandLine::Action::kHelp ? app::UsageText() : app::VersionText();
+    // A failed write (a full disk, say) is an error like any other.
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    return written ? 0 : 1;
+  }
+  app::Session session;
+  session.dirFileName = command.fileName;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
+  session.programDir = app::ProgramDirFromPath(
+      app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
+  return app::RunProgram(session, [&command](std::string& error) {
+    return kit::MakeTerminalBackend(error, {.mouse = !command.noMouse});
+  });
+}

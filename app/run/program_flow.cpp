@@ -1,0 +1,98 @@
+#include "app/run/program_flow.h"
+
+#include <cstdio>
+
+#include "app/files/catalogue_places.h"
+#include "app/files/catalogue_reader.h"
+#include "app/help/approval_prompt.h"
+#include "app/help/help_trust.h"
+#include "app/screens/entry_editor.h"
+#include "app/screens/flags_screen.h"
+#include "app/screens/save_question.h"
+#include "kit/text/printable.h"
+
+namespace app {
+namespace {
+
+// Stands in for the terminal before the program has drawn anything: the terminal is still
+// the user's, so a child started now gets it exactly as it is.
+class NoTerminalYet : public kit::Backend {
+ public:
+  bool HasColors() override { return false; }
+  void Present(const kit::Screen&) override {}
+  kit::InputEvent ReadEvent() override { return {}; }
+  bool EventWaiting() override { return false; }
+  void Tone(int, int) override {}
+  void Release() override {}
+  void Reclaim() override {}
+  void Close() override {}
+};
+
+// One line on stderr, where the user can read it once the terminal is not (or no longer) ours.
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "plv-edit: %s\n", message.c_str());
+  return 1;
+}
+
+// Whether the save may go ahead: the file is as it was loaded, or the user says to replace it.
+bool MayReplace(Session& session, kit::Console& console, const LoadedFile& file) {
+  if (FileStamp::Now(session.dirFileName) == file.stamp) return true;
+  return RunReplaceChangedQuestion(session, console);
+}
+
+}  // namespace
+
+std::string ProgramDirFromPath(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return path.substr(0, slash + 1);
+}
+
+void RunHelpProbe(Session& session) {
+  // The real console is not used: taking the terminal would start the full-screen mode
+  // before the help program had its turn on the user's screen.
+  NoTerminalYet noTerminal;
+  kit::Console beforeStart(noTerminal);
+  ProbeHelpProgram(session, beforeStart, AskOnControllingTerminal);
+}
+
+int RunProgram(Session& session, const TerminalOpener& openTerminal) {
+  RunHelpProbe(session);
+  // Loading comes before the terminal is taken, so that a refusal is read on a normal terminal.
+  LoadResult loaded = LoadDirectoryFile(session.dirFileName);
+  if (!loaded.file) return Fail(loaded.refusal);
+  std::string error;
+  const std::unique_ptr<kit::Backend> backend = openTerminal(error);
+  if (!backend) return Fail(kit::Printable(error));
+  kit::Console console(*backend);
+  return RunEditingSession(session, console, *loaded.file);
+}
+
+int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file) {
+  Document& document = file.document;
+  // Row 24 is blank on every screen (the entry screen's help area, the flags screen's band
+  // above the bottom bar), so a terminal of 24 rows can leave it out.
+  console.SetSpareRow(kSpareRow);
+  console.ClearScreen();
+  RunEntryEditor(session, console, document.record);
+  FlagCatalogue catalogue = LoadFlagCatalogue(CataloguePlaces(session), document.flags);
+  RunFlagsScreen(session, console, catalogue);
+  SaveResult saved;
+  if (RunSaveQuestion(session, console) && MayReplace(session, console, file)) {
+    ShowCreating(console, session.dirFileName);
+    saved = SaveDirectoryFile(session.dirFileName, document, catalogue);
+  }
+
+  console.ClearScreen();
+  console.ShowCursor();
+  console.Close();
+  if (!saved.ok) {
+    // Only now, with the terminal given back, can the message be read.
+    std::string name = kit::Printable(session.dirFileName);
+    if (!saved.target.empty()) name += " (a link to " + kit::Printable(saved.target) + ")";
+    return Fail("cannot write " + name + ": " + kit::Printable(saved.reason));
+  }
+  return 0;
+}
+
+}  // namespace app

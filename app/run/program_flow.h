@@ -1,0 +1,37 @@
+// One run from start to exit: file name, program directory, help probe, load, the two
+// screens, the save question and the exit. The run owns the files: the screens only edit
+// what they are given.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/files/directory_file.h"
+#include "app/run/session.h"
+#include "kit/console/backend.h"
+#include "kit/console/console.h"
+
+namespace app {
+
+inline constexpr int kSpareRow = 24;  // the grid row every screen of the run keeps blank
+
+// The directory part of an executable's path, ending in "/"; empty without one.
+std::string ProgramDirFromPath(const std::string& path);
+
+// The help probe before the terminal is taken (F1 through the function keys).
+void RunHelpProbe(Session& session);
+
+// Takes the terminal: a backend, or null with the reason in error.
+using TerminalOpener = std::function<std::unique_ptr<kit::Backend>(std::string& error)>;
+
+// The whole run: help probe, load, and, unless the file is refused (one line on stderr), the
+// terminal and the editing session; returns the exit status.
+int RunProgram(Session& session, const TerminalOpener& openTerminal);
+
+// Entry screen, flags screen, save question (and, when the file changed on disk since it was
+// loaded, the replace question), exit; file.document holds the edits afterwards. Returns the
+// exit status.
+int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file);
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#include "app/screens/enter_field.h"
+
+#include "app/run/function_keys.h"
+#include "kit/widgets/edit_line.h"
+
+namespace app {
+namespace {
+
+// Keys after which the user stays in the field: its edges, and F5 (which gives 0).
+bool StaysInField(kit::KeyCode key) {
+  return key == kit::key::kNone || key == kit::key::kBackspace || key == kit::key::kLeft ||
+         key == kit::key::kRight;
+}
+
+}  // namespace
+
+FieldResult EnterField(Session& session, kit::Console& console, const kit::Text& text,
+                       const FieldOptions& options) {
+  kit::EditLineOptions line{
+      .row = options.row,
+      .col = options.col,
+      .capitals = options.capitals,
+      .normalAttr = options.normalAttr.value_or(console.At(options.row, options.col).attr),
+      .editAttr = options.editAttr,
+      .cursorCol = options.cursorCol > 0 ? options.cursorCol : options.col,
+      .mouseEnds = options.mouseEnds,
+  };
+  kit::Text value = text;
+  kit::EditLineResult edit;
+  do {
+    console.ShowCursor();
+    edit = kit::EditLine(console, value, line);
+    console.HideCursor();
+    line.cursorCol = edit.cursorCol;
+    if (edit.mouse) return {kit::TrimRight(value), kit::key::kNone, edit.length, edit.mouse};
+    // A character that filled the last cell acts as Enter; a trailing NUL makes the lengths
+    // differ and lets the character through.
+    if (static_cast<int>(kit::TrimRight(value).size()) == edit.length && edit.key > 31 &&
+        edit.key < 256)
+      edit.key = kit::key::kEnter;
+    edit.key = HandleGlobalKey(session, console, edit.key);
+  } while (StaysInField(edit.key));
+  return {kit::TrimRight(value), edit.key, edit.length, std::nullopt};
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// Editing one field of a screen: the line editor restarted on keys that stay in the field,
+// a filled last cell taken as Enter, every ending key passed through the function keys.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "app/run/session.h"
+#include "app/screens/palette.h"
+#include "kit/console/console.h"
+
+namespace app {
+
+struct FieldOptions {
+  int row = 1;
+  int col = 1;
+  bool capitals = false;
+  // The field's attribute after the edit; without one, the attribute on the screen there.
+  std::optional<std::uint8_t> normalAttr;
+  std::uint8_t editAttr = palette::kEditing;
+  int cursorCol = 0;  // the screen column the cursor starts on; 0: the field's first cell
+  // Mouse presses and wheel turns that leave the field, for the caller to act on.
+  std::function<bool(const kit::InputEvent&)> mouseEnds = nullptr;
+};
+
+struct FieldResult {
+  kit::Text value;                       // the edited text without trailing spaces and NULs
+  kit::KeyCode key = 0;                  // the ending key, after the function keys had it
+  int length = 0;                        // position of the last character that is not a space, or 0
+  std::optional<kit::InputEvent> mouse;  // the mouse event that left the field (key 0)
+};
+
+// Edits text at (row, col) until a key or one of the options' mouse events leaves the field.
+FieldResult EnterField(Session& session, kit::Console& console, const kit::Text& text,
+                       const FieldOptions& options);
+
+}  // namespace app

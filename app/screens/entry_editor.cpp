@@ -1,0 +1,103 @@
+// Drawn once; afterwards only the edited field and the help lines change. Labels and values
+// are written with the keep attribute so they take the colours of the areas under them.
+#include "app/screens/entry_editor.h"
+
+#include "app/screens/enter_field.h"
+#include "app/screens/entry_layout.h"
+#include "app/screens/field_help.h"
+#include "app/screens/palette.h"
+#include "kit/widgets/line_editor.h"
+
+namespace app {
+namespace {
+
+constexpr int kHelpWidth = 78;
+
+const kit::Text kBlankBar(kit::kColumns, '\0');
+
+void DrawForm(const Session& session, kit::Console& console, const EntryRecord& record) {
+  console.PutText(kBlankBar, 1, 1, palette::kBar);
+  console.PutText(std::string("Parlavine 2.00 ") + kDefaultFileName + " editor", 1, 2,
+                  palette::kBar);
+  console.DrawBox(2, 1, 19, 80, 1, palette::kFrame);
+  console.FillRect(3, 2, 18, 79, Pick(console, palette::kLabels), ' ');
+  console.FillRect(3, kValueColumn, 18, kValueAreaRight, Pick(console, palette::kValues), ' ');
+  for (int f = 1; f <= kFieldCount; ++f)
+    console.PutText(kFieldLayout[static_cast<size_t>(f - 1)].label, FieldRow(f), kLabelColumn,
+                    kit::kKeepAttr);
+  console.FillRect(20, 1, 24, 80, Pick(console, palette::kHelpArea), ' ');
+  console.PutText(kBlankBar, 25, 1, palette::kBar);
+  console.PutText("Press the [ESC] key to continue...", 25, 2, palette::kBar);
+  if (session.helpAvailable) console.PutText("Press [F1] for help", 25, 61, palette::kBar);
+  for (int f = 1; f <= kFieldCount; ++f)
+    console.PutText(record.Field(f), FieldRow(f), kValueColumn, kit::kKeepAttr);
+}
+
+// Every line is rewritten, so a shorter or empty line wipes the previous topic's text.
+void ShowHelp(int topic, kit::Console& console) {
+  kit::Text line(kHelpWidth, ' ');
+  for (int i = 1; i <= kHelpLinesPerTopic; ++i) {
+    kit::Text text = " ";
+    text += HelpLine(topic, i);
+    kit::SetFixed(line, text);
+    console.PutText(line, 20 + i, 2, kit::kKeepAttr);
+  }
+}
+
+int PreviousField(int f) { return f == 1 ? kFieldCount : f - 1; }
+int NextField(int f) { return f == kFieldCount ? 1 : f + 1; }
+
+// The wheel, and clicks on a field's value area, leave the field being edited; every other
+// mouse event does nothing.
+bool LeavesField(const kit::InputEvent& e) {
+  if (e.kind == kit::InputEvent::Kind::kWheelUp || e.kind == kit::InputEvent::Kind::kWheelDown)
+    return true;
+  return e.IsClick() && FieldAtCell(e.row, e.col) != 0;
+}
+
+}  // namespace
+
+void RunEntryEditor(Session& session, kit::Console& console, EntryRecord& record) {
+  DrawForm(session, console, record);
+  int f = 1;
+  int cursorCol = 0;  // where a click put the cursor in the next field, or 0
+  for (;;) {
+    ShowHelp(FieldHelpTopic(f), console);
+    FieldOptions options;  // no normal attribute: the field keeps the value area's colour
+    options.row = FieldRow(f);
+    options.col = kValueColumn;
+    options.capitals = FieldCapitals(f);
+    options.cursorCol = cursorCol;
+    options.mouseEnds = LeavesField;
+    cursorCol = 0;
+    const FieldResult edit = EnterField(session, console, record.Field(f), options);
+    kit::SetFixed(record.Field(f), edit.value);
+    if (edit.mouse) {
+      const kit::InputEvent& e = *edit.mouse;
+      if (e.kind == kit::InputEvent::Kind::kWheelUp) {
+        f = PreviousField(f);
+      } else if (e.kind == kit::InputEvent::Kind::kWheelDown) {
+        f = NextField(f);
+      } else {
+        f = FieldAtCell(e.row, e.col);
+        cursorCol = kValueColumn + kit::CellForClick(record.Field(f), e.col - kValueColumn);
+      }
+      continue;
+    }
+    switch (edit.key) {
+      case kit::key::kUp:
+        f = PreviousField(f);
+        break;
+      case kit::key::kDown:
+      case kit::key::kEnter:
+        f = NextField(f);
+        break;
+      case kit::key::kEsc:
+        return;
+      default:
+        break;  // Tab, F1, other keys: the same field again
+    }
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,76 @@
+#include "app/screens/flags_screen.h"
+
+#include "app/run/function_keys.h"
+#include "app/screens/palette.h"
+#include "kit/widgets/pick_list.h"
+
+namespace app {
+namespace {
+
+// The list fills the rows between the bands (rows 3 and 23); a flag line is its check mark, a
+// space and its description.
+constexpr int kListTop = 4;
+constexpr int kListBottom = 22;
+constexpr int kListRows = kListBottom - kListTop + 1;
+constexpr int kCheckColumn = 2;
+constexpr int kDescriptionColumn = 4;
+
+void DrawFlagsScreen(kit::Console& console, bool helpAvailable) {
+  const int bands = Pick(console, palette::kFlagsBars);
+  const kit::Text blank(kit::kColumns, ' ');
+  console.PutText(blank, 1, 1, bands);
+  console.PutText(blank, 2, 1, bands);
+  console.PutText(kit::Text(kit::kColumns, static_cast<char>(220)), 3, 1, bands);
+  console.FillRect(kListTop, 1, kListBottom, kit::kColumns, Pick(console, palette::kFlagsList),
+                   ' ');
+  console.PutText(kit::Text(kit::kColumns, static_cast<char>(223)), 23, 1, bands);
+  console.PutText(blank, 24, 1, bands);
+  console.PutText(blank, 25, 1, bands);
+  console.PutText("Parlavine BBS Flags", 2, 2, kit::kKeepAttr);
+  console.PutText("Press SPACE to toggle", 2, 59, kit::kKeepAttr);
+  console.PutText("Press ESC to quit", 25, 63, kit::kKeepAttr);
+  if (helpAvailable) console.PutText("Press F1 for help", 25, 2, kit::kKeepAttr);
+}
+
+}  // namespace
+
+kit::Text FlagLine(const FlagCatalogue& catalogue, int i) {
+  kit::Text line(kFlagLineWidth, ' ');
+  if (catalogue.Item(i).on) line[kCheckColumn - 1] = static_cast<char>(kCheckMark);
+  const std::string_view description = catalogue.Description(i);
+  line.replace(kDescriptionColumn - 1, description.size(), description);
+  return line;
+}
+
+void RunFlagsScreen(Session& session, kit::Console& console, FlagCatalogue& catalogue) {
+  if (catalogue.Empty()) return;
+  DrawFlagsScreen(console, session.helpAvailable);
+
+  kit::PickList list({.rowsPerColumn = kListRows,
+                      .columnsPerPage = 1,
+                      .columnGap = 1,
+                      .topRow = kListTop,
+                      .leftColumn = 1,
+                      .normalAttr = Pick(console, palette::kFlagsList),
+                      .highlightAttr = Pick(console, palette::kFlagsHighlight),
+                      .actionCell = kCheckColumn});
+  // Lines are built only for the rows being drawn, from the entries as they are now.
+  const kit::PickItems items{catalogue.Count(), [&](int i) { return FlagLine(catalogue, i); }};
+  int start = 1;
+  for (;;) {
+    const kit::PickResult picked = list.Run(console, items, start);
+    if (picked.clicked) {  // on the bar or on the check column: switched as by Space
+      catalogue.Toggle(picked.item);
+      start = picked.item;
+      continue;
+    }
+    const kit::KeyCode key = HandleGlobalKey(session, console, picked.key);
+    if (key == kit::key::kEsc) return;
+    // Space and F1 keep the bar where it was; any other key puts it back on the last item
+    // that one of them left it on.
+    if (key == kit::key::kSpace) catalogue.Toggle(picked.item);
+    if (key == kit::key::kSpace || key == kit::key::kF1) start = picked.item;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,20 @@
+// The second screen: the catalogue's flags in a list, switched on and off with Space.
+#pragma once
+
+#include "app/document/flag_catalogue.h"
+#include "app/run/session.h"
+#include "kit/console/console.h"
+
+namespace app {
+
+inline constexpr unsigned char kCheckMark = 251;
+inline constexpr int kFlagLineWidth = 80;
+
+// The list line of entry i: the check mark in column 2 when it is on, the description from
+// column 4, padded with spaces to 80 characters.
+kit::Text FlagLine(const FlagCatalogue& catalogue, int i);
+
+// Draws the screen and switches entries until Esc; does nothing for an empty catalogue.
+void RunFlagsScreen(Session& session, kit::Console& console, FlagCatalogue& catalogue);
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#include "app/screens/save_question.h"
+
+#include "app/run/function_keys.h"
+#include "app/screens/palette.h"
+
+namespace app {
+namespace {
+
+constexpr int kBottomRow = 25;
+constexpr int kQuestionColumn = 2;
+constexpr int kQuestionAttr = kit::kKeepAttr;  // the bar keeps the colours the screen gave it
+
+void BlankBottomRow(kit::Console& console, int attr) {
+  console.PutText(kit::Text(kit::kColumns, '\0'), kBottomRow, 1, attr);
+}
+
+// Puts the question on the bottom row with a beep and waits for Y or N in either case; true
+// for Y.
+bool AskYesNo(Session& session, kit::Console& console, const std::string& question) {
+  BlankBottomRow(console, kQuestionAttr);
+  // A long file name runs into the last cell of the screen; the console cuts it there, and a
+  // letter cut off cannot be clicked.
+  console.PutText(question, kBottomRow, kQuestionColumn, kQuestionAttr);
+  const long yColumn = kQuestionColumn + static_cast<long>(question.size()) - 5;
+  console.Tone(4000, 3);
+  // Keys typed before the question never answer it, and neither does anything pasted.
+  for (;;) {
+    const kit::InputEvent e = console.WaitEvent();
+    kit::KeyCode key = kit::key::kNone;
+    if (e.IsTypedKey()) {
+      key = HandleGlobalKey(session, console, e.key);
+    } else if (e.IsClick() && e.row == kBottomRow) {
+      if (e.col == yColumn) key = 'Y';
+      if (e.col == yColumn + 2) key = 'N';
+    }
+    if (key > 96) key = static_cast<kit::KeyCode>(key - 32);
+    if (key == 'N') return false;
+    if (key == 'Y') return true;
+  }
+}
+
+}  // namespace
+
+bool RunSaveQuestion(Session& session, kit::Console& console) {
+  return AskYesNo(session, console, "Save these changes to " + session.dirFileName + " (Y/N)?");
+}
+
+bool RunReplaceChangedQuestion(Session& session, kit::Console& console) {
+  return AskYesNo(session, console,
+                  session.dirFileName + " was changed by another program. Replace it (Y/N)?");
+}
+
+void ShowCreating(kit::Console& console, const std::string& name) {
+  BlankBottomRow(console, palette::kBar);
+  console.PutText("Creating " + name, kBottomRow, 1, palette::kBar);
+  console.Present();
+}
+
+}  // namespace app

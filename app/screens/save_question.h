@@ -1,0 +1,23 @@
+// The questions at the end of the run, on the bottom line: save the changes or leave the file
+// alone, and replace a file that another program changed meanwhile or leave it.
+#pragma once
+
+#include <string>
+
+#include "app/run/session.h"
+#include "kit/console/console.h"
+
+namespace app {
+
+// Asks "Save these changes to NAME (Y/N)?" on row 25 with a beep and waits for Y or N in
+// either case, or a click on the Y or the N of "(Y/N)" (F1 and F5 work meanwhile; every other
+// key, click and paste is ignored); true for Y.
+bool RunSaveQuestion(Session& session, kit::Console& console);
+
+// Asks "NAME was changed by another program. Replace it (Y/N)?" the same way; true for Y.
+bool RunReplaceChangedQuestion(Session& session, kit::Console& console);
+
+// Shows "Creating NAME" on row 25, on the screen at once, while the file is written.
+void ShowCreating(kit::Console& console, const std::string& name);
+
+}  // namespace app

@@ -1,0 +1,168 @@
+#include "app/system/child_programs.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/disk/ignored_signal.h"
+#include "app/help/help_program.h"
+#include "app/system/environment.h"
+
+namespace app {
+namespace {
+
+constexpr char kShellMessage[] = "Type 'exit' to return to PLV-EDIT\r\n";
+constexpr char kDefaultInterpreter[] = "/bin/sh";
+
+// A relative SHELL would be looked up in the working directory, where anyone's file may lie,
+// so only an absolute path to an executable regular file counts.
+bool IsUsableShell(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
+// execve wants mutable, null-terminated arrays; the strings outlive the spawn.
+std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// While a child runs, as system(3) does: Ctrl-C and Ctrl-\ typed in the child must not end
+// the editor, and the child is reaped here, not by any SIGCHLD handler. The child itself gets
+// the handling the editor was started with.
+class ChildSignals {
+ public:
+  ChildSignals() {
+    sigset_t blockChild;
+    sigemptyset(&blockChild);
+    sigaddset(&blockChild, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &blockChild, &oldMask_);
+    sigemptyset(&defaults_);
+    if (!interrupt_.WasIgnored()) sigaddset(&defaults_, SIGINT);
+    if (!quit_.WasIgnored()) sigaddset(&defaults_, SIGQUIT);
+  }
+  ~ChildSignals() { sigprocmask(SIG_SETMASK, &oldMask_, nullptr); }
+  ChildSignals(const ChildSignals&) = delete;
+  ChildSignals& operator=(const ChildSignals&) = delete;
+
+  // The same for posix_spawn.
+  void SetUp(posix_spawnattr_t& attributes) const {
+    posix_spawnattr_setsigdefault(&attributes, &defaults_);
+    posix_spawnattr_setsigmask(&attributes, &oldMask_);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  // The same in a forked child (only async-signal-safe calls).
+  void RestoreInChild() const {
+    for (const int sig : {SIGINT, SIGQUIT})
+      if (sigismember(&defaults_, sig)) signal(sig, SIG_DFL);
+    sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
+  }
+
+ private:
+  const IgnoredSignal interrupt_{SIGINT};  // before the mask: set up first, put back last
+  const IgnoredSignal quit_{SIGQUIT};
+  sigset_t oldMask_{};
+  sigset_t defaults_{};
+};
+
+void WaitFor(pid_t child) {
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+std::string InterpreterPath(const std::vector<std::string>& environment) {
+  const std::optional<std::string> shell = EnvironmentValue(environment, "SHELL");
+  return shell && IsUsableShell(*shell) ? *shell : kDefaultInterpreter;
+}
+
+void WithScreenHandedOver(kit::Console& console, const std::function<void()>& child) {
+  kit::CellBuffer saved;
+  console.SaveRect(1, 1, kit::kRows, kit::kColumns, saved);
+  const kit::CursorState cursor = console.SaveCursor();
+  console.ClearScreen();
+  console.ReleaseTerminal();
+  child();
+  console.ReclaimTerminal();
+  console.RestoreRect(1, 1, kit::kRows, kit::kColumns, saved);
+  console.RestoreCursor(cursor);
+}
+
+void RunHelpProgram(const Session& session, kit::Console& console) {
+  WithScreenHandedOver(console, [&] {
+    RunProgramFile(session.environment, session.helpProgram.fd(), kShownHelpProgramName);
+  });
+}
+
+void RunShell(const Session& session, kit::Console& console) {
+  WithScreenHandedOver(console, [&] {
+    // Written on the handed-over terminal, so it stands on row 1 above the shell's prompt.
+    std::fputs(kShellMessage, stdout);
+    std::fflush(stdout);
+    RunInterpreter(session.environment, {});
+  });
+}
+
+void RunInterpreter(const std::vector<std::string>& environment, const std::string& command) {
+  std::vector<std::string> args{InterpreterPath(environment)};
+  if (!command.empty()) {
+    args.emplace_back("-c");
+    args.push_back(command);
+  }
+  std::vector<std::string> childEnvironment = environment;
+  std::vector<char*> argv = NullTerminated(args);
+  std::vector<char*> envp = NullTerminated(childEnvironment);
+
+  const ChildSignals signals;
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  signals.SetUp(attributes);
+  pid_t child = 0;
+  int error = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), envp.data());
+  if (error != 0 && args[0] != kDefaultInterpreter) {
+    // A SHELL that cannot start: the standard shell serves; if that fails too, in silence.
+    std::string fallback = kDefaultInterpreter;
+    argv[0] = fallback.data();
+    error = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), envp.data());
+  }
+  if (error == 0) WaitFor(child);
+  posix_spawnattr_destroy(&attributes);
+}
+
+void RunProgramFile(const std::vector<std::string>& environment, int fd, const std::string& name) {
+  std::vector<std::string> args{name};
+  std::vector<std::string> scriptArgs{kDefaultInterpreter, "/dev/fd/" + std::to_string(fd)};
+  std::vector<std::string> childEnvironment = environment;
+  std::vector<char*> argv = NullTerminated(args);
+  std::vector<char*> scriptArgv = NullTerminated(scriptArgs);
+  std::vector<char*> envp = NullTerminated(childEnvironment);
+
+  const ChildSignals signals;
+  const pid_t child = fork();
+  if (child == 0) {
+    signals.RestoreInChild();
+    // Only this child keeps the file open across exec: the interpreter of a "#!" script reads
+    // the script as /dev/fd/N, the very file that was checked.
+    fcntl(fd, F_SETFD, 0);
+    fexecve(fd, argv.data(), envp.data());
+    // As execvp does: a file the system cannot run itself is a script of the standard shell.
+    if (errno == ENOEXEC) execve(kDefaultInterpreter, scriptArgv.data(), envp.data());
+    _exit(127);
+  }
+  if (child > 0) WaitFor(child);
+}
+
+}  // namespace app

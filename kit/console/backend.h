@@ -1,0 +1,38 @@
+// What the console is shown on and reads keys from: a real terminal or a test script.
+#pragma once
+
+#include "kit/console/input_event.h"
+#include "kit/console/screen.h"
+
+namespace kit {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // True when the display shows colours (a colour display kind), false for monochrome.
+  virtual bool HasColors() = 0;
+  // Takes the grid and the cursor to show. A backend may hold the frame back until it next
+  // waits for input (input already typed is handled first), sounds a tone, or is flushed;
+  // only what changed since the last frame needs sending.
+  virtual void Present(const Screen& screen) = 0;
+  // Shows the grid last presented now, whatever input is waiting.
+  virtual void Flush() {}
+  // Waits for the next thing the user does and returns it: a key (marked when it came inside
+  // a paste), or a mouse press, release or wheel turn with the grid cell it was on.
+  virtual InputEvent ReadEvent() = 0;
+  // True when an input event is already waiting, without consuming it.
+  virtual bool EventWaiting() = 0;
+  // Names the grid row (1-25) that a terminal one row short may leave out; 0 for none.
+  virtual void SetSpareRow(int row) { (void)row; }
+  // Sounds a tone (frequency >= 37 Hz) and blocks for |ticks|/18.2 s, whatever the sign.
+  virtual void Tone(int frequency, int ticks) = 0;
+  // Hands the terminal to a child: normal tty mode, a cleared screen, cursor at the top left.
+  virtual void Release() = 0;
+  // Takes the terminal back after a child; the next Present repaints everything.
+  virtual void Reclaim() = 0;
+  // Ends the session: shows the last grid and leaves the terminal as the user expects it.
+  virtual void Close() = 0;
+};
+
+}  // namespace kit

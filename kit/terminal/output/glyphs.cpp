@@ -1,0 +1,109 @@
+#include "kit/terminal/output/glyphs.h"
+
+#include <cwchar>
+
+#include "kit/text/cp437.h"
+
+namespace kit {
+namespace {
+
+// The VT100 line-drawing character that acsc maps for a piece.
+char Vt100Piece(LinePiece piece) {
+  switch (piece) {
+    case LinePiece::kHorizontal:
+      return 'q';
+    case LinePiece::kVertical:
+      return 'x';
+    case LinePiece::kUpperLeft:
+      return 'l';
+    case LinePiece::kUpperRight:
+      return 'k';
+    case LinePiece::kLowerLeft:
+      return 'm';
+    case LinePiece::kLowerRight:
+      return 'j';
+    case LinePiece::kLeftTee:
+      return 't';
+    case LinePiece::kRightTee:
+      return 'u';
+    case LinePiece::kTopTee:
+      return 'w';
+    case LinePiece::kBottomTee:
+      return 'v';
+    case LinePiece::kCross:
+      return 'n';
+    case LinePiece::kBlock:
+      return '0';
+    case LinePiece::kShade:
+      return 'a';
+    case LinePiece::kNone:
+      break;
+  }
+  return 0;
+}
+
+// The terminal's character for a VT100 line-drawing character, or 0 when acsc lacks it.
+char MapPiece(const std::string& acsc, char vt100) {
+  for (size_t i = 0; i + 1 < acsc.size(); i += 2)
+    if (acsc[i] == vt100) return acsc[i + 1];
+  return 0;
+}
+
+int EncodeUtf8(char32_t c, char* out) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (c >> 12));
+  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (c & 0x3F));
+  return 3;  // code page 437 has nothing beyond the basic plane
+}
+
+}  // namespace
+
+GlyphTable::GlyphTable(bool utf8, const std::string& lineSetChars) {
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    TerminalGlyph& g = glyphs_[c];
+    const char32_t unicode = Cp437Glyph(c);
+    g.blank = unicode == U' ';
+    if (utf8 && wcwidth(static_cast<wchar_t>(unicode)) == 1) {
+      g.length = static_cast<std::uint8_t>(EncodeUtf8(unicode, g.bytes));
+      continue;
+    }
+    const char piece = MapPiece(lineSetChars, Vt100Piece(Cp437LinePiece(c)));
+    if (piece != 0) {
+      g.bytes[0] = piece;
+      g.lineSet = true;
+    } else {
+      g.bytes[0] = Cp437Ascii(c);
+    }
+    g.length = 1;
+  }
+  // Codes with the same glyph get the lowest such code as their number: a small open-addressed
+  // table from the glyph's bytes to the first code seen with them.
+  constexpr unsigned kSlots = 512;
+  std::uint32_t keys[kSlots] = {};
+  std::uint8_t codes[kSlots] = {};
+  for (int code = 0; code < 256; ++code) {
+    const TerminalGlyph& g = glyphs_[static_cast<size_t>(code)];
+    std::uint32_t key = g.lineSet ? 1u : 0u;
+    for (int i = 0; i < g.length; ++i) key = key << 8 | static_cast<std::uint8_t>(g.bytes[i]);
+    key |= static_cast<std::uint32_t>(g.length) << 30;  // never 0, the empty slot
+    unsigned slot = (key * 2654435761u) >> 23;
+    while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) % kSlots;
+    if (keys[slot] == 0) {
+      keys[slot] = key;
+      codes[slot] = static_cast<std::uint8_t>(code);
+    }
+    ids_[static_cast<size_t>(code)] = codes[slot];
+  }
+}
+
+}  // namespace kit

@@ -1,0 +1,31 @@
+#include "kit/text/text.h"
+
+#include <algorithm>
+
+namespace kit {
+
+void SetFixed(Text& destination, const Text& source) {
+  const size_t n = std::min(destination.size(), source.size());
+  std::copy_n(source.begin(), n, destination.begin());
+  std::fill(destination.begin() + static_cast<std::ptrdiff_t>(n), destination.end(), ' ');
+}
+
+Text TrimRight(const Text& text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return text.substr(0, end);
+}
+
+int CharAt(const Text& text, int n) {
+  if (n < 1 || static_cast<size_t>(n) > text.size()) return -1;
+  return static_cast<unsigned char>(text[static_cast<size_t>(n) - 1]);
+}
+
+void OverwriteAt(Text& destination, int start, int count, const Text& source) {
+  if (start < 1 || static_cast<size_t>(start) > destination.size() || count <= 0) return;
+  const size_t room = destination.size() - static_cast<size_t>(start) + 1;
+  const size_t n = std::min({static_cast<size_t>(count), source.size(), room});
+  std::copy_n(source.begin(), n, destination.begin() + (start - 1));
+}
+
+}  // namespace kit

@@ -1,0 +1,129 @@
+// Keys that leave the field through an edge (Backspace and Left at the first cell, Right at the
+// last, a character typed into the last cell) end the edit, so the caller can move on.
+#include "kit/widgets/line_editor.h"
+
+#include <algorithm>
+
+namespace kit {
+namespace {
+
+// Code 26 ends the text of a file on reading: typed into a field, it would cut off everything
+// behind it on the next load.
+constexpr KeyCode kEndOfFileCode = 26;
+
+// Position of the last cell that is not a space (1-based), or 0 when there is none.
+int TextLength(const Text& text) {
+  const size_t last = text.find_last_not_of(' ');
+  return last == Text::npos ? 0 : static_cast<int>(last) + 1;
+}
+
+int Last(const LineEditor& e) { return static_cast<int>(e.chars.size()) - 1; }
+
+// Cells that lie off the screen never hold anything but spaces.
+void ClearHidden(LineEditor& e) {
+  for (size_t i = static_cast<size_t>(e.visible); i < e.chars.size(); ++i) e.chars[i] = ' ';
+}
+
+EditStep End(LineEditor& e, KeyCode key) {
+  e.ending = key;
+  return EditStep::kEnd;
+}
+
+// Cells right of the cursor move one place left; the last becomes a space.
+void PullLeft(LineEditor& e) {
+  e.chars.erase(static_cast<size_t>(e.cursor), 1);
+  e.chars.push_back(' ');
+}
+
+EditStep Backspace(LineEditor& e) {
+  if (e.cursor == 0) return End(e, key::kBackspace);
+  --e.cursor;
+  PullLeft(e);
+  return EditStep::kContinue;
+}
+
+EditStep Left(LineEditor& e) {
+  if (e.cursor == 0) return End(e, key::kLeft);
+  --e.cursor;
+  return EditStep::kContinue;
+}
+
+EditStep Right(LineEditor& e) {
+  if (e.cursor == Last(e)) return End(e, key::kRight);
+  ++e.cursor;
+  return EditStep::kContinue;
+}
+
+// Just behind the text, or on the last cell when the text fills the field.
+EditStep EndKey(LineEditor& e) {
+  const int length = e.Length();
+  e.cursor = std::min(length, Last(e));
+  return EditStep::kContinue;
+}
+
+EditStep Type(LineEditor& e, unsigned char ch) {
+  if (e.capitals) ch = UpperAscii(ch);
+  if (e.insert) {
+    e.chars.insert(static_cast<size_t>(e.cursor), 1, ' ');
+    e.chars.pop_back();
+  }
+  e.chars[static_cast<size_t>(e.cursor)] = static_cast<char>(ch);
+  ClearHidden(e);
+  if (e.cursor == Last(e)) return End(e, ch);
+  ++e.cursor;
+  return EditStep::kContinue;
+}
+
+}  // namespace
+
+LineEditor::LineEditor(const Text& text, int visibleCells, int cursorCell, bool insertMode,
+                       bool upper)
+    : chars(text),
+      visible(std::clamp(visibleCells, 0, static_cast<int>(text.size()))),
+      cursor(std::clamp(cursorCell, 0, std::max(static_cast<int>(text.size()) - 1, 0))),
+      insert(insertMode),
+      capitals(upper) {
+  if (capitals)
+    for (char& c : chars) c = static_cast<char>(UpperAscii(static_cast<unsigned char>(c)));
+  ClearHidden(*this);
+}
+
+int LineEditor::Length() const { return TextLength(chars); }
+
+int CellForClick(const Text& text, int cell) {
+  return std::clamp(std::min(cell, TextLength(text)), 0,
+                    std::max(static_cast<int>(text.size()) - 1, 0));
+}
+
+EditStep HandleKey(LineEditor& e, KeyCode key) {
+  switch (key) {
+    case key::kBackspace:
+      return Backspace(e);
+    case key::kTab:
+    case key::kEnter:
+    case key::kEsc:
+      return End(e, key);
+    case key::kLeft:
+      return Left(e);
+    case key::kRight:
+      return Right(e);
+    case key::kDel:
+      PullLeft(e);
+      return EditStep::kContinue;
+    case key::kHome:
+      e.cursor = 0;
+      return EditStep::kContinue;
+    case key::kEnd:
+      return EndKey(e);
+    case key::kIns:
+      e.insert = !e.insert;
+      return EditStep::kContinue;
+    case kEndOfFileCode:
+      return EditStep::kContinue;
+    default:
+      if (key >= 1 && key <= 255) return Type(e, static_cast<unsigned char>(key));
+      return End(e, key);  // other extended keys, and 0
+  }
+}
+
+}  // namespace kit

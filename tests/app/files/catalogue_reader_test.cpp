@@ -1,0 +1,162 @@
+#include "app/files/catalogue_reader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace app {
+namespace {
+
+TEST(CleanDescription, RemovesNoviceAndNamesTheBoard) {
+  const struct {
+    Text in, out;
+  } cases[] = {
+      {"Ask /Novice users first", "Ask  users first"},
+      {"/NOVICE/NOVICE x", " x"},
+      {"Call @ENTRY$(2) daily", "Call your BBS daily"},
+      {"call @entry$(2)", "call your BBS"},
+      {"/novice@ENTRY$(2)", "your BBS"},
+      {"@ENTRY$(3) stays", "@ENTRY$(3) stays"},
+      {"Plain text", "Plain text"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CleanDescription(c.in), c.out) << c.in;
+}
+
+struct ReadCase {
+  const char* what;
+  std::string bytes;
+  std::vector<Text> descriptions;
+  std::vector<int> flagNumbers;
+};
+
+TEST(ReadFlagCatalogue, FollowsTheItemRules) {
+  const ReadCase cases[] = {
+      {"one record per line",
+       "Header\r\n1,1,0,First\r\n2,2,0,Second\r\n",
+       {"First", "Second"},
+       {1, 2}},
+      {"one item per line",
+       "Header\r\n1\r\n5\r\n0\r\nFive\r\n2\r\n7\r\n0\r\nSeven\r\n",
+       {"Five", "Seven"},
+       {5, 7}},
+      {"blanks between numbers", "Header\r\n1 3   0 \"Three\"\r\n", {"Three"}, {3}},
+      {"the header is a whole line", "1,2,3,Head\r\n1,9,0,Nine", {"Nine"}, {9}},
+      {"quoted description keeps its comma",
+       "H\r\n1,5,0,\"Fast, cheap\"\r\n2,6,0,Next\r\n",
+       {"Fast, cheap", "Next"},
+       {5, 6}},
+      {"unquoted description ends at a comma and shifts the rest",
+       "H\r\n1,5,0,Fast, cheap\r\n2,6,0,Next\r\n",
+       {"Fast", "0"},
+       {5, 2}},
+      {"comma before a line end gives an empty item", "H\r\n1,5,\r\n0,Five\r\n", {"0"}, {5}},
+      {"record cut short after its first item is dropped", "H\r\n1,5,0,Five\r\n2", {"Five"}, {5}},
+      {"record cut short later is kept with blanks",
+       "H\r\n1,5,0,Five\r\n2,6",
+       {"Five", ""},
+       {5, 6}},
+      {"Ctrl-Z ends the catalogue",
+       "H\r\n1,5,0,Five\r\n\x1a"
+       "2,6,0,Six\r\n",
+       {"Five"},
+       {5}},
+      {"several records on one line",
+       "H\r\n1,1,0,A,2,2,0,B,3,3,0,C\r\n",
+       {"A", "B", "C"},
+       {1, 2, 3}},
+      {"numbers outside 1-40 are kept",
+       "H\r\n1,41,0,Big\r\n2,0,0,Zero\r\n3,-3,0,Neg\r\n",
+       {"Big", "Zero", "Neg"},
+       {41, 0, -3}},
+      {"lines ended by LF alone",
+       "Header\n1,1,0,First\n2,2,0,Second\n",
+       {"First", "Second"},
+       {1, 2}},
+      {"an LF is text in a catalogue that holds a CR", "Header\n1,1,0,First\r\n", {}, {}},
+      {"header only", "Header\r\n", {}, {}},
+      {"empty file", "", {}, {}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextReader reader = TextReader::FromBytes(c.bytes);
+    const FlagCatalogue catalogue = ReadFlagCatalogue(reader, FlagSet{});
+    std::vector<int> numbers;
+    std::vector<Text> descriptions;
+    for (int i = 1; i <= catalogue.Count(); ++i) {
+      numbers.push_back(catalogue.Item(i).number);
+      descriptions.emplace_back(catalogue.Description(i));
+      EXPECT_FALSE(catalogue.Item(i).on);
+    }
+    EXPECT_EQ(numbers, c.flagNumbers);
+    EXPECT_EQ(descriptions, c.descriptions);
+  }
+}
+
+TEST(ReadFlagCatalogue, KeepsCleanedDescriptionsUpToTheShownWidth) {
+  const Text longer(76, 'x');
+  TextReader reader =
+      TextReader::FromBytes("H\r\n1,1,0,\"Ask /NOVICE users\"\r\n2,2,0," + longer + "yz\r\n");
+  const FlagCatalogue catalogue = ReadFlagCatalogue(reader, FlagSet{});
+  ASSERT_EQ(catalogue.Count(), 2);
+  EXPECT_EQ(catalogue.Description(1), "Ask  users");
+  EXPECT_EQ(catalogue.Description(2), longer + "y");
+}
+
+TEST(ReadFlagCatalogue, MarksTheFlagsThatAreSet) {
+  FlagSet flags;
+  flags.Set(2);
+  flags.Set(5);
+  flags.Set(40);
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<bool> checked;
+  } cases[] = {
+      {"numbered 1 to 5",
+       "H\r\n1,1,0,a\r\n2,2,0,b\r\n3,3,0,c\r\n4,4,0,d\r\n5,5,0,e\r\n",
+       {false, true, false, false, true}},
+      {"other numbers",
+       "H\r\n1,10,0,a\r\n2,5,0,b\r\n3,41,0,c\r\n4,2,0,d\r\n5,0,0,e\r\n6,40,0,f\r\n",
+       {false, true, false, true, false, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextReader reader = TextReader::FromBytes(c.bytes);
+    const FlagCatalogue catalogue = ReadFlagCatalogue(reader, flags);
+    ASSERT_EQ(catalogue.Count(), static_cast<int>(c.checked.size()));
+    for (int i = 1; i <= catalogue.Count(); ++i)
+      EXPECT_EQ(catalogue.Item(i).on, c.checked[static_cast<size_t>(i - 1)]) << "item " << i;
+  }
+}
+
+// Places that hold nothing readable as a catalogue are passed over, never opened in a way that
+// could block; the first regular file is read and the rest are not looked at.
+TEST(LoadFlagCatalogue, TheFirstRegularFileOfThePlacesIsRead) {
+  const test_support::TempDir dir;
+  const std::string a = dir.Path("a"), b = dir.Path("b");
+  test_support::WriteFile(a, "H\r\n1,3,0,From a\r\n");
+  test_support::WriteFile(b, "H\r\n1,4,0,From b\r\n");
+  ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir(dir.Path("subdir").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("/dev/zero", dir.Path("zero").c_str()), 0);
+  const std::vector<std::string> passedOver = {dir.Path("missing"), dir.Path("fifo"),
+                                               dir.Path("subdir"), dir.Path("zero"), "/dev/null"};
+  std::vector<std::string> places = passedOver;
+  places.insert(places.end(), {a, b});
+  FlagSet flags;
+  flags.Set(3);
+  const FlagCatalogue catalogue = LoadFlagCatalogue(places, flags);
+  ASSERT_EQ(catalogue.Count(), 1);
+  EXPECT_EQ(catalogue.Description(1), "From a");
+  EXPECT_TRUE(catalogue.Item(1).on);
+  EXPECT_TRUE(LoadFlagCatalogue(passedOver, flags).Empty());
+  EXPECT_TRUE(LoadFlagCatalogue({}, flags).Empty());
+}
+
+}  // namespace
+}  // namespace app

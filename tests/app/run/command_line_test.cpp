@@ -1,0 +1,108 @@
+#include "app/run/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace app {
+namespace {
+
+using Action = CommandLine::Action;
+
+std::string Shown(const std::vector<std::string>& arguments) {
+  std::string shown;
+  for (const std::string& a : arguments) shown += "[" + a + "]";
+  return shown;
+}
+
+TEST(FileNameFromArgumentsTest, TakesTheArgumentTextWithoutLeadingBlanks) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string name;
+  } cases[] = {
+      {{}, "PLV.DIR"},
+      {{""}, "PLV.DIR"},
+      {{" \t "}, "PLV.DIR"},
+      {{" ", " "}, "PLV.DIR"},
+      {{"  mybbs.dir"}, "mybbs.dir"},
+      {{"\t \tMyBbs.Dir"}, "MyBbs.Dir"},
+      {{"mybbs.dir  "}, "mybbs.dir  "},
+      {{"my", "bbs.dir"}, "my bbs.dir"},
+      {{"", "x.dir"}, "x.dir"},
+      {{"a\tb"}, "a\tb"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FileNameFromArguments(c.arguments), c.name) << Shown(c.arguments);
+}
+
+TEST(ParseCommandLineTest, OnlyExactOptionWordsBeforeTheFileWordsAreOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Action action;
+    bool noMouse;
+    std::string fileName;
+  } cases[] = {
+      {{}, Action::kEdit, false, "PLV.DIR"},
+      {{"t.dir"}, Action::kEdit, false, "t.dir"},
+      {{"--help"}, Action::kHelp, false, "PLV.DIR"},
+      {{"--version"}, Action::kVersion, false, "PLV.DIR"},
+      {{"--no-mouse"}, Action::kEdit, true, "PLV.DIR"},
+      {{"--no-mouse", "t.dir"}, Action::kEdit, true, "t.dir"},
+      {{"--no-mouse", "my", "bbs.dir"}, Action::kEdit, true, "my bbs.dir"},
+      // The first of --help and --version decides; options after it still count as options.
+      {{"--version", "--help"}, Action::kVersion, false, "PLV.DIR"},
+      {{"--help", "--version", "--no-mouse"}, Action::kHelp, true, "PLV.DIR"},
+      {{"--help", "t.dir"}, Action::kHelp, false, "t.dir"},
+      // After the first file word, option words are part of the name.
+      {{"t.dir", "--help"}, Action::kEdit, false, "t.dir --help"},
+      {{"t.dir", "--no-mouse"}, Action::kEdit, false, "t.dir --no-mouse"},
+      {{"t.dir", "--"}, Action::kEdit, false, "t.dir --"},
+      // "--" ends the options and is not part of the name.
+      {{"--"}, Action::kEdit, false, "PLV.DIR"},
+      {{"--", "--help"}, Action::kEdit, false, "--help"},
+      {{"--", "--", "x"}, Action::kEdit, false, "-- x"},
+      {{"--no-mouse", "--", "--version"}, Action::kEdit, true, "--version"},
+      {{"--", "--no-mouse"}, Action::kEdit, false, "--no-mouse"},
+      // Near misses are file words, and end the options.
+      {{"--hepl"}, Action::kEdit, false, "--hepl"},
+      {{"-h"}, Action::kEdit, false, "-h"},
+      {{"-V"}, Action::kEdit, false, "-V"},
+      {{"--HELP"}, Action::kEdit, false, "--HELP"},
+      {{"--help=x"}, Action::kEdit, false, "--help=x"},
+      {{"--no-mouse "}, Action::kEdit, false, "--no-mouse "},
+      {{" --help"}, Action::kEdit, false, "--help"},
+      {{"--hepl", "--help"}, Action::kEdit, false, "--hepl --help"},
+      {{"", "--help"}, Action::kEdit, false, "--help"},
+      {{"-"}, Action::kEdit, false, "-"},
+      {{"./--hepl"}, Action::kEdit, false, "./--hepl"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine result = ParseCommandLine(c.arguments);
+    EXPECT_EQ(result.action, c.action) << Shown(c.arguments);
+    EXPECT_EQ(result.noMouse, c.noMouse) << Shown(c.arguments);
+    EXPECT_EQ(result.fileName, c.fileName) << Shown(c.arguments);
+  }
+}
+
+TEST(UsageTextTest, ListsEveryOptionAndSaysOtherWordsAreFileNames) {
+  const std::string usage = UsageText();
+  EXPECT_EQ(usage.rfind("Usage: plv-edit ", 0), 0u);
+  for (const char* option : {"--help", "--version", "--no-mouse", "--  "})
+    EXPECT_NE(usage.find(std::string("\n  ") + option), std::string::npos) << option;
+  EXPECT_NE(usage.find("./--hepl"), std::string::npos);
+  for (const char* heading : {"Keys:", "Files:", "Exit status:"})
+    EXPECT_NE(usage.find(std::string("\n") + heading), std::string::npos) << heading;
+  // A short usage: it fits an 80-column terminal line by line.
+  size_t lineStart = 0;
+  for (size_t end; (end = usage.find('\n', lineStart)) != std::string::npos; lineStart = end + 1)
+    EXPECT_LE(end - lineStart, 79u) << usage.substr(lineStart, end - lineStart);
+  EXPECT_EQ(usage.back(), '\n');
+}
+
+TEST(VersionTextTest, IsTheProgramNameAndADottedVersion) {
+  EXPECT_TRUE(std::regex_match(VersionText(), std::regex("plv-edit [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << VersionText();
+}
+
+}  // namespace
+}  // namespace app

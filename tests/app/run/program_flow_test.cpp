@@ -1,0 +1,375 @@
+#include "app/run/program_flow.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+
+#include "app/files/catalogue_places.h"
+#include "app/files/directory_file.h"
+#include "app/help/help_approvals.h"
+#include "app/help/help_program.h"
+#include "support/memory_limit.h"
+#include "support/scripted_backend.h"
+#include "support/temp_dir.h"
+
+namespace app {
+namespace {
+
+using test_support::CaptureFd;
+using test_support::Exists;
+using test_support::ReadFile;
+using test_support::ScratchDir;
+using test_support::WriteFile;
+
+TEST(ProgramDirFromPathTest, KeepsTheDirectoryWithItsSlashAndItsCase) {
+  struct Case {
+    std::string path, dir;
+  } cases[] = {
+      {"/usr/local/bin/plv-edit", "/usr/local/bin/"},
+      {"/Opt/Tools/PLV-EDIT", "/Opt/Tools/"},
+      {"/plv-edit", "/"},
+      {"build/plv-edit", "build/"},
+      {"plv-edit", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgramDirFromPath(c.path), c.dir) << c.path;
+}
+
+class ProgramFlowTest : public ::testing::Test {
+ protected:
+  // No catalogue is found unless a test puts one beside the program.
+  ProgramFlowTest() {
+    session.environment = {"SHELL=/bin/sh", "XDG_CONFIG_HOME=" + dir.Path("config"),
+                           "XDG_CONFIG_DIRS=" + dir.Path("system")};
+    session.programDir = dir.Path("bin") + "/";
+  }
+
+  // Loads session.dirFileName as the run would and runs the session on it.
+  int Run() {
+    LoadResult loaded = LoadDirectoryFile(session.dirFileName);
+    EXPECT_TRUE(loaded.file.has_value()) << loaded.refusal;
+    if (!loaded.file) return -1;
+    file = *loaded.file;
+    return RunEditingSession(session, console, file);
+  }
+
+  // A help program that writes "ran" to help-ran.txt, approved beforehand: an unapproved one
+  // would be asked about on the test's own terminal.
+  void ApproveHelpProgram() {
+    session.environment.push_back("XDG_STATE_HOME=" + dir.Path("state"));
+    WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", 0755);
+    const HelpProgram program = HelpProgram::Open(kHelpProgramName);
+    ASSERT_TRUE(
+        RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
+  }
+
+  struct Ended {
+    int status = -1;
+    std::string message;  // what went to stderr
+    int terminalsOpened = 0;
+  };
+  // The whole program, up to the point where it would take the terminal.
+  Ended RunUpToTheTerminal() {
+    Ended ended;
+    CaptureFd err(STDERR_FILENO);
+    ended.status = RunProgram(session, [&](std::string&) {
+      ++ended.terminalsOpened;
+      return std::unique_ptr<kit::Backend>();
+    });
+    ended.message = err.Text();
+    return ended;
+  }
+
+  // Whether some screen shown during the run had text at row, col.
+  bool Showed(int row, int col, const std::string& text) const {
+    return ShowedOn(backend, row, col, text);
+  }
+  static bool ShowedOn(const kit::ScriptedBackend& shown, int row, int col,
+                       const std::string& text) {
+    for (const kit::Screen& screen : shown.presented) {
+      std::string cells;
+      for (int c = col; c < col + static_cast<int>(text.size()) && c <= kit::kColumns; ++c)
+        cells += static_cast<char>(screen.At(row, c).ch);
+      if (cells == text) return true;
+    }
+    return false;
+  }
+
+  ScratchDir dir;
+  kit::ScriptedBackend backend;
+  kit::Console console{backend};
+  Session session;
+  LoadedFile file;
+};
+
+TEST_F(ProgramFlowTest, TheHelpProbeRunsAnApprovedHelpProgramWithoutAsking) {
+  ApproveHelpProgram();
+  struct Case {
+    mode_t mode;
+    bool runs;
+  } cases[] = {{0755, true}, {0775, false}, {0757, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_EQ(chmod(kHelpProgramName, c.mode), 0);
+    std::remove("help-ran.txt");
+    session.helpAvailable = false;
+
+    RunHelpProbe(session);
+
+    EXPECT_EQ(ReadFile("help-ran.txt"), c.runs ? "ran\n" : "");
+    EXPECT_EQ(session.helpAvailable, c.runs);
+  }
+}
+
+TEST_F(ProgramFlowTest, AnsweringNEndsOnAClearedScreenWithTheCursorShown) {
+  console.HideCursor();
+  backend.Type({kit::key::kEsc, 'n'});  // leave the entry screen, then answer
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_EQ(backend.closes, 1);
+  const kit::Screen& last = backend.presented.back();
+  for (const kit::Cell& cell : last.cells) ASSERT_EQ(cell, (kit::Cell{' ', 7}));
+  EXPECT_EQ(last.cursor.row, 1);
+  EXPECT_EQ(last.cursor.col, 1);
+  EXPECT_FALSE(last.cursor.Hidden());
+  EXPECT_FALSE(Exists("PLV.DIR"));
+}
+
+// Row 24 is named as the spare row, so it must stay blank on every screen of the run: the entry
+// screen, the flags screen and the save question.
+TEST_F(ProgramFlowTest, TheSpareRowIsBlankOnEveryScreen) {
+  WriteFile(kCatalogueName, "Number,Flag,Level,Description\r\n1,1,0,\"Fast\"\r\n");
+  session.programDir = "./";
+  session.helpAvailable = true;
+  backend.Type({kit::key::kF1, kit::key::kEsc, kit::key::kEsc, 'n'});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(backend.spareRow, kSpareRow);
+  ASSERT_GE(backend.presented.size(), 4u);
+  EXPECT_EQ(backend.presented[2].At(2, 2).ch, 'P');  // the flags screen was shown
+  for (const kit::Screen& shown : backend.presented)
+    for (int col = 1; col <= kit::kColumns; ++col) {
+      const int ch = shown.At(kSpareRow, col).ch;
+      ASSERT_TRUE(ch == 0 || ch == ' ' || ch == 255) << "column " << col;
+    }
+}
+
+TEST_F(ProgramFlowTest, ALoadedFileIsWrittenBackOnY) {
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Loaded Board");
+  FlagSet flags;
+  flags.Set(3);
+  const std::string bytes = CanonicalBytes(record, {}, flags);
+  WriteFile("mybbs.dir", bytes);
+  session.dirFileName = "mybbs.dir";
+
+  backend.Type({kit::key::kEsc, 'y'});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ReadFile("mybbs.dir"), bytes);
+  EXPECT_FALSE(Showed(25, 2, "mybbs.dir was changed"));
+  // The loaded record was on the form, and "Creating" was on the bottom row while saving.
+  const kit::Screen& creating = backend.presented[backend.presented.size() - 2];
+  EXPECT_EQ(creating.At(3, 27).ch, 'L');
+  EXPECT_EQ(creating.At(25, 1).ch, 'C');
+  EXPECT_EQ(creating.At(25, 1).attr, 112);
+}
+
+TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1) {
+  session.dirFileName = "no-such-dir/mybbs.dir";
+  backend.Type({kit::key::kEsc, 'y'});
+  int status = -1;
+  std::string message;
+  {
+    CaptureFd err(STDERR_FILENO);
+    status = Run();
+    message = err.Text();
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(message.rfind("plv-edit: cannot write no-such-dir/mybbs.dir: ", 0), 0u) << message;
+  EXPECT_GT(message.size(), std::string("plv-edit: cannot write no-such-dir/mybbs.dir: \n").size());
+  EXPECT_EQ(message.back(), '\n');
+  EXPECT_EQ(backend.closes, 1);
+}
+
+// A refused file ends the run before the terminal is taken: one line on stderr, status 1, the
+// file as it was. The help probe still comes first, as it always does.
+TEST_F(ProgramFlowTest, ARefusedFileEndsTheRunBeforeTheTerminalIsTaken) {
+  ApproveHelpProgram();
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  const struct {
+    std::string name, bytes, message;
+  } cases[] = {
+      {"notes.txt", "Shopping list\r\n",
+       "plv-edit: notes.txt is not a directory file of version 2.00\n"},
+      {"fifo", "", "plv-edit: fifo is not a regular file\n"},
+      {"/proc/self/mem", "", "plv-edit: cannot read /proc/self/mem: Input/output error\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.bytes.empty()) WriteFile(c.name, c.bytes);
+    std::remove("help-ran.txt");
+    session.dirFileName = c.name;
+    const Ended ended = RunUpToTheTerminal();
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.message, c.message);
+    EXPECT_EQ(ended.terminalsOpened, 0);
+    EXPECT_EQ(ReadFile("help-ran.txt"), "ran\n");
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(ReadFile(c.name), c.bytes);
+    }
+  }
+}
+
+TEST_F(ProgramFlowTest, AnAcceptedFileTakesTheTerminalOnceAndIsEdited) {
+  session.dirFileName = "new.dir";
+  int opened = 0;
+  const int status = RunProgram(session, [&](std::string&) {
+    ++opened;
+    auto terminal = std::make_unique<kit::ScriptedBackend>();
+    terminal->TypeText("Board");
+    terminal->Type({kit::key::kEsc, 'y'});
+    return terminal;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(opened, 1);
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Board");
+  EXPECT_EQ(ReadFile("new.dir"), CanonicalBytes(record, {}, FlagSet()));
+}
+
+// Another program wrote the file (or created it) after it was loaded: Y to the save question
+// asks again, and only Y to that replaces it; N ends without writing, as N to the save does.
+TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
+  using kit::key::kEsc;
+  const std::string ours = "2.00\r\nOurs\r\n";
+  const std::string theirs = "2.00\r\nTheirs, a longer text\r\n";
+  const struct {
+    const char* what;
+    bool existed;
+    std::vector<kit::KeyCode> keys;
+    bool replaced;
+  } cases[] = {
+      {"changed, then N", true, {kEsc, 'y', 'x', kit::key::kEnter, 'n'}, false},
+      {"changed, then Y", true, {kEsc, 'Y', 'y'}, true},
+      {"created meanwhile, then N", false, {kEsc, 'y', 'N'}, false},
+      {"created meanwhile, then Y", false, {kEsc, 'y', 'Y'}, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "case" + std::to_string(++n) + ".dir";
+    if (c.existed) WriteFile(name, ours);
+    session.dirFileName = name;
+    LoadedFile loaded = LoadDirectoryFile(name).file.value();
+    WriteFile(name, theirs);
+    kit::ScriptedBackend shown;
+    kit::Console screen(shown);
+    shown.Type(c.keys);
+    EXPECT_EQ(RunEditingSession(session, screen, loaded), 0);
+    EXPECT_EQ(shown.KeysLeft(), 0u);
+    EXPECT_TRUE(
+        ShowedOn(shown, 25, 2, name + " was changed by another program. Replace it (Y/N)?"));
+    EXPECT_EQ(shown.tones.size(), 2u);  // each question beeps
+    EXPECT_EQ(ReadFile(name),
+              c.replaced ? CanonicalBytes(loaded.document.record, {}, FlagSet()) : theirs);
+  }
+}
+
+// The file's flags that the catalogue does not list come back after the list's own.
+TEST_F(ProgramFlowTest, FlagsTheCatalogueDoesNotListAreWrittenBack) {
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  WriteFile("bin/BBSFLAGS", "H\r\n1,1,0,One\r\n2,2,0,Two\r\n3,3,0,Three\r\n4,4,0,Four\r\n");
+  FlagSet flags;
+  for (int f : {33, 2, 17}) flags.Set(f);
+  WriteFile("x.dir", CanonicalBytes(EntryRecord(), {}, flags));
+  session.dirFileName = "x.dir";
+  using namespace kit::key;
+  backend.Type({kEsc, kDown, kDown, kDown, kSpace, kEsc, 'y'});  // switches flag 4 on
+  EXPECT_EQ(Run(), 0);
+  ASSERT_TRUE(Showed(2, 2, "Parlavine BBS Flags"));
+  const std::string written = ReadFile("x.dir");
+  const std::string flagLines = "2 \r\n4 \r\n17 \r\n33 \r\n";
+  EXPECT_EQ(written, CanonicalBytes(EntryRecord(), {}, FlagSet()) + flagLines);
+}
+
+// A catalogue too large for the memory left is no catalogue: the flags screen is skipped, the
+// file's flags are kept, and the form reaches the disk.
+TEST_F(ProgramFlowTest, ACatalogueTooLargeToHoldSkipsTheFlagsScreen) {
+  if (test_support::kAddressSanitizer)
+    GTEST_SKIP() << "an address-space limit breaks the sanitizer";
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  {
+    std::ofstream catalogue("bin/BBSFLAGS", std::ios::binary);
+    catalogue << "Header\r\n";
+    for (int i = 1; i <= 2000000; ++i) catalogue << i << "," << (i % 40 + 1) << ",0,\"Flag\"\r\n";
+  }
+  FlagSet flags;
+  for (int f : {3, 17}) flags.Set(f);
+  WriteFile("x.dir", CanonicalBytes(EntryRecord(), {}, flags));
+  session.dirFileName = "x.dir";
+  backend.TypeText("Kept");
+  backend.Type({kit::key::kEsc, 'y'});
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!test_support::LimitAddressSpace(8 << 20)) _exit(2);
+    const bool ok = Run() == 0 && !Showed(2, 2, "Parlavine BBS Flags");
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Kept");
+  EXPECT_EQ(ReadFile("x.dir"), CanonicalBytes(record, {}, flags));
+}
+
+TEST_F(ProgramFlowTest, SaveMessagesNameTheFileAndTheRealCauseWithNamesEscaped) {
+  ASSERT_EQ(symlink("gone/real.dir", "link.dir"), 0);
+  struct Case {
+    std::string name, message;
+  } cases[] = {
+      {"no-such-dir/\033]2;owned\a\n.dir",
+       "plv-edit: cannot write no-such-dir/\\033]2;owned\\a\\n.dir: cannot create a file in "
+       "no-such-dir: No such file or directory\n"},
+      {"link.dir",
+       "plv-edit: cannot write link.dir (a link to ./gone/real.dir): cannot create a file in "
+       "./gone: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    session.dirFileName = c.name;
+    backend.Type({kit::key::kEsc, 'y'});
+    std::string message;
+    {
+      CaptureFd err(STDERR_FILENO);
+      EXPECT_EQ(Run(), 1);
+      message = err.Text();
+    }
+    EXPECT_EQ(message, c.message);
+  }
+}
+
+// As root the link can be given to another user; as anyone else the case cannot be built.
+TEST_F(ProgramFlowTest, AnotherUsersLinkInASharedDirectoryIsNotLoaded) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  WriteFile("victim", "2.00\r\nSecret\r\n", 0600);
+  ASSERT_EQ(mkdir("shared", 01777), 0);
+  ASSERT_EQ(chmod("shared", 01777), 0);
+  ASSERT_EQ(symlink(dir.Path("victim").c_str(), "shared/PLV.DIR"), 0);
+  ASSERT_EQ(lchown("shared/PLV.DIR", 65534, 65534), 0);
+  session.dirFileName = "shared/PLV.DIR";
+  const Ended ended = RunUpToTheTerminal();
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.terminalsOpened, 0) << "the terminal was not taken";
+  EXPECT_EQ(ended.message,
+            "plv-edit: cannot read shared/PLV.DIR: the symbolic link shared/PLV.DIR belongs to "
+            "another user in a sticky world-writable directory, so it is not followed\n");
+  EXPECT_EQ(ReadFile("victim"), "2.00\r\nSecret\r\n");
+}
+
+}  // namespace
+}  // namespace app

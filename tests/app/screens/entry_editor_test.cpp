@@ -1,0 +1,302 @@
+#include "app/screens/entry_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/screens/field_help.h"
+#include "support/screen_text.h"
+#include "support/scripted_backend.h"
+
+namespace app {
+namespace {
+
+using kit::KeyCode;
+using kit::SetFixed;
+using kit::TrimRight;
+namespace key = kit::key;
+
+using test_support::GridText;
+using test_support::ReadableRow;
+
+class EntryEditorTest : public ::testing::Test {
+ protected:
+  EntryEditorTest() {
+    session.environment = {"SHELL=/bin/true"};  // F5's shell ends at once
+    console.ClearScreen();
+  }
+
+  void Run(std::vector<KeyCode> keys) {
+    backend.Type(keys);
+    RunEntryEditor(session, console, record);
+    EXPECT_EQ(backend.KeysLeft(), 0u);
+  }
+  // Keys that move from field 1 to field f.
+  static std::vector<KeyCode> DownTo(int f) { return std::vector<KeyCode>(f - 1, key::kDown); }
+
+  // The row the cursor was on at each key read in a field: which field was being edited.
+  // Grids shown with the cursor hidden (handing the terminal to a child) do not count.
+  std::vector<int> EditedRows() const {
+    std::vector<int> rows;
+    for (const kit::Screen& s : backend.presented)
+      if (!s.cursor.Hidden()) rows.push_back(s.cursor.row);
+    return rows;
+  }
+
+  Session session;
+  EntryRecord record;
+  kit::ScriptedBackend backend;
+  kit::Console console{backend};
+};
+
+TEST_F(EntryEditorTest, DrawsTheWholeForm) {
+  session.helpAvailable = true;
+  SetFixed(record.Field(1), "Night Owl BBS");
+  SetFixed(record.Field(2), "1-555-0100");
+  SetFixed(record.Field(3), "28800");
+  SetFixed(record.Field(10), "Y");
+  SetFixed(record.Field(11), "QWK");
+  SetFixed(record.Field(16), "99");
+  Run({key::kEsc});
+  const std::string expected =
+      " Parlavine 2.00 PLV.DIR editor\n"
+      "+------------------------------------------------------------------------------+\n"
+      "| BBS system name........ Night Owl BBS                                        |\n"
+      "| Telephone #1........... 1-555-0100                                           |\n"
+      "| Baud rate #1........... 28800                                                |\n"
+      "| Telephone #2...........                                                      |\n"
+      "| Baud rate #2...........                                                      |\n"
+      "| Telephone #3...........                                                      |\n"
+      "| Baud rate #3...........                                                      |\n"
+      "| Telephone #4...........                                                      |\n"
+      "| Baud rate #4...........                                                      |\n"
+      "| Graphics (Y/N/R/V)..... Y                                                    |\n"
+      "| Mail door command...... QWK                                                  |\n"
+      "| Language number........                                                      |\n"
+      "| RIP language number....                                                      |\n"
+      "| Script name............                                                      |\n"
+      "| Conference number......                                                      |\n"
+      "| Lines per message...... 99                                                   |\n"
+      "+------------------------------------------------------------------------------+\n"
+      "\n"
+      "  This is the name of your bulletin board system.\n"
+      "\n"
+      "\n"
+      "\n"
+      " Press the [ESC] key to continue...                         Press [F1] for help\n";
+  EXPECT_EQ(GridText(console.screen()), expected);
+}
+
+TEST_F(EntryEditorTest, NoF1HintWithoutHelpProgram) {
+  Run({key::kEsc});
+  EXPECT_EQ(ReadableRow(console.screen(), 25),
+            " Press the [ESC] key to continue..." + std::string(45, ' '));
+}
+
+struct AttrCase {
+  const char* area;
+  int row, col;
+  int colour, mono;
+};
+
+const AttrCase kAreaAttrs[] = {
+    {"title bar", 1, 1, 112, 112},        {"title text", 1, 2, 112, 112},
+    {"frame corner", 2, 1, 15, 15},       {"frame side", 10, 80, 15, 15},
+    {"frame bottom", 19, 40, 15, 15},     {"label area edge", 3, 2, 30, 7},
+    {"label text", 18, 3, 30, 7},         {"label area gap", 10, 26, 30, 7},
+    {"value area", 3, 27, 31, 15},        {"value area end", 18, 79, 31, 15},
+    {"help area", 20, 1, 78, 112},        {"help text", 21, 3, 78, 112},
+    {"help area end", 24, 80, 78, 112},   {"status bar", 25, 1, 112, 112},
+    {"status bar end", 25, 80, 112, 112},
+};
+
+TEST(EntryEditorColours, EachAreaHasItsColourOrMonochromeAttribute) {
+  const struct {
+    bool colors;
+    std::vector<KeyCode> keys;  // the edited field: its row, first and last cells
+    int row, first, last;
+  } displays[] = {{true, {key::kEsc}, 3, 27, 66}, {false, {key::kDown, key::kEsc}, 4, 27, 46}};
+  for (const auto& d : displays) {
+    SCOPED_TRACE(d.colors ? "colour" : "monochrome");
+    kit::ScriptedBackend backend(d.colors);
+    kit::Console console(backend);
+    Session session;
+    EntryRecord record;
+    console.ClearScreen();
+    backend.Type(d.keys);
+    RunEntryEditor(session, console, record);
+    for (const AttrCase& c : kAreaAttrs)
+      EXPECT_EQ(console.screen().At(c.row, c.col).attr, d.colors ? c.colour : c.mono) << c.area;
+    // The field being edited, in the grid shown while waiting for its last key.
+    const kit::Screen& editing = backend.presented.at(d.keys.size() - 1);
+    EXPECT_EQ(editing.At(d.row, d.first).attr, 112);
+    EXPECT_EQ(editing.At(d.row, d.last).attr, 112);
+    EXPECT_EQ(editing.At(d.row, d.last + 1).attr, d.colors ? 31 : 15);
+  }
+}
+
+TEST_F(EntryEditorTest, MovesBetweenFieldsWithWrapAround) {
+  struct {
+    const char* name;
+    std::vector<KeyCode> keys;
+    std::vector<int> rows;  // row edited at each key read
+  } cases[] = {
+      {"Up from field 1 goes to field 16", {key::kUp, key::kEsc}, {3, 18}},
+      {"Down and Enter move on", {key::kDown, key::kEnter, key::kEsc}, {3, 4, 5}},
+      {"Up moves back", {key::kDown, key::kDown, key::kUp, key::kEsc}, {3, 4, 5, 4}},
+      {"Down from field 16 goes to field 1", {key::kUp, key::kDown, key::kEsc}, {3, 18, 3}},
+      {"Enter from field 16 goes to field 1", {key::kUp, key::kEnter, key::kEsc}, {3, 18, 3}},
+      {"Tab, F1 and PgDn stay", {key::kTab, key::kF1, key::kPgDn, key::kEsc}, {3, 3, 3, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.presented.clear();
+    Run(c.keys);
+    EXPECT_EQ(EditedRows(), c.rows);
+  }
+}
+
+TEST_F(EntryEditorTest, HelpTopicAndLinesFollowTheField) {
+  struct {
+    int field;
+    int topic;
+    std::string line1, line2, line3;
+  } cases[] = {
+      {1, 1, " This is the name of your bulletin board system.", "", ""},
+      {8, 2, " This is the telephone number to dial to connect with your system.",
+       " Parlavine provide up to four different numbers in case you have",
+       " more telephone lines or 'hunt' groups."},
+      {9, 3, " This is the MAXIMUM baud rate that this telephone number or 'hunt'",
+       " group will support.  Enter the actual value - Parlavine will always",
+       " limit the caller to the maximum baud rate THEIR modem supports."},
+      {13, 7, " This entry is of interest to PCBoard systems.  If you wish the caller",
+       " to use RIP emulation then this field stores the RIP langauge number",
+       " defined on your BBS."},
+      {14, 8, " This is the name of the script for Parlavine to execute when calling",
+       " your system.", ""},
+      {16, 10, " Parlavine uses this entry to tell when it should split long replies",
+       " into two (or more) messages.", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    // Visit field 2 first so that its three lines must be wiped by the shorter topics.
+    std::vector<KeyCode> keys = {key::kDown, key::kUp};
+    for (KeyCode k : DownTo(c.field)) keys.push_back(k);
+    keys.push_back(key::kEsc);
+    Run(keys);
+    const kit::Screen& shown = backend.presented.back();
+    auto helpLine = [&](int row) {
+      std::string line = ReadableRow(shown, row).substr(1, 78);
+      return line.erase(line.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(helpLine(21), c.line1);
+    EXPECT_EQ(helpLine(22), c.line2);
+    EXPECT_EQ(helpLine(23), c.line3);
+  }
+}
+
+TEST_F(EntryEditorTest, StoresEditsWithLetterCase) {
+  SetFixed(record.Field(1), "Night owl");
+  SetFixed(record.Field(2), "555-abc");
+  SetFixed(record.Field(14), "dial");
+  // Field 1 keeps its case; field 2 is only passed through, yet its letters become capitals.
+  // Then Up through the wrap-around to field 14.
+  std::vector<KeyCode> keys = {key::kEnd, ' ',      'x',      key::kDown, key::kDown,
+                               key::kUp,  key::kUp, key::kUp, key::kUp,   key::kUp,
+                               'm',       'y',      'b',      key::kEsc};
+  Run(keys);
+  EXPECT_EQ(record.Field(1), "Night owl x" + std::string(29, ' '));
+  EXPECT_EQ(record.Field(2), "555-ABC" + std::string(13, ' '));
+  // Esc on field 14 stores what was typed there.
+  EXPECT_EQ(record.Field(14), "MYBL    ");
+  EXPECT_EQ(record.Field(3), "      ");
+}
+
+TEST_F(EntryEditorTest, FillingAFieldMovesToTheNext) {
+  std::vector<KeyCode> keys = DownTo(10);
+  keys.insert(keys.end(), {'y', 'q', 'w', 'k', key::kEsc});
+  Run(keys);
+  EXPECT_EQ(record.Field(10), "Y");
+  EXPECT_EQ(record.Field(11), "QWK" + std::string(37, ' '));
+  // The help area shows the mail door topic.
+  EXPECT_NE(ReadableRow(console.screen(), 21).find(HelpLine(5, 1)), std::string::npos);
+}
+
+TEST_F(EntryEditorTest, FunctionKeysKeepTheField) {
+  SetFixed(record.Field(1), "Hello");
+  struct {
+    const char* name;
+    KeyCode fkey;
+    std::string expect;
+  } cases[] = {
+      // F5 goes straight back into the field with the cursor where it was.
+      {"F5", key::kF5, "HeXlo"},
+      // F1 comes back to the screen, which starts the same field again at its first cell.
+      {"F1", key::kF1, "Xello"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetFixed(record.Field(1), "Hello");
+    backend.presented.clear();
+    Run({key::kRight, key::kRight, c.fkey, 'X', key::kEsc});
+    EXPECT_EQ(TrimRight(record.Field(1)), c.expect);
+    EXPECT_EQ(EditedRows(), (std::vector<int>{3, 3, 3, 3, 3}));
+  }
+}
+
+// A paste is typed into the fields as if typed, capitals rule included; each line break moves
+// on as Enter does, so a paste of two lines fills two fields.
+TEST_F(EntryEditorTest, APasteOfTwoLinesFillsTwoFields) {
+  backend.Paste("Night owl\n555-abc\n");
+  Run({key::kEsc});
+  EXPECT_EQ(TrimRight(record.Field(1)), "Night owl");
+  EXPECT_EQ(TrimRight(record.Field(2)), "555-ABC");
+  EXPECT_EQ(EditedRows().back(), 5);  // Esc came on field 3
+}
+
+// Nothing pasted acts as a key: neither the shell's F5 nor Esc nor a cursor key.
+TEST_F(EntryEditorTest, KeysInsideAPasteDoNothing) {
+  backend.Send({kit::InputEvent::Pasted('a'), kit::InputEvent::Pasted(key::kF5),
+                kit::InputEvent::Pasted(key::kEsc), kit::InputEvent::Pasted(key::kDown),
+                kit::InputEvent::Pasted('b')});
+  Run({key::kEsc});
+  EXPECT_EQ(TrimRight(record.Field(1)), "ab");
+  EXPECT_EQ(backend.releases, 0);
+  for (int row : EditedRows()) EXPECT_EQ(row, 3);
+}
+
+// A click on a field's value area edits that field, the cursor on the clicked cell or just
+// after the text; clicks elsewhere change nothing, not even the cursor of the field.
+TEST_F(EntryEditorTest, ClicksOnAValueAreaEditThatField) {
+  SetFixed(record.Field(1), "Night Owl BBS");
+  SetFixed(record.Field(2), "555-0100");
+  backend.Click(3, 79);  // field 1, far beyond its text
+  backend.TypeText("!");
+  backend.Click(4, 29);  // field 2, its third character
+  backend.TypeText("X");
+  backend.Click(5, 60);  // field 3, empty, beyond its width
+  backend.TypeText("9");
+  // The title bar, a label, the frame, the help area, the status bar.
+  for (const auto& [row, col] : {std::pair{1, 5}, {6, 5}, {5, 80}, {19, 40}, {21, 10}, {25, 5}})
+    backend.Click(row, col);
+  backend.Send({kit::InputEvent::Mouse(kit::InputEvent::Kind::kMousePress,
+                                       kit::InputEvent::Button::kRight, 10, 30)});
+  backend.TypeText("Z");
+  Run({key::kEsc});
+  EXPECT_EQ(TrimRight(record.Field(1)), "Night Owl BBS!");
+  EXPECT_EQ(TrimRight(record.Field(2)), "55X-0100");
+  EXPECT_EQ(TrimRight(record.Field(3)), "9Z");
+  for (KeyCode f : {4, 10}) EXPECT_EQ(TrimRight(record.Field(f)), "");
+}
+
+TEST_F(EntryEditorTest, TheWheelMovesBetweenFieldsWithWrapAround) {
+  backend.Wheel(false);
+  backend.Wheel(false, 21, 40);
+  for (int i = 0; i < 3; ++i) backend.Wheel(true);
+  Run({key::kEsc});
+  EXPECT_EQ(EditedRows(), (std::vector<int>{3, 4, 5, 4, 3, 18}));
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,142 @@
+#include "app/screens/save_question.h"
+
+#include <gtest/gtest.h>
+
+#include "support/screen_text.h"
+#include "support/scripted_backend.h"
+
+namespace app {
+namespace {
+
+// The characters of row 25 from column `col` on, as text.
+std::string BottomRow(const kit::Screen& screen, int col = 1) {
+  return test_support::RowText(screen, 25, col);
+}
+
+std::string Padded(const std::string& text, size_t width) {
+  std::string row = text.substr(0, width);
+  row.resize(width, '\0');
+  return row;
+}
+
+class SaveQuestionTest : public ::testing::Test {
+ protected:
+  SaveQuestionTest() {
+    session.dirFileName = "mybbs.dir";
+    session.environment = {"SHELL=/bin/true"};
+  }
+
+  kit::ScriptedBackend backend;
+  kit::Console console{backend};
+  Session session;
+};
+
+TEST_F(SaveQuestionTest, AsksOnTheBottomRowInItsColoursWithOneBeep) {
+  console.FillRect(25, 1, 25, 80, 31, 'x');
+  backend.Type({'n'});
+  RunSaveQuestion(session, console);
+
+  const kit::Screen& asked = backend.presented.back();
+  EXPECT_EQ(BottomRow(asked),
+            Padded(std::string(1, '\0') + "Save these changes to mybbs.dir (Y/N)?", 80));
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(asked.At(25, c).attr, 31) << "column " << c;
+  EXPECT_EQ(backend.tones, (std::vector<kit::ScriptedBackend::ToneCall>{{4000, 3}}));
+}
+
+TEST_F(SaveQuestionTest, TheCreatingLineIsShownAtOnceInTheBarColours) {
+  ShowCreating(console, "mybbs.dir");
+  ASSERT_EQ(backend.presented.size(), 1u);
+  EXPECT_EQ(BottomRow(backend.presented.back()), Padded("Creating mybbs.dir", 80));
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(backend.presented.back().At(25, c).attr, 112);
+}
+
+TEST_F(SaveQuestionTest, LongNamesAreCutAtTheLastColumn) {
+  session.dirFileName = std::string(60, 'a') + std::string(40, 'b');
+  console.PutText("top row", 1, 1, 7);
+  const kit::Screen before = console.screen();
+  backend.Type({'y'});
+  EXPECT_TRUE(RunSaveQuestion(session, console));
+  ShowCreating(console, session.dirFileName);
+
+  const std::string question = "Save these changes to " + session.dirFileName;
+  EXPECT_EQ(BottomRow(backend.presented.front(), 2), question.substr(0, 79));
+  EXPECT_EQ(BottomRow(backend.presented.back()), ("Creating " + session.dirFileName).substr(0, 80));
+  for (int row = 1; row <= 24; ++row)
+    for (int c = 1; c <= 80; ++c) EXPECT_EQ(console.screen().At(row, c), before.At(row, c));
+}
+
+TEST_F(SaveQuestionTest, YAndNInEitherCaseAnswer) {
+  for (kit::KeyCode answer : {'y', 'Y', 'n', 'N'}) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(answer)));
+    kit::ScriptedBackend backend;
+    kit::Console console(backend);
+    backend.Type({answer});
+    EXPECT_EQ(RunSaveQuestion(session, console), answer == 'y' || answer == 'Y');
+  }
+}
+
+TEST_F(SaveQuestionTest, EveryOtherKeyIsIgnored) {
+  // Ctrl-N and Ctrl-Y, 'N' + 64, and the codes 32 above 'n' and 'y' must not answer.
+  backend.Type({kit::key::kEsc, kit::key::kEnter, kit::key::kSpace, 'x', 'm', 'o', 14, 25, 142, 153,
+                0, kit::key::kF1, kit::key::kF2, kit::key::kUp, kit::key::kDel, -78, -89});
+  backend.Type({'y'});
+  EXPECT_TRUE(RunSaveQuestion(session, console));
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(backend.tones.size(), 1u);
+}
+
+// "Save these changes to mybbs.dir (Y/N)?" from column 2: Y in column 35, N in column 37.
+TEST_F(SaveQuestionTest, AClickOnTheYOrTheNAnswers) {
+  for (const auto& [col, yes] : {std::pair{35, true}, {37, false}}) {
+    SCOPED_TRACE(col);
+    kit::ScriptedBackend backend;
+    kit::Console console(backend);
+    // Pastes, other cells of the question and of the screen, and other buttons do nothing.
+    backend.Paste("yn\n");
+    for (int other : {34, 36, 38, 2}) backend.Click(25, other);
+    backend.Click(24, col);
+    backend.Send({kit::InputEvent::Mouse(kit::InputEvent::Kind::kMousePress,
+                                         kit::InputEvent::Button::kRight, 25, col)});
+    backend.Click(25, col);
+    EXPECT_EQ(RunSaveQuestion(session, console), yes);
+    EXPECT_EQ(backend.KeysLeft(), 1u);  // the release of the answering click
+  }
+  // A name so long that the letters lie beyond the last column: nothing there to click.
+  session.dirFileName = std::string(60, 'a');
+  backend.Click(25, 80);
+  backend.Type({'n'});
+  EXPECT_FALSE(RunSaveQuestion(session, console));
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+}
+
+TEST_F(SaveQuestionTest, KeysTypedAheadDoNotAnswer) {
+  struct Case {
+    kit::KeyCode ahead, answer;
+    bool yes;
+  } cases[] = {{'y', 'n', false}, {'n', 'y', true}};
+  for (const Case& c : cases) {
+    kit::ScriptedBackend backend;
+    kit::Console console(backend);
+    backend.TypeAhead({c.ahead});
+    backend.Type({c.answer});
+    EXPECT_EQ(RunSaveQuestion(session, console), c.yes) << "typed ahead " << char(c.ahead);
+    EXPECT_EQ(backend.KeysLeft(), 0u);
+  }
+}
+
+TEST_F(SaveQuestionTest, F5ReturnsToTheSameQuestionWithoutASecondBeep) {
+  backend.Type({kit::key::kF5, 'n'});
+  EXPECT_FALSE(RunSaveQuestion(session, console));
+
+  EXPECT_EQ(backend.releases, 1);
+  // The question, the cleared screen handed to the shell, the question again.
+  const auto& shown = backend.presented;
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_TRUE(shown.front().cells == shown.back().cells);
+  EXPECT_EQ(shown.front().cursor, shown.back().cursor);
+  EXPECT_EQ(shown[shown.size() - 2].At(25, 2).ch, ' ');
+  EXPECT_EQ(backend.tones.size(), 1u);
+}
+
+}  // namespace
+}  // namespace app
