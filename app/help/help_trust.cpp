@@ -24,20 +24,15 @@ void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval
       std::fprintf(stderr, "plv-edit: cannot record the approval in %s: %s\n",
                    kit::Printable(file).c_str(), kit::Printable(saved.reason).c_str());
     }
-    // The answer took the user a while: what runs must still be what was described.
-    if (!program.Unchanged()) return;
   }
-  // Just opened and fingerprinted: run as F1 would, without reading the content again.
+  // The sealed copy that was described and fingerprinted: run as F1 would.
   session.helpProgram = std::move(program);
   RunHelpProgram(session, console);
   session.helpAvailable = true;
 }
 
 bool HoldApprovedHelpProgram(Session& session) {
-  if (session.helpProgram.IsOpen()) {
-    if (session.helpProgram.Unchanged()) return true;
-    session.helpProgram = HelpProgram();  // changed in place: not what was approved
-  }
+  if (session.helpProgram.IsOpen()) return true;
   HelpProgram program = HelpProgram::Open(kHelpProgramName);
   if (!program.IsOpen() || LookUpApproval(ApprovalsFile(session.environment), program.path(),
                                           program.digest()) != Approval::kApproved)

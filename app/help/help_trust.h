@@ -19,7 +19,7 @@ using AskApproval = std::function<bool(const std::string& description)>;
 // the run.
 void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval& ask);
 
-// For F1: true when the session holds an approved help program whose content is unchanged.
+// For F1: true when the session holds an approved help program (its sealed copy).
 // Without one, the working directory is looked at anew and a program is taken only when its
 // content was approved before (nobody is asked once the screen is the editor's).
 bool HoldApprovedHelpProgram(Session& session);

@@ -1,8 +1,12 @@
 #include "app/help/help_trust.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "app/help/help_approvals.h"
@@ -86,14 +90,47 @@ TEST_F(HelpTrustTest, ChangedContentIsAskedAboutAgain) {
   EXPECT_FALSE(next.helpAvailable);
 }
 
-TEST_F(HelpTrustTest, ContentChangedInPlaceWhileTheUserIsAskedDoesNotRun) {
+TEST_F(HelpTrustTest, ContentWrittenInPlaceWhileTheUserIsAskedNeverRuns) {
   WriteFile(kHelpProgramName, kHelpScript, 0755);
   ProbeHelpProgram(session, console, [](const std::string&) {
     WriteFile(kHelpProgramName, "#!/bin/sh\necho in-place >> help-ran.txt\n", 0755);
     return true;
   });
-  EXPECT_FALSE(Exists("help-ran.txt"));
-  EXPECT_FALSE(session.helpAvailable);
+  EXPECT_EQ(ReadFile("help-ran.txt"), "ran\n") << "what was described runs, nothing else";
+  HandleGlobalKey(session, console, kit::key::kF1);
+  EXPECT_EQ(ReadFile("help-ran.txt"), "ran\nran\n");
+}
+
+TEST_F(HelpTrustTest, RewrittenInPlaceWhileItStartsOnlyTheApprovedContentRuns) {
+  const std::string approved = "#!/bin/sh\necho A >> help-ran.txt\n";
+  const std::string other = "#!/bin/sh\necho B >> help-ran.txt\n";
+  WriteFile(kHelpProgramName, approved, 0755);
+  Probe(true);
+  std::remove("help-ran.txt");
+
+  // A helper that may write the file rewrites it in place, over and over, as it starts.
+  const pid_t helper = fork();
+  if (helper == 0) {
+    const int fd = open(kHelpProgramName, O_WRONLY);
+    for (;;)
+      for (const std::string* content : {&other, &approved})
+        if (pwrite(fd, content->data(), content->size(), 0) < 0) _exit(1);
+  }
+  ASSERT_GT(helper, 0);
+  int asked = 0;
+  for (int round = 0; round < 100; ++round) {
+    Session next;
+    next.environment = session.environment;
+    ProbeHelpProgram(next, console, [&](const std::string&) {
+      ++asked;
+      return false;
+    });
+  }
+  kill(helper, SIGKILL);
+  waitpid(helper, nullptr, 0);
+  const std::string ran = ReadFile("help-ran.txt");
+  EXPECT_EQ(ran.find_first_not_of("A\n"), std::string::npos) << ran;
+  EXPECT_EQ(ran.size() / 2 + static_cast<size_t>(asked), 100u) << "each start ran A or asked";
 }
 
 TEST_F(HelpTrustTest, AProgramTheChecksRefuseIsNeverAskedAbout) {
@@ -116,16 +153,6 @@ TEST_F(HelpTrustTest, F1RunsTheApprovedFileNotOneSwappedInLater) {
 
   HandleGlobalKey(session, console, kit::key::kF1);
   EXPECT_EQ(ReadFile("help-ran.txt"), "ran\nran\n");
-
-  // Written over in place, the approved file is no longer what was approved: F1 does nothing.
-  Session inPlace;
-  inPlace.environment = session.environment;
-  WriteFile(kHelpProgramName, kHelpScript, 0755);
-  ProbeHelpProgram(inPlace, console, [](const std::string&) { return true; });
-  WriteFile(kHelpProgramName, "#!/bin/sh\necho in-place >> help-ran.txt\n", 0755);
-  std::remove("help-ran.txt");
-  HandleGlobalKey(inPlace, console, kit::key::kF1);
-  EXPECT_FALSE(Exists("help-ran.txt"));
 }
 
 TEST_F(HelpTrustTest, AnApprovedProgramThatAppearsLaterRunsOnF1) {
