@@ -1,7 +1,5 @@
 #include "app/help/help_trust.h"
 
-#include <cstdio>
-
 #include "app/help/approval_prompt.h"
 #include "app/help/help_approvals.h"
 #include "app/system/child_programs.h"
@@ -13,17 +11,22 @@ void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval
   HelpProgram program = HelpProgram::Open(kHelpProgramName);
   if (!program.IsOpen()) return;
   const std::string file = ApprovalsFile(session.environment);
-  const Approval approval = LookUpApproval(file, program.path(), program.digest());
+  std::string unsafe;
+  const Approval approval = LookUpApproval(file, program.path(), program.digest(), unsafe);
+  if (!unsafe.empty())
+    session.exitNote = "approvals of help programs are neither read nor written, so " +
+                       std::string(kShownHelpProgramName) + " is asked about at every start: " +
+                       unsafe;
   if (approval != Approval::kApproved) {
     if (!ask(DescribeHelpProgram(kShownHelpProgramName, program.info(),
                                  approval == Approval::kChanged)))
       return;
-    if (const SaveResult saved = RecordApproval(file, program.path(), program.digest());
-        !saved.ok) {
-      // Approved for this run all the same; the next run will ask again.
-      std::fprintf(stderr, "plv-edit: cannot record the approval in %s: %s\n",
-                   kit::Printable(file).c_str(), kit::Printable(saved.reason).c_str());
-    }
+    // Approved for this run all the same; the next run will ask again.
+    if (unsafe.empty())
+      if (const SaveResult saved = RecordApproval(file, program.path(), program.digest());
+          !saved.ok)
+        session.exitNote = "cannot record the approval in " + kit::Printable(file) + ": " +
+                           kit::Printable(saved.reason);
   }
   // The sealed copy that was described and fingerprinted: run as F1 would.
   session.helpProgram = std::move(program);
@@ -34,8 +37,9 @@ void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval
 bool HoldApprovedHelpProgram(Session& session) {
   if (session.helpProgram.IsOpen()) return true;
   HelpProgram program = HelpProgram::Open(kHelpProgramName);
+  std::string unsafe;  // said once, by the start-up probe
   if (!program.IsOpen() || LookUpApproval(ApprovalsFile(session.environment), program.path(),
-                                          program.digest()) != Approval::kApproved)
+                                          program.digest(), unsafe) != Approval::kApproved)
     return false;
   session.helpProgram = std::move(program);
   return true;

@@ -133,6 +133,29 @@ TEST_F(HelpTrustTest, RewrittenInPlaceWhileItStartsOnlyTheApprovedContentRuns) {
   EXPECT_EQ(ran.size() / 2 + static_cast<size_t>(asked), 100u) << "each start ran A or asked";
 }
 
+TEST_F(HelpTrustTest, WhereApprovalsCannotBeKeptEveryStartAsksAndTheNoteSaysWhy) {
+  WriteFile(kHelpProgramName, kHelpScript, 0755);
+  ASSERT_EQ(mkdir(dir.Path("open").c_str(), 0777), 0);
+  ASSERT_EQ(chmod(dir.Path("open").c_str(), 0777), 0);
+  session.environment = {"XDG_STATE_HOME=" + dir.Path("open/state")};
+  Probe(true);
+  EXPECT_EQ(ReadFile("help-ran.txt"), "ran\n") << "yes runs it all the same";
+  EXPECT_EQ(session.exitNote,
+            "approvals of help programs are neither read nor written, so ./PLV-BBS.EXE is asked "
+            "about at every start: " +
+                dir.Path("open") + " may be written by others");
+  EXPECT_FALSE(Exists(dir.Path("open/state"))) << "nothing is made there";
+
+  Session next;
+  next.environment = session.environment;
+  ProbeHelpProgram(next, console, [&](const std::string& description) {
+    questions.push_back(description);
+    return false;
+  });
+  EXPECT_EQ(questions.size(), 2u) << "asked again";
+  EXPECT_EQ(next.exitNote, session.exitNote);
+}
+
 TEST_F(HelpTrustTest, AProgramTheChecksRefuseIsNeverAskedAbout) {
   for (const mode_t mode : {0775, 0757}) {
     WriteFile(kHelpProgramName, kHelpScript, mode);
