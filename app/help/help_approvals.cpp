@@ -42,8 +42,10 @@ Lines ReadLines(int dir) {
   Lines found;
   UniqueFd fd(openat(dir, kFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!fd.IsOpen()) {
-    if (errno == ELOOP) found.unsafe = "is a symbolic link";
-    else if (errno != ENOENT) found.unsafe = std::string("cannot be read: ") + std::strerror(errno);
+    if (errno == ELOOP)
+      found.unsafe = "is a symbolic link";
+    else if (errno != ENOENT)
+      found.unsafe = std::string("cannot be read: ") + std::strerror(errno);
     return found;
   }
   struct stat info {};
@@ -84,17 +86,20 @@ int ReplaceInDir(int dir, const std::string& bytes) {
   for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
     temporary = std::string(".") + kFileName + "." + std::to_string(getpid()) + "." +
                 std::to_string(attempt);
-    fd.Reset(openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0600));
+    fd.Reset(
+        openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.IsOpen() && errno != EEXIST) return errno;
   }
   if (!fd.IsOpen()) return EEXIST;
   int error = 0;
   for (size_t done = 0; done < bytes.size() && error == 0;) {
     const ssize_t n = write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n > 0) done += static_cast<size_t>(n);
-    else if (n == 0) error = ENOSPC;
-    else if (errno != EINTR) error = errno;
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n == 0)
+      error = ENOSPC;
+    else if (errno != EINTR)
+      error = errno;
   }
   if (error == 0 && fsync(fd.get()) != 0) error = errno;
   if (error == 0 && renameat(dir, temporary.c_str(), dir, kFileName) != 0) error = errno;
@@ -123,8 +128,8 @@ std::string ApprovalsFile(const std::vector<std::string>& environment) {
   return base + "/" + kStateDir + "/" + kFileName;
 }
 
-Approval LookUpApproval(const std::string& file, const std::string& path,
-                        const std::string& digest, std::string& whyNotKept) {
+Approval LookUpApproval(const std::string& file, const std::string& path, const std::string& digest,
+                        std::string& whyNotKept) {
   if (file.empty()) return Approval::kUnknown;
   const PrivateDir dir = OpenPrivateDir(DirOf(file), false);
   if (dir.outcome == PrivateDir::Outcome::kUnsafe) whyNotKept = dir.unsafe;

@@ -27,8 +27,8 @@ enum class Approval {
 
 // What the approvals file says of the program at path with this digest. When the file's
 // place cannot be trusted, kUnknown, with the reason in whyNotKept (left alone otherwise).
-Approval LookUpApproval(const std::string& file, const std::string& path,
-                        const std::string& digest, std::string& whyNotKept);
+Approval LookUpApproval(const std::string& file, const std::string& path, const std::string& digest,
+                        std::string& whyNotKept);
 
 // Records the approval, replacing an older one of the same path. Missing directories are
 // created private to the user (0700) and the file is 0600; it is replaced whole, by a rename

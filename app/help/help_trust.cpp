@@ -15,8 +15,8 @@ void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval
   const Approval approval = LookUpApproval(file, program.path(), program.digest(), unsafe);
   if (!unsafe.empty())
     session.exitNote = "approvals of help programs are neither read nor written, so " +
-                       std::string(kShownHelpProgramName) + " is asked about at every start: " +
-                       unsafe;
+                       std::string(kShownHelpProgramName) +
+                       " is asked about at every start: " + unsafe;
   if (approval != Approval::kApproved) {
     if (!ask(DescribeHelpProgram(kShownHelpProgramName, program.info(),
                                  approval == Approval::kChanged)))

@@ -15,7 +15,8 @@ constexpr uid_t kNobody = 65534;
 
 // Whether dir and the directory the opened descriptor holds are the same one.
 bool SameDirectory(const PrivateDir& opened, const std::string& dir) {
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   return opened.fd.IsOpen() && fstat(opened.fd.get(), &a) == 0 && stat(dir.c_str(), &b) == 0 &&
          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -81,7 +82,8 @@ TEST(PrivateDirTest, LinksOnTheWayAreFollowedOnlyWhenTheUsersOrRoots) {
   ASSERT_EQ(symlink("loop", dir.Path("loop").c_str()), 0);
   EXPECT_EQ(OpenPrivateDir(dir.Path("loop"), true).outcome, PrivateDir::Outcome::kUnsafe);
   test_support::WriteFile(dir.Path("file"), "");
-  EXPECT_EQ(OpenPrivateDir(dir.Path("file/x"), true).unsafe, dir.Path("file") + " is not a directory");
+  EXPECT_EQ(OpenPrivateDir(dir.Path("file/x"), true).unsafe,
+            dir.Path("file") + " is not a directory");
   EXPECT_EQ(OpenPrivateDir("relative", true).outcome, PrivateDir::Outcome::kUnsafe);
 
   if (geteuid() == 0) {
