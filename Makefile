@@ -20,6 +20,7 @@ BENCH_PACKAGES = libbenchmark-dev:/usr/include/benchmark/benchmark.h python3:/us
   gcc:/usr/bin/gcc
 FUZZ_PACKAGES = clang:/usr/bin/clang++ \
   libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
+FORMAT_PACKAGES = clang-format:/usr/bin/clang-format
 
 # $(call need,PACKAGES): installs the missing ones with apt-get when root, else names the command
 # (with sudo where there is one).
@@ -103,6 +104,7 @@ install: all
 	cmake --install $(BUILD)
 
 format:
+	$(call need,$(FORMAT_PACKAGES))
 	find kit app tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
