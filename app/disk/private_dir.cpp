@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "app/disk/safe_place.h"
+#include "kit/posix/path_parts.h"
 #include "kit/text/printable.h"
 
 namespace app {
@@ -64,11 +65,11 @@ std::string WhyNotPrivate(const struct stat& dir) {
 }  // namespace
 
 PrivateDir OpenPrivateDir(const std::string& dir, bool create) {
-  if (dir.empty() || dir[0] != '/') return Unsafe(dir, "is not an absolute path");
+  if (!kit::IsAbsolutePath(dir)) return Unsafe(dir, "is not an absolute path");
   std::deque<std::string> names;
   PushNames(dir, names);
   std::string shown = "/";
-  UniqueFd current(OpenDirAt(AT_FDCWD, "/"));
+  kit::UniqueFd current(OpenDirAt(AT_FDCWD, "/"));
   if (!current.IsOpen()) return Unsafe("/", std::strerror(errno));
   int links = 0;
   for (;;) {

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "app/disk/unique_fd.h"
+#include "kit/posix/unique_fd.h"
 
 namespace app {
 
 struct PrivateDir {
   enum class Outcome { kOpened, kMissing, kUnsafe };
   Outcome outcome = Outcome::kMissing;
-  UniqueFd fd;         // the directory when kOpened
+  kit::UniqueFd fd;    // the directory when kOpened
   std::string unsafe;  // when kUnsafe: which directory on the way, and why it is not used
 };
 

@@ -9,6 +9,7 @@
 
 #include "kit/terminal/line_question.h"
 #include "kit/text/printable.h"
+#include "kit/text/text.h"
 
 namespace app {
 
@@ -42,8 +43,7 @@ std::string DescribeHelpProgram(const std::string& name, const struct stat& info
 
 bool IsApprovingAnswer(std::string_view line) {
   std::string lower(line);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : lower) c = static_cast<char>(kit::LowerAscii(static_cast<unsigned char>(c)));
   return lower == "y" || lower == "yes";
 }
 

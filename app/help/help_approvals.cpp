@@ -10,6 +10,9 @@
 #include "app/disk/private_dir.h"
 #include "app/disk/safe_place.h"
 #include "app/system/environment.h"
+#include "kit/posix/path_parts.h"
+#include "kit/posix/unique_fd.h"
+#include "kit/posix/write_all.h"
 #include "kit/text/printable.h"
 
 namespace app {
@@ -40,7 +43,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // have written approves nothing this time, and is made the user's alone.
 Lines ReadLines(int dir) {
   Lines found;
-  UniqueFd fd(openat(dir, kFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  kit::UniqueFd fd(
+      openat(dir, kFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!fd.IsOpen()) {
     if (errno == ELOOP)
       found.unsafe = "is a symbolic link";
@@ -76,13 +80,11 @@ std::string_view PathOf(std::string_view line) {
   return blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
 }
 
-std::string DirOf(const std::string& file) { return file.substr(0, file.rfind('/')); }
-
 // Replaces the approvals file in dir by a new one with bytes: written beside it, made
 // durable, renamed over it. 0 or the error; no temporary file is left.
 int ReplaceInDir(int dir, const std::string& bytes) {
   std::string temporary;
-  UniqueFd fd;
+  kit::UniqueFd fd;
   for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
     temporary = std::string(".") + kFileName + "." + std::to_string(getpid()) + "." +
                 std::to_string(attempt);
@@ -116,10 +118,10 @@ int ReplaceInDir(int dir, const std::string& bytes) {
 std::string ApprovalsFile(const std::vector<std::string>& environment) {
   std::string base;
   if (const auto state = EnvironmentValue(environment, "XDG_STATE_HOME");
-      state && !state->empty() && (*state)[0] == '/') {
+      state && kit::IsAbsolutePath(*state)) {
     base = *state;
   } else if (const auto home = EnvironmentValue(environment, "HOME");
-             home && !home->empty() && (*home)[0] == '/') {
+             home && kit::IsAbsolutePath(*home)) {
     base = *home + "/.local/state";
   } else {
     return {};
@@ -131,7 +133,7 @@ std::string ApprovalsFile(const std::vector<std::string>& environment) {
 Approval LookUpApproval(const std::string& file, const std::string& path, const std::string& digest,
                         std::string& whyNotKept) {
   if (file.empty()) return Approval::kUnknown;
-  const PrivateDir dir = OpenPrivateDir(DirOf(file), false);
+  const PrivateDir dir = OpenPrivateDir(kit::DirectoryOf(file), false);
   if (dir.outcome == PrivateDir::Outcome::kUnsafe) whyNotKept = dir.unsafe;
   if (dir.outcome != PrivateDir::Outcome::kOpened) return Approval::kUnknown;
   const Lines read = ReadLines(dir.fd.get());
@@ -149,7 +151,7 @@ Approval LookUpApproval(const std::string& file, const std::string& path, const 
 SaveResult RecordApproval(const std::string& file, const std::string& path,
                           const std::string& digest) {
   if (file.empty()) return SaveFailure("neither XDG_STATE_HOME nor HOME names a directory");
-  const PrivateDir dir = OpenPrivateDir(DirOf(file), true);
+  const PrivateDir dir = OpenPrivateDir(kit::DirectoryOf(file), true);
   if (dir.outcome != PrivateDir::Outcome::kOpened) return SaveFailure(dir.unsafe);
   const Lines read = ReadLines(dir.fd.get());
   if (!read.unsafe.empty()) return SaveFailure(kit::Printable(file) + " " + read.unsafe);

@@ -32,22 +32,6 @@ int OpenNoFollow(int dirFd, const char* name, int flags) {
   return fd;
 }
 
-// Closes fd when the object goes, unless it was taken.
-class FdGuard {
- public:
-  explicit FdGuard(int fd) : fd_(fd) {}
-  ~FdGuard() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FdGuard(const FdGuard&) = delete;
-  FdGuard& operator=(const FdGuard&) = delete;
-  int get() const { return fd_; }
-  int Take() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
 int NewMemoryFile() {
   const int fd = memfd_create(kHelpProgramName, MFD_CLOEXEC | MFD_ALLOW_SEALING | kMfdExec);
   if (fd >= 0 || errno != EINVAL) return fd;
@@ -58,8 +42,8 @@ int NewMemoryFile() {
 // the file turns out larger than a help program may be (it may have grown since its size was
 // looked at) or the copy fails.
 int SealedCopy(int file) {
-  FdGuard copy(NewMemoryFile());
-  if (copy.get() < 0) return -1;
+  kit::UniqueFd copy(NewMemoryFile());
+  if (!copy.IsOpen()) return -1;
   off_t copied = 0;
   for (;;) {
     const ssize_t n = sendfile(copy.get(), file, nullptr, kLargestHelpProgram + 1 - copied);
@@ -71,7 +55,7 @@ int SealedCopy(int file) {
   }
   if (fcntl(copy.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
     return -1;
-  return copy.Take();
+  return copy.Release();
 }
 
 std::string FirstBytes(int fd) {
@@ -89,53 +73,32 @@ bool InterpreterIsAbsolute(const std::string& firstBytes) {
   return start != std::string::npos && firstBytes[start] == '/';
 }
 
-HelpProgram::HelpProgram(HelpProgram&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      info_(other.info_),
-      path_(std::move(other.path_)),
-      digest_(std::move(other.digest_)) {}
-
-HelpProgram& HelpProgram::operator=(HelpProgram&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-    info_ = other.info_;
-    path_ = std::move(other.path_);
-    digest_ = std::move(other.digest_);
-  }
-  return *this;
-}
-
-HelpProgram::~HelpProgram() {
-  if (fd_ >= 0) close(fd_);
-}
-
 HelpProgram HelpProgram::Open(const std::string& name) {
   HelpProgram program;
   char cwd[PATH_MAX];
   if (getcwd(cwd, sizeof cwd) == nullptr) return program;
-  FdGuard dirFd(OpenNoFollow(AT_FDCWD, ".", O_RDONLY | O_DIRECTORY));
-  if (dirFd.get() < 0) return program;
+  const kit::UniqueFd dirFd(OpenNoFollow(AT_FDCWD, ".", O_RDONLY | O_DIRECTORY));
+  if (!dirFd.IsOpen()) return program;
   struct stat dir {};
   if (fstat(dirFd.get(), &dir) != 0 || !KeepsStrangersOut(dir)) return program;
 
   // O_NONBLOCK: a FIFO put under the name must not hang the start-up; it fails the check below.
-  FdGuard file(OpenNoFollow(dirFd.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
-  if (file.get() < 0) return program;
+  kit::UniqueFd file(OpenNoFollow(dirFd.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+  if (!file.IsOpen()) return program;
   struct stat info {};
   // The size on the open file, before anything is read: a huge one costs no time.
   if (fstat(file.get(), &info) != 0 || !OnlyUserOrRootMayWrite(info) ||
       info.st_size > kLargestHelpProgram)
     return program;
-  FdGuard copy(SealedCopy(file.get()));
-  if (copy.get() < 0 || !InterpreterIsAbsolute(FirstBytes(copy.get()))) return program;
+  kit::UniqueFd copy(SealedCopy(file.get()));
+  if (!copy.IsOpen() || !InterpreterIsAbsolute(FirstBytes(copy.get()))) return program;
   struct stat copied {};
   if (fstat(copy.get(), &copied) != 0) return program;
   info.st_size = copied.st_size;  // the user is told of what runs
   std::string digest = ContentDigest(copy.get());
   if (digest.empty()) return program;
 
-  program.fd_ = copy.Take();
+  program.fd_ = std::move(copy);
   program.info_ = info;
   program.path_ = std::string(cwd) + (cwd[1] == '\0' ? "" : "/") + name;
   program.digest_ = std::move(digest);

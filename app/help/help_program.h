@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "kit/posix/unique_fd.h"
+
 namespace app {
 
 inline constexpr char kHelpProgramName[] = "PLV-BBS.EXE";
@@ -20,11 +22,6 @@ inline constexpr off_t kLargestHelpProgram = 16 * 1024 * 1024;
 class HelpProgram {
  public:
   HelpProgram() = default;  // no program
-  HelpProgram(HelpProgram&& other) noexcept;
-  HelpProgram& operator=(HelpProgram&& other) noexcept;
-  HelpProgram(const HelpProgram&) = delete;
-  HelpProgram& operator=(const HelpProgram&) = delete;
-  ~HelpProgram();
 
   // Opens name in the working directory, never through a symbolic link, and keeps it only when
   // the open file is a regular file of at most kLargestHelpProgram bytes owned by the user or
@@ -33,9 +30,9 @@ class HelpProgram {
   // it cannot be read or copied, gives no program.
   static HelpProgram Open(const std::string& name);
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.IsOpen(); }
   // The sealed copy, close-on-exec: only the help program's own child may keep it.
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   // What the file was when it was opened (owner, size, time), for the question.
   const struct stat& info() const { return info_; }
   // Absolute name the program was found under.
@@ -44,7 +41,7 @@ class HelpProgram {
   const std::string& digest() const { return digest_; }
 
  private:
-  int fd_ = -1;
+  kit::UniqueFd fd_;
   struct stat info_ {};
   std::string path_;
   std::string digest_;
