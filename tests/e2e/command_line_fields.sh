@@ -15,13 +15,13 @@ plv() {
 # state FILE : its bytes, mode and modification time.
 state() { stat -c '%a %Y.%y' "$1"; md5sum <"$1"; }
 
-printf '%s' "2.00${CRLF}  Night Owl \\ BBS${CRLF}555-0100${CRLF}33600${CRLF}${CRLF}${CRLF}"\
-"${CRLF}${CRLF}${CRLF}${CRLF}Y${CRLF}QWK${CRLF}${CRLF}${CRLF}NIGHT${CRLF}12${CRLF}99${CRLF}"\
-"3 ${CRLF}5 ${CRLF}" >night.dir
+# holds FILE LINE... : the file holds exactly these lines, each ended by CR LF.
+holds() { cmp -s "$1" <(printf '%s\r\n' "${@:2}"); }
+
+printf '%s\r\n' 2.00 "  Night Owl \\ BBS" 555-0100 33600 "" "" "" "" "" "" Y QWK "" "" NIGHT 12 99 \
+  "3 " "5 " >night.dir
 # A name with a PC letter (é is 130), a control code (Ctrl-C) and an escape sequence.
-printf '2.00\r\nCaf\x82 \x03 \x1b[2J\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n' >odd.dir
-# holds FILE TEXT : the file holds exactly the bytes of TEXT.
-holds() { cmp -s "$1" <(printf '%s' "$2"); }
+printf '%s\r\n' 2.00 $'Caf\x82 \x03 \x1b[2J' "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" >odd.dir
 chmod 640 night.dir
 touch -d '2020-01-02 03:04:05' night.dir
 
@@ -71,13 +71,13 @@ check "--json: bytes, mode and time untouched" [ "$(state night.dir)" = "$before
 # --- --set of every kind
 cp night.dir set.dir
 chmod 604 set.dir
+# shellcheck disable=SC1003  # a backslash escape for the program, not the shell
 plv --set name=Dawn --set phone2=555-0199 --set door='qwk open' --set graphics=r \
   --set 'script=\x01\\' --set conference= --set flags=+7,-3 set.dir
 check "--set: status 0, nothing printed" [ "$status" = 0 ] && check "--set: no stderr" [ ! -s err ] &&
   check "--set: no stdout" [ ! -s out ]
 check "--set: the fields with capitals, escapes and blanks, the flags changed" holds set.dir \
-  "2.00${CRLF}Dawn${CRLF}555-0100${CRLF}33600${CRLF}555-0199${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}${CRLF}"\
-"R${CRLF}QWK OPEN${CRLF}${CRLF}${CRLF}"$'\x01'"\\${CRLF}${CRLF}99${CRLF}5 ${CRLF}7 ${CRLF}"
+  2.00 Dawn 555-0100 33600 555-0199 "" "" "" "" "" R "QWK OPEN" "" "" $'\x01\\' "" 99 "5 " "7 "
 check "--set: the mode kept" [ "$(stat -c %a set.dir)" = 604 ]
 plv --set flags=40,1 set.dir
 check "--set flags=LIST: exactly those" [ "$(tail -c 13 set.dir | od -An -c | tr -s ' ')" = \
@@ -168,10 +168,8 @@ done
 plv --set name=Fresh --set flags=2 -- new board.dir
 check "a new file: status 0" [ "$status" = 0 ]
 check "a new file: the words make its name" [ -f "new board.dir" ]
-blank_fields=""
-for _ in {2..16}; do blank_fields+=$CRLF; done
 check "a new file: the blank form with the settings" holds "new board.dir" \
-  "2.00${CRLF}Fresh${CRLF}${blank_fields}2 ${CRLF}"
+  2.00 Fresh "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "2 "
 check "a new file: the mode less the umask" [ "$(stat -c %a "new board.dir")" = "$(printf '%o' $((0666 & ~$(umask))))" ]
 
 e2e_done
