@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/setting.h"
+
 namespace app {
 
 inline constexpr int kUsageStatus = 2;  // the exit status of a usage error
@@ -21,11 +23,8 @@ enum class PrintFormat { kLines, kJson };
 // missing file is an error here: there is nothing to show.
 ActionOutcome PrintFile(const std::string& name, PrintFormat format);
 
-// Checks every KEY=VALUE first (a fault is a usage error, nothing read or written), then
-// loads the file, applies them in order and saves it; a missing file is created.
-ActionOutcome SetFile(const std::string& name, const std::vector<std::string>& settings);
-
-// Writes the outcome on stdout and stderr; the exit status, 1 when stdout did not take it.
-int ReportOutcome(const ActionOutcome& outcome);
+// Loads the file, applies the settings (checked by ParseSettings before) in order and saves
+// it; a missing file is created.
+ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings);
 
 }  // namespace app

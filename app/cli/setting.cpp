@@ -50,6 +50,17 @@ std::optional<Setting> ParseSetting(std::string_view argument, std::string& erro
   return setting;
 }
 
+std::optional<std::vector<Setting>> ParseSettings(const std::vector<std::string>& arguments,
+                                                  std::string& error) {
+  std::vector<Setting> settings;
+  for (const std::string& argument : arguments) {
+    std::optional<Setting> setting = ParseSetting(argument, error);
+    if (!setting) return std::nullopt;
+    settings.push_back(std::move(*setting));
+  }
+  return settings;
+}
+
 void ApplySetting(const Setting& setting, Document& document) {
   if (setting.field == kFlagsField)
     ApplyFlagChange(setting.flags, document.flags);

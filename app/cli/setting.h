@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/cli/flag_list.h"
 #include "app/document/entry_record.h"
@@ -21,6 +22,10 @@ struct Setting {
 // form, a-z become capitals where the field keeps capitals, and the text must fit the field.
 // Nothing, with one line naming the key and the fault in error, when it cannot be stored.
 std::optional<Setting> ParseSetting(std::string_view argument, std::string& error);
+
+// Every argument checked, in order; nothing, with the first fault in error, when one fails.
+std::optional<std::vector<Setting>> ParseSettings(const std::vector<std::string>& arguments,
+                                                  std::string& error);
 
 void ApplySetting(const Setting& setting, Document& document);
 

@@ -9,10 +9,11 @@ namespace app {
 struct CommandLine {
   enum class Action { kEdit, kHelp, kVersion, kPrint, kJson, kSet, kUsageError };
   Action action = Action::kEdit;
-  bool noMouse = false;               // --no-mouse: leave mouse reporting off
-  std::string fileName;               // the directory file (for kEdit, kPrint, kJson, kSet)
-  std::vector<std::string> settings;  // the arguments of --set, in order
-  std::string usageError;             // for kUsageError: the line naming the option at fault
+  bool noMouse = false;                // --no-mouse: leave mouse reporting off
+  std::string fileName;                // the directory file (for kEdit, kPrint, kJson, kSet)
+  std::vector<std::string> fileWords;  // the FILE words fileName was joined from
+  std::vector<std::string> settings;   // the arguments of --set, in order
+  std::string usageError;              // for kUsageError: the line naming the option at fault
 };
 
 // Reads the arguments after the program name: only the exact words --help, --version,

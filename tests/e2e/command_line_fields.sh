@@ -114,6 +114,20 @@ usage_error "a bad flag" "--set flags: \"41\"" --set flags=41 night.dir
 usage_error "mixed flags" "--set flags: signed and unsigned" --set flags=+1,2 night.dir
 usage_error "a bad setting, new file" "--set lines: too long" --set lines=1234567 new.dir
 
+# --- several files from a shell's *.dir: refused, none of them written, no file of their
+# joined name created
+cp night.dir other.dir
+before=$(state night.dir)
+plv --set conference=7 night.dir other.dir
+check "several files: status 1" [ "$status" = 1 ]
+check "several files: one line" [ "$(wc -l <err)" = 1 ]
+check "several files: none written" [ "$(state night.dir)" = "$before" ]
+check "several files: the other one neither" cmp -s night.dir other.dir
+check "several files: nothing created" [ ! -e "night.dir other.dir" ]
+plv --print night.dir other.dir
+check "several files, --print: status 1" [ "$status" = 1 ]
+check "several files, --print: nothing printed" [ ! -s out ]
+
 # --- refusals: the form's messages, status 1, nothing written
 AS_USER=()
 if [ "$(id -u)" = 0 ]; then AS_USER=(setpriv --reuid=nobody --regid=nogroup --clear-groups --); fi
@@ -152,7 +166,7 @@ check "--set on a read-only file: the cannot-write line" grep -qx "plv-edit: can
 check "--set on a read-only file: untouched" [ "$(state locked.dir)" = "$before" ]
 env -u TERM "$PLV_EDIT" --print night.dir >/dev/full 2>err
 check "--print to a full disk: status 1" [ $? = 1 ]
-check "--print to a full disk: one line" grep -qx "plv-edit: cannot write the output: .*" err
+check "--print to a full disk: one line" grep -qx "plv-edit: cannot write to standard output: .*" err
 
 # --- what --print wrote, given back to --set, gives the same bytes
 for file in night.dir odd.dir; do

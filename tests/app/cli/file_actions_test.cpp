@@ -10,7 +10,6 @@
 namespace app {
 namespace {
 
-using test_support::Exists;
 using test_support::ReadFile;
 using test_support::TempDir;
 using test_support::WriteFile;
@@ -41,6 +40,14 @@ std::vector<std::string> SettingsFromLines(const std::string& lines) {
   std::istringstream in(lines);
   for (std::string line; std::getline(in, line);) settings.push_back(line);
   return settings;
+}
+
+// Sets the file with arguments that must all be good.
+ActionOutcome Set(const std::string& path, const std::vector<std::string>& arguments) {
+  std::string error;
+  const std::optional<std::vector<Setting>> settings = ParseSettings(arguments, error);
+  EXPECT_TRUE(settings) << error;
+  return SetFile(path, settings.value_or(std::vector<Setting>()));
 }
 
 class FileActionsTest : public ::testing::Test {
@@ -85,7 +92,7 @@ TEST_F(FileActionsTest, RefusedFilesGiveTheFormsMessageAndStatus1) {
       EXPECT_EQ(printed.message, message) << name;
     }
     if (name == "none.dir") continue;  // --set creates it
-    const ActionOutcome set = SetFile(dir_.Path(name), {"name=x"});
+    const ActionOutcome set = Set(dir_.Path(name), {"name=x"});
     EXPECT_EQ(set.status, 1) << name;
     EXPECT_EQ(set.message, message) << name;
   }
@@ -95,7 +102,7 @@ TEST_F(FileActionsTest, RefusedFilesGiveTheFormsMessageAndStatus1) {
 TEST_F(FileActionsTest, SetChangesTheFieldsAndFlagsAndSavesQuietly) {
   WriteFile(path_, kFile, 0640);
   const ActionOutcome set =
-      SetFile(path_, {"baud1=28800", "door=qwk open", "flags=+7,-3", "conference="});
+      Set(path_, {"baud1=28800", "door=qwk open", "flags=+7,-3", "conference="});
   EXPECT_EQ(set.status, 0) << set.message;
   EXPECT_EQ(set.output + set.message, "");
   EXPECT_EQ(ReadFile(path_),
@@ -106,21 +113,8 @@ TEST_F(FileActionsTest, SetChangesTheFieldsAndFlagsAndSavesQuietly) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-TEST_F(FileActionsTest, AnyBadSettingIsAUsageErrorAndNothingIsWritten) {
-  WriteFile(path_, kFile, 0640);
-  const Snapshot before = Take(path_);
-  for (const char* bad : {"fone1=1", "baud1=1234567", "flags=0", "name", "name=\\x1a"}) {
-    const ActionOutcome set = SetFile(path_, {"name=Changed", bad, "lines=1"});
-    EXPECT_EQ(set.status, kUsageStatus) << bad;
-    EXPECT_NE(set.message.find("--set "), std::string::npos) << set.message;
-    EXPECT_TRUE(Take(path_) == before) << bad;
-    EXPECT_EQ(SetFile(dir_.Path("new.dir"), {bad}).status, kUsageStatus);
-    EXPECT_FALSE(Exists(dir_.Path("new.dir"))) << bad;
-  }
-}
-
 TEST_F(FileActionsTest, AMissingFileIsCreatedFromABlankForm) {
-  const ActionOutcome set = SetFile(path_, {"name=New", "flags=2"});
+  const ActionOutcome set = Set(path_, {"name=New", "flags=2"});
   EXPECT_EQ(set.status, 0) << set.message;
   std::string expected = "2.00\r\nNew\r\n";
   for (int f = 2; f <= 16; ++f) expected += "\r\n";
@@ -129,7 +123,7 @@ TEST_F(FileActionsTest, AMissingFileIsCreatedFromABlankForm) {
 
 TEST_F(FileActionsTest, AFailedSaveSaysSoAndKeepsTheFile) {
   WriteFile(path_, kFile, 0444);
-  const ActionOutcome set = SetFile(path_, {"name=x"});
+  const ActionOutcome set = Set(path_, {"name=x"});
   EXPECT_EQ(set.status, 1);
   EXPECT_EQ(set.message.rfind("cannot write " + path_ + ": ", 0), 0u) << set.message;
   EXPECT_EQ(ReadFile(path_), kFile);
@@ -144,7 +138,7 @@ TEST_F(FileActionsTest, PrintedLinesSetBackGiveTheSameBytes) {
   const ActionOutcome printed = PrintFile(path_, PrintFormat::kLines);
   ASSERT_EQ(printed.status, 0);
   const std::string copy = dir_.Path("copy.dir");
-  const ActionOutcome set = SetFile(copy, SettingsFromLines(printed.output));
+  const ActionOutcome set = Set(copy, SettingsFromLines(printed.output));
   EXPECT_EQ(set.status, 0) << set.message;
   EXPECT_EQ(ReadFile(copy), odd);
 }

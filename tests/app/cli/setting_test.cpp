@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/cli/field_keys.h"
+
 namespace app {
 namespace {
 
@@ -62,6 +64,21 @@ TEST(SettingTest, AFaultNamesTheKeyAndWhatIsWrong) {
   std::string error;
   ParseSetting("fone1=1", error);
   EXPECT_NE(error.find("conference, lines, flags"), std::string::npos) << error;
+}
+
+TEST(SettingTest, ASetOfArgumentsIsRefusedWholeForOneFault) {
+  std::string error;
+  const std::optional<std::vector<Setting>> good =
+      ParseSettings({"name=a", "flags=+2", "lines=9"}, error);
+  ASSERT_TRUE(good) << error;
+  EXPECT_EQ(good->size(), 3u);
+  EXPECT_EQ((*good)[1].field, kFlagsField);
+  for (const char* bad : {"fone1=1", "baud1=1234567", "flags=0", "name", "name=\\x1a"}) {
+    EXPECT_FALSE(ParseSettings({"name=Changed", bad, "lines=1", "x"}, error)) << bad;
+    EXPECT_EQ(
+        error.rfind("--set " + std::string(bad).substr(0, std::string(bad).find('=')) + ":", 0), 0u)
+        << error;
+  }
 }
 
 TEST(SettingTest, OnlyTheFirstEqualsSignEndsTheKey) {
