@@ -11,6 +11,7 @@
 #include "app/screens/entry_editor.h"
 #include "app/screens/flags_screen.h"
 #include "app/screens/save_question.h"
+#include "kit/posix/path_parts.h"
 #include "kit/text/printable.h"
 
 namespace app {
@@ -46,9 +47,9 @@ bool MayReplace(const Session& session, kit::Console& console, const LoadedFile&
 }  // namespace
 
 std::string ProgramDirFromPath(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return path.substr(0, slash + 1);
+  // A bare name says nothing of where the program lies: not the working directory.
+  if (path.find('/') == std::string::npos) return {};
+  return kit::InDirectory(kit::DirectoryOf(path), "");
 }
 
 void RunHelpProbe(Session& session) {

@@ -34,35 +34,18 @@ void AppendUtf8(std::string& text, char32_t c) {
 
 char32_t DecodeUtf8(std::string_view text, size_t& pos) {
   const auto at = [&](size_t i) { return static_cast<std::uint8_t>(text[pos + i]); };
-  const std::uint8_t lead = at(0);
-  size_t length;
-  char32_t c;
-  std::uint8_t low = 0x80, high = 0xBF;  // allowed range of the second byte
-  if (lead < 0x80) {
+  const std::uint8_t first = at(0);
+  if (first < 0x80) {
     ++pos;
-    return lead;
+    return first;
   }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    c = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // overlong below
-    if (lead == 0xED) high = 0x9F;  // surrogates above
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    c = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;   // overlong below
-    if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF above
-  } else {
+  const Utf8Lead lead = ReadUtf8Lead(first);
+  const size_t length = static_cast<size_t>(lead.length);
+  if (length == 0 || text.size() - pos < length || at(1) < lead.low || at(1) > lead.high) {
     ++pos;
     return kNotUtf8;
   }
-  if (text.size() - pos < length || at(1) < low || at(1) > high) {
-    ++pos;
-    return kNotUtf8;
-  }
+  char32_t c = lead.bits;
   for (size_t i = 1; i < length; ++i) {
     if ((at(i) & 0xC0) != 0x80) {
       ++pos;
