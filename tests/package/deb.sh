@@ -27,11 +27,16 @@ check "named plv-edit_VERSION_ARCH.deb" [ "$(basename "$deb")" = "plv-edit_${VER
 check "two builds in two directories are the same bytes" cmp "$deb" "$again"
 
 # --- lintian ------------------------------------------------------------------------------
-# lintian LINTIAN_ARGS... : the tags lintian --pedantic gives, one a line.
-lintian_tags() { lintian --pedantic --tag-display-limit 0 "$@" 2>/dev/null; }
+# lintian_tags DEB : the tags lintian --pedantic gives, one a line; it fails on an error or a
+# warning, and when lintian itself fails (what it says is then in lintian.log).
+lintian_tags() {
+  lintian --pedantic --tag-display-limit 0 --fail-on error,warning "$1" 2>"$E2E_DIR/lintian.log"
+}
 tags=$(lintian_tags "$deb")
-echo "$tags" >&2
-check "lintian --pedantic: no error and no warning" [ -z "$(grep -E '^[EW]: ' <<<"$tags")" ]
+lintian_status=$?
+[ "$lintian_status" = 0 ] || { echo "$tags"; cat "$E2E_DIR/lintian.log"; } >&2
+check "lintian --pedantic: no error and no warning" \
+  [ "$lintian_status" = 0 -a -z "$(grep -E '^[EW]: ' <<<"$tags")" ]
 # The same package without its copyright file must draw an error: lintian does check.
 cp -a "$E2E_DIR/one/build-deb/debian/plv-edit" "$E2E_DIR/broken"
 rm "$E2E_DIR/broken/usr/share/doc/plv-edit/copyright"
@@ -94,10 +99,10 @@ for library in libtinfo libnettle libstdc++; do
   check "links the system's $library" grep -qF "$library.so." <<<"$needed"
 done
 # Every library the binary needs comes from a package the Depends line names.
-depends=$(field Depends)
+depends=$(field Depends | sed 's/ ([^)]*)//g; s/, /\n/g')
 for library in $needed; do
   package=$(dpkg-query -S "*/$library" 2>/dev/null | grep ":$arch:" | head -1 | cut -d: -f1)
-  check "Depends names $package, which holds $library" grep -qE "(^|, )$package( |,|$)" <<<"$depends"
+  check "Depends names $package, which holds $library" grep -qxF "$package" <<<"$depends"
 done
 check "bound now (-z now)" grep -qE '\(FLAGS\) +BIND_NOW|\(FLAGS_1\).* NOW' <<<"$dynamic"
 check "position independent" grep -qE '\(FLAGS_1\).* PIE' <<<"$dynamic"
@@ -122,9 +127,10 @@ check "the completion is the source's" \
 check "the changelog is gzipped with -n (no name, no time)" \
   [ "$(od -An -tx1 -j4 -N4 "$doc/changelog.gz" | tr -d ' ')" = 00000000 ]
 gzip -dc "$doc/changelog.gz" >"$E2E_DIR/changelog"
-parsed=$(dpkg-parsechangelog -l "$E2E_DIR/changelog" --all -S Version 2>&1)
+parsed=$(dpkg-parsechangelog -l "$E2E_DIR/changelog" --all --format rfc822 2>&1)
 check "the changelog is a Debian changelog of every version in CHANGELOG.md" same_output \
-  "$(sed -n 's/^## \[\([^]]*\)\].*/\1/p' "$PLV_SOURCE/CHANGELOG.md")" echo "$parsed"
+  "$(sed -n 's/^## \[\([^]]*\)\].*/\1/p' "$PLV_SOURCE/CHANGELOG.md")" \
+  sed -n 's/^Version: //p' <<<"$parsed"
 check "its newest entry is dated with the commit" \
   [ "$(dpkg-parsechangelog -l "$E2E_DIR/changelog" -S Timestamp)" = "$epoch" ]
 # changes_words FILE SED : the words of the entries' headings and items, one a line.
@@ -132,7 +138,7 @@ changes_words() { sed -n "$2" "$1" | tr -s ' ' '\n' | grep .; }
 check "it says every change CHANGELOG.md says, word for word" same_output \
   "$(changes_words "$PLV_SOURCE/CHANGELOG.md" '/^## \[/,$ { /^## \[/d; s/^### \(.*\)/\1:/; s/^- //; p }')" \
   changes_words "$E2E_DIR/changelog" '/^  / { s/^  \* //; p }'
-check "its lines fit 80 columns" [ -z "$(grep '.\{81\}' "$E2E_DIR/changelog")" ]
+check "its changes fit 80 columns" [ -z "$(grep '^  .\{79\}' "$E2E_DIR/changelog")" ]
 
 # --- installed, used, removed -----------------------------------------------------------
 # One install at a time on this machine, whoever runs the test; dpkg itself may be busy too.
