@@ -6,6 +6,7 @@
 #include "app/files/catalogue_reader.h"
 #include "app/help/approval_prompt.h"
 #include "app/help/help_trust.h"
+#include "app/run/function_keys.h"
 #include "app/screens/entry_editor.h"
 #include "app/screens/flags_screen.h"
 #include "app/screens/save_question.h"
@@ -35,9 +36,10 @@ int Fail(const std::string& message) {
 }
 
 // Whether the save may go ahead: the file is as it was loaded, or the user says to replace it.
-bool MayReplace(Session& session, kit::Console& console, const LoadedFile& file) {
+bool MayReplace(const Session& session, kit::Console& console, const LoadedFile& file,
+                ScreenKeys& keys) {
   if (FileStamp::Now(session.dirFileName) == file.stamp) return true;
-  return RunReplaceChangedQuestion(session, console);
+  return RunReplaceChangedQuestion(console, session.dirFileName, keys);
 }
 
 }  // namespace
@@ -53,7 +55,8 @@ void RunHelpProbe(Session& session) {
   // before the help program had its turn on the user's screen.
   NoTerminalYet noTerminal;
   kit::Console beforeStart(noTerminal);
-  ProbeHelpProgram(session, beforeStart, AskOnControllingTerminal);
+  if (ProbeHelpProgram(session.helpProgram, session.environment, AskOnControllingTerminal))
+    RunHelpProgram(session, beforeStart);  // at once, as F1 would
 }
 
 int RunProgram(Session& session, const TerminalOpener& openTerminal) {
@@ -74,11 +77,14 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
   // above the bottom bar), so a terminal of 24 rows can leave it out.
   console.SetSpareRow(kSpareRow);
   console.ClearScreen();
-  RunEntryEditor(session, console, document.record);
-  FlagCatalogue catalogue = LoadFlagCatalogue(CataloguePlaces(session), document.flags);
-  RunFlagsScreen(session, console, catalogue);
+  FunctionKeys keys(session);
+  RunEntryEditor(console, document.record, keys);
+  FlagCatalogue catalogue =
+      LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment), document.flags);
+  RunFlagsScreen(console, catalogue, keys);
   SaveResult saved;
-  if (RunSaveQuestion(session, console) && MayReplace(session, console, file)) {
+  if (RunSaveQuestion(console, session.dirFileName, keys) &&
+      MayReplace(session, console, file, keys)) {
     ShowCreating(console, session.dirFileName);
     saved = SaveDirectoryFile(session.dirFileName, document, catalogue);
   }
