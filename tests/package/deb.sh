@@ -144,8 +144,10 @@ check "its changes fit 80 columns" [ -z "$(grep '^  .\{79\}' "$E2E_DIR/changelog
 # One install at a time on this machine, whoever runs the test; dpkg itself may be busy too.
 exec {lock}>/run/lock/plv-edit-package-test.lock
 flock -w 900 "$lock" || { echo "FAIL: another run of this test holds the lock" >&2; exit 1; }
-installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' plv-edit 2>/dev/null)" = installed ]; }
-if [ -n "$(dpkg-query -W -f='${db:Status-Status}' plv-edit 2>/dev/null | grep -v not-installed)" ]; then
+# state : what dpkg knows of plv-edit: installed, config-files and so on, or nothing.
+state() { dpkg-query -W -f='${db:Status-Status}' plv-edit 2>/dev/null | grep -vx not-installed; }
+installed() { [ "$(state)" = installed ]; }
+if [ -n "$(state)" ]; then
   echo "FAIL: plv-edit is installed on this machine; this test would replace it (dpkg -r plv-edit)" >&2
   exit 1
 fi
@@ -182,7 +184,7 @@ completion=$(cd "$E2E_DIR/completing" && bash --norc --noprofile -c '
 check "bash-completion loads the completion and it completes" same_output \
   "$(printf 'complete -F _plv_edit plv-edit\n--version\na.dir')" echo "$completion"
 check "dpkg -r removes it" dpkg_retry -r plv-edit
-check "the package is gone, not left in any state" [ -z "$(dpkg-query -W -f='${db:Status-Abbrev}' plv-edit 2>/dev/null | grep -v '^un')" ]
+check "the package is gone, not left in any state" [ -z "$(state)" ]
 check "every path it made is gone" same_output "$there" \
   eval 'for path in $paths; do [ -e "$path" ] && echo "$path"; done'
 check "the paths that were there keep their modes and owners" same_output "$there_stats" \
