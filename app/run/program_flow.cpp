@@ -4,6 +4,7 @@
 
 #include "app/files/catalogue_places.h"
 #include "app/files/catalogue_reader.h"
+#include "app/files/save_message.h"
 #include "app/help/approval_prompt.h"
 #include "app/help/help_trust.h"
 #include "app/run/function_keys.h"
@@ -95,9 +96,7 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
   console.Close();
   if (!saved.ok) {
     // Only now, with the terminal given back, can the message be read.
-    std::string name = kit::Printable(session.dirFileName);
-    if (!saved.target.empty()) name += " (a link to " + kit::Printable(saved.target) + ")";
-    return Fail("cannot write " + name + ": " + kit::Printable(saved.reason));
+    return Fail(CannotWriteMessage(session.dirFileName, saved));
   }
   return 0;
 }

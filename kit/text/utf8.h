@@ -1,7 +1,10 @@
-// Strict UTF-8, one lead byte at a time.
+// Strict UTF-8: the rule of a lead byte, encoding a code point, and decoding one that rejects
+// what is not a character (overlong forms, surrogates, code points above U+10FFFF, stray bytes).
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -27,5 +30,17 @@ constexpr Utf8Lead ReadUtf8Lead(std::uint8_t byte) {
             std::uint8_t(byte == 0xF4 ? 0x8F : 0xBF)};
   return {};
 }
+
+inline constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+
+// Writes c (at most U+10FFFF) as UTF-8 into out, which has room for 4 bytes; its length.
+int EncodeUtf8(char32_t c, char* out);
+
+// Appends c as UTF-8.
+void AppendUtf8(std::string& text, char32_t c);
+
+// The code point that starts at pos, which moves behind it; kNotUtf8, with pos moved by one
+// byte, when no valid sequence starts there.
+char32_t DecodeUtf8(std::string_view text, size_t& pos);
 
 }  // namespace kit
