@@ -4,6 +4,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FILE       ?=
 FUZZ_SECONDS ?= 60
@@ -12,16 +13,21 @@ FUZZ_SECONDS ?= 60
 # running the program needs only the first list; the others are fetched by the targets using them.
 BUILD_PACKAGES = cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make \
   libncurses-dev:/usr/include/ncursesw/curses.h nettle-dev:/usr/include/nettle/sha2.h
-PACKAGE_PACKAGES = dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file
-TEST_PACKAGES = $(PACKAGE_PACKAGES) libgtest-dev:/usr/include/gtest/gtest.h \
+PACKAGE_PACKAGES = dpkg-dev:/usr/bin/dpkg-shlibdeps
+# The package's test also checks it with lintian, reads its man page and completes with it.
+TEST_PACKAGES = $(PACKAGE_PACKAGES) lintian:/usr/bin/lintian man-db:/usr/bin/man git:/usr/bin/git \
+  bash-completion:/usr/share/bash-completion/bash_completion \
+  libgtest-dev:/usr/include/gtest/gtest.h \
   libgmock-dev:/usr/include/gmock/gmock.h tmux:/usr/bin/tmux python3:/usr/bin/python3 \
-  locales:/usr/sbin/locale-gen groff-base:/usr/bin/groff
+  locales:/usr/sbin/locale-gen groff-base:/usr/bin/groff jq:/usr/bin/jq
 BENCH_PACKAGES = libbenchmark-dev:/usr/include/benchmark/benchmark.h python3:/usr/bin/python3 \
   gcc:/usr/bin/gcc
 FUZZ_PACKAGES = clang:/usr/bin/clang++ \
   libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
+FORMAT_PACKAGES = clang-format:/usr/bin/clang-format
 
-# $(call need,PACKAGES): installs the missing ones with apt-get when root, else names the command.
+# $(call need,PACKAGES): installs the missing ones with apt-get when root, else names the command
+# (with sudo where there is one).
 need = @missing=""; for entry in $(1); do \
 	  pkg=$${entry%%:*}; file=$${entry\#*:}; \
 	  [ -e "$$file" ] || missing="$$missing $$pkg"; \
@@ -30,8 +36,10 @@ need = @missing=""; for entry in $(1); do \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "installing:$$missing"; \
 	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing || exit 1; \
-	  else \
+	  elif command -v sudo >/dev/null; then \
 	    echo "missing packages; run: sudo apt-get update && sudo apt-get install -y$$missing"; exit 1; \
+	  else \
+	    echo "missing packages; as root, run: apt-get update && apt-get install -y$$missing"; exit 1; \
 	  fi; \
 	fi
 
@@ -39,9 +47,11 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps test-deps run test package bench fuzz install clean format
 
+# The program and its man page only: the tests, configured whenever GoogleTest is installed,
+# are built by `make test`.
 all: deps
 	$(CONFIGURE) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target plv-edit man_page
 
 deps:
 	$(call need,$(BUILD_PACKAGES))
@@ -62,10 +72,11 @@ test: test-deps
 	  ctest --output-on-failure -j $(JOBS) -LE 'e2e|package'
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
-# The Debian package, build/plv-edit_VERSION_ARCH.deb.
-package: all
+# The Debian package, build-deb/plv-edit_VERSION_ARCH.deb: a build of its own, linking the
+# system's shared libraries, hardened, reproducible (README, Install).
+package: deps
 	$(call need,$(PACKAGE_PACKAGES))
-	cd $(BUILD) && cpack -G DEB
+	JOBS=$(JOBS) packaging/build-deb.sh $(DEB_BUILD)
 
 # Each fuzz target runs FUZZ_SECONDS from its seed corpus in fuzz/corpus/<target>; new inputs go
 # to a scratch corpus in the build directory, crashes (and inputs that hang over 10 s) to
@@ -93,12 +104,15 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/plv_bench
 	/usr/bin/python3 bench/tools/frame_cost.py $(BENCH_BUILD)/plv-edit
+	gcc -O2 -o $(BENCH_BUILD)/print_cost bench/tools/print_cost.c
+	./$(BENCH_BUILD)/print_cost $(BENCH_BUILD)/plv-edit
 
 install: all
 	cmake --install $(BUILD)
 
 format:
+	$(call need,$(FORMAT_PACKAGES))
 	find kit app tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

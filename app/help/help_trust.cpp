@@ -1,48 +1,45 @@
 #include "app/help/help_trust.h"
 
-#include <cstdio>
-
 #include "app/help/approval_prompt.h"
 #include "app/help/help_approvals.h"
-#include "app/system/child_programs.h"
 #include "kit/text/printable.h"
 
 namespace app {
 
-void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval& ask) {
+bool ProbeHelpProgram(HelpProgram& held, const std::vector<std::string>& environment,
+                      const AskApproval& ask, std::string& exitNote) {
   HelpProgram program = HelpProgram::Open(kHelpProgramName);
-  if (!program.IsOpen()) return;
-  const std::string file = ApprovalsFile(session.environment);
-  const Approval approval = LookUpApproval(file, program.path(), program.digest());
+  if (!program.IsOpen()) return false;
+  const std::string file = ApprovalsFile(environment);
+  std::string unsafe;
+  const Approval approval = LookUpApproval(file, program.path(), program.digest(), unsafe);
+  if (!unsafe.empty())
+    exitNote = "approvals of help programs are neither read nor written, so " +
+               std::string(kShownHelpProgramName) + " is asked about at every start: " + unsafe;
   if (approval != Approval::kApproved) {
     if (!ask(DescribeHelpProgram(kShownHelpProgramName, program.info(),
                                  approval == Approval::kChanged)))
-      return;
-    if (const SaveResult saved = RecordApproval(file, program.path(), program.digest());
-        !saved.ok) {
-      // Approved for this run all the same; the next run will ask again.
-      std::fprintf(stderr, "plv-edit: cannot record the approval in %s: %s\n",
-                   kit::Printable(file).c_str(), kit::Printable(saved.reason).c_str());
-    }
-    // The answer took the user a while: what runs must still be what was described.
-    if (!program.Unchanged()) return;
+      return false;
+    // Approved for this run all the same; the next run will ask again.
+    if (unsafe.empty())
+      if (const SaveResult saved = RecordApproval(file, program.path(), program.digest());
+          !saved.ok)
+        exitNote = "cannot record the approval in " + kit::Printable(file) + ": " +
+                   kit::Printable(saved.reason);
   }
-  // Just opened and fingerprinted: run as F1 would, without reading the content again.
-  session.helpProgram = std::move(program);
-  RunHelpProgram(session, console);
-  session.helpAvailable = true;
+  // The sealed copy that was described and fingerprinted: what runs, now and on F1.
+  held = std::move(program);
+  return true;
 }
 
-bool HoldApprovedHelpProgram(Session& session) {
-  if (session.helpProgram.IsOpen()) {
-    if (session.helpProgram.Unchanged()) return true;
-    session.helpProgram = HelpProgram();  // changed in place: not what was approved
-  }
+bool HoldApprovedHelpProgram(HelpProgram& held, const std::vector<std::string>& environment) {
+  if (held.IsOpen()) return true;
   HelpProgram program = HelpProgram::Open(kHelpProgramName);
-  if (!program.IsOpen() || LookUpApproval(ApprovalsFile(session.environment), program.path(),
-                                          program.digest()) != Approval::kApproved)
+  std::string unsafe;  // said once, by the start-up probe
+  if (!program.IsOpen() || LookUpApproval(ApprovalsFile(environment), program.path(),
+                                          program.digest(), unsafe) != Approval::kApproved)
     return false;
-  session.helpProgram = std::move(program);
+  held = std::move(program);
   return true;
 }
 

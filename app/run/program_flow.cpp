@@ -4,11 +4,14 @@
 
 #include "app/files/catalogue_places.h"
 #include "app/files/catalogue_reader.h"
+#include "app/files/save_message.h"
 #include "app/help/approval_prompt.h"
 #include "app/help/help_trust.h"
+#include "app/run/function_keys.h"
 #include "app/screens/entry_editor.h"
 #include "app/screens/flags_screen.h"
 #include "app/screens/save_question.h"
+#include "kit/posix/path_parts.h"
 #include "kit/text/printable.h"
 
 namespace app {
@@ -35,17 +38,18 @@ int Fail(const std::string& message) {
 }
 
 // Whether the save may go ahead: the file is as it was loaded, or the user says to replace it.
-bool MayReplace(Session& session, kit::Console& console, const LoadedFile& file) {
+bool MayReplace(const Session& session, kit::Console& console, const LoadedFile& file,
+                ScreenKeys& keys) {
   if (FileStamp::Now(session.dirFileName) == file.stamp) return true;
-  return RunReplaceChangedQuestion(session, console);
+  return RunReplaceChangedQuestion(console, session.dirFileName, keys);
 }
 
 }  // namespace
 
 std::string ProgramDirFromPath(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return path.substr(0, slash + 1);
+  // A bare name says nothing of where the program lies: not the working directory.
+  if (path.find('/') == std::string::npos) return {};
+  return kit::InDirectory(kit::DirectoryOf(path), "");
 }
 
 void RunHelpProbe(Session& session) {
@@ -53,11 +57,15 @@ void RunHelpProbe(Session& session) {
   // before the help program had its turn on the user's screen.
   NoTerminalYet noTerminal;
   kit::Console beforeStart(noTerminal);
-  ProbeHelpProgram(session, beforeStart, AskOnControllingTerminal);
+  if (ProbeHelpProgram(session.helpProgram, session.environment, AskOnControllingTerminal,
+                       session.exitNote))
+    RunHelpProgram(session, beforeStart);  // at once, as F1 would
 }
 
-int RunProgram(Session& session, const TerminalOpener& openTerminal) {
-  RunHelpProbe(session);
+namespace {
+
+// Everything after the probe: load, take the terminal, edit.
+int LoadAndEdit(Session& session, const TerminalOpener& openTerminal) {
   // Loading comes before the terminal is taken, so that a refusal is read on a normal terminal.
   LoadResult loaded = LoadDirectoryFile(session.dirFileName);
   if (!loaded.file) return Fail(loaded.refusal);
@@ -68,17 +76,29 @@ int RunProgram(Session& session, const TerminalOpener& openTerminal) {
   return RunEditingSession(session, console, *loaded.file);
 }
 
+}  // namespace
+
+int RunProgram(Session& session, const TerminalOpener& openTerminal) {
+  RunHelpProbe(session);
+  const int status = LoadAndEdit(session, openTerminal);
+  if (!session.exitNote.empty()) Fail(session.exitNote);
+  return status;
+}
+
 int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file) {
   Document& document = file.document;
   // Row 24 is blank on every screen (the entry screen's help area, the flags screen's band
   // above the bottom bar), so a terminal of 24 rows can leave it out.
   console.SetSpareRow(kSpareRow);
   console.ClearScreen();
-  RunEntryEditor(session, console, document.record);
-  FlagCatalogue catalogue = LoadFlagCatalogue(CataloguePlaces(session), document.flags);
-  RunFlagsScreen(session, console, catalogue);
+  FunctionKeys keys(session);
+  RunEntryEditor(console, document.record, keys);
+  FlagCatalogue catalogue =
+      LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment), document.flags);
+  RunFlagsScreen(console, catalogue, keys);
   SaveResult saved;
-  if (RunSaveQuestion(session, console) && MayReplace(session, console, file)) {
+  if (RunSaveQuestion(console, session.dirFileName, keys) &&
+      MayReplace(session, console, file, keys)) {
     ShowCreating(console, session.dirFileName);
     saved = SaveDirectoryFile(session.dirFileName, document, catalogue);
   }
@@ -88,9 +108,7 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
   console.Close();
   if (!saved.ok) {
     // Only now, with the terminal given back, can the message be read.
-    std::string name = kit::Printable(session.dirFileName);
-    if (!saved.target.empty()) name += " (a link to " + kit::Printable(saved.target) + ")";
-    return Fail("cannot write " + name + ": " + kit::Printable(saved.reason));
+    return Fail(CannotWriteMessage(session.dirFileName, saved));
   }
   return 0;
 }

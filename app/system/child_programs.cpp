@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/disk/ignored_signal.h"
-#include "app/help/help_program.h"
 #include "app/system/environment.h"
+#include "kit/posix/path_parts.h"
 
 namespace app {
 namespace {
@@ -27,7 +27,7 @@ constexpr char kDefaultInterpreter[] = "/bin/sh";
 // so only an absolute path to an executable regular file counts.
 bool IsUsableShell(const std::string& path) {
   struct stat st {};
-  return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+  return kit::IsAbsolutePath(path) && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
          faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
@@ -89,30 +89,12 @@ std::string InterpreterPath(const std::vector<std::string>& environment) {
   return shell && IsUsableShell(*shell) ? *shell : kDefaultInterpreter;
 }
 
-void WithScreenHandedOver(kit::Console& console, const std::function<void()>& child) {
-  kit::CellBuffer saved;
-  console.SaveRect(1, 1, kit::kRows, kit::kColumns, saved);
-  const kit::CursorState cursor = console.SaveCursor();
-  console.ClearScreen();
-  console.ReleaseTerminal();
-  child();
-  console.ReclaimTerminal();
-  console.RestoreRect(1, 1, kit::kRows, kit::kColumns, saved);
-  console.RestoreCursor(cursor);
-}
-
-void RunHelpProgram(const Session& session, kit::Console& console) {
-  WithScreenHandedOver(console, [&] {
-    RunProgramFile(session.environment, session.helpProgram.fd(), kShownHelpProgramName);
-  });
-}
-
-void RunShell(const Session& session, kit::Console& console) {
-  WithScreenHandedOver(console, [&] {
+void RunShell(const std::vector<std::string>& environment, kit::Console& console) {
+  console.HandOver([&] {
     // Written on the handed-over terminal, so it stands on row 1 above the shell's prompt.
     std::fputs(kShellMessage, stdout);
     std::fflush(stdout);
-    RunInterpreter(session.environment, {});
+    RunInterpreter(environment, {});
   });
 }
 
