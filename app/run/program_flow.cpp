@@ -34,10 +34,24 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// Whether the save may go ahead: the file is as it was loaded, or the user says to replace it.
-bool MayReplace(Session& session, kit::Console& console, const LoadedFile& file) {
-  if (FileStamp::Now(session.dirFileName) == file.stamp) return true;
-  return RunReplaceChangedQuestion(session, console);
+// Saves after Y: while the file is not what was loaded (or what the user agreed to replace),
+// asks whether to replace it; after a failure asks whether to try again. The result of the
+// last try, or a success that wrote nothing when the user left the changed file alone.
+SaveResult SaveWithQuestions(Session& session, kit::Console& console, const LoadedFile& file,
+                             const FlagCatalogue& catalogue) {
+  FileStamp expected = file.stamp;
+  SaveChecks checks;
+  checks.expected = &expected;
+  checks.beforeWriting = [&] { ShowCreating(console, session.dirFileName); };
+  for (;;) {
+    SaveResult saved = SaveDirectoryFile(session.dirFileName, file.document, catalogue, checks);
+    if (saved.changed) {
+      if (!RunReplaceChangedQuestion(session, console)) return {};
+      expected = std::move(saved.seen);
+      continue;
+    }
+    if (saved.ok || !RunRetryQuestion(session, console, kit::Printable(saved.reason))) return saved;
+  }
 }
 
 }  // namespace
@@ -78,10 +92,8 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
   FlagCatalogue catalogue = LoadFlagCatalogue(CataloguePlaces(session), document.flags);
   RunFlagsScreen(session, console, catalogue);
   SaveResult saved;
-  if (RunSaveQuestion(session, console) && MayReplace(session, console, file)) {
-    ShowCreating(console, session.dirFileName);
-    saved = SaveDirectoryFile(session.dirFileName, document, catalogue);
-  }
+  if (RunSaveQuestion(session, console))
+    saved = SaveWithQuestions(session, console, file, catalogue);
 
   console.ClearScreen();
   console.ShowCursor();

@@ -50,6 +50,13 @@ bool RunReplaceChangedQuestion(Session& session, kit::Console& console) {
                   session.dirFileName + " was changed by another program. Replace it (Y/N)?");
 }
 
+bool RunRetryQuestion(Session& session, kit::Console& console, const std::string& reason) {
+  const std::string head = "Not saved: ", tail = ". Try again (Y/N)?";
+  const size_t room = kit::kColumns - kQuestionColumn + 1 - head.size() - tail.size();
+  const std::string shown = reason.size() <= room ? reason : reason.substr(0, room - 3) + "...";
+  return AskYesNo(session, console, head + shown + tail);
+}
+
 void ShowCreating(kit::Console& console, const std::string& name) {
   BlankBottomRow(console, palette::kBar);
   console.PutText("Creating " + name, kBottomRow, 1, palette::kBar);
