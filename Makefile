@@ -20,8 +20,10 @@ BENCH_PACKAGES = libbenchmark-dev:/usr/include/benchmark/benchmark.h python3:/us
   gcc:/usr/bin/gcc
 FUZZ_PACKAGES = clang:/usr/bin/clang++ \
   libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
+FORMAT_PACKAGES = clang-format:/usr/bin/clang-format
 
-# $(call need,PACKAGES): installs the missing ones with apt-get when root, else names the command.
+# $(call need,PACKAGES): installs the missing ones with apt-get when root, else names the command
+# (with sudo where there is one).
 need = @missing=""; for entry in $(1); do \
 	  pkg=$${entry%%:*}; file=$${entry\#*:}; \
 	  [ -e "$$file" ] || missing="$$missing $$pkg"; \
@@ -30,8 +32,10 @@ need = @missing=""; for entry in $(1); do \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "installing:$$missing"; \
 	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing || exit 1; \
-	  else \
+	  elif command -v sudo >/dev/null; then \
 	    echo "missing packages; run: sudo apt-get update && sudo apt-get install -y$$missing"; exit 1; \
+	  else \
+	    echo "missing packages; as root, run: apt-get update && apt-get install -y$$missing"; exit 1; \
 	  fi; \
 	fi
 
@@ -39,9 +43,11 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps test-deps run test package bench fuzz install clean format
 
+# The program and its man page only: the tests, configured whenever GoogleTest is installed,
+# are built by `make test`.
 all: deps
 	$(CONFIGURE) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target plv-edit man_page
 
 deps:
 	$(call need,$(BUILD_PACKAGES))
@@ -98,6 +104,7 @@ install: all
 	cmake --install $(BUILD)
 
 format:
+	$(call need,$(FORMAT_PACKAGES))
 	find kit app tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:

@@ -18,7 +18,7 @@ void Require(bool condition) {
 
 void CheckShape(const app::EntryRecord& record, const app::FlagSet& flags) {
   for (int f = 1; f <= app::kFieldCount; ++f)
-    Require(record.Field(f).size() == static_cast<size_t>(app::kFieldWidths[f - 1]));
+    Require(record.Field(f).size() == static_cast<size_t>(app::FieldWidth(f)));
   for (int n = -1; n <= app::kFlagSlots + 1; ++n)
     Require(!flags.IsSet(n) || (n >= 1 && n <= app::kFlagSlots));
 }

@@ -5,21 +5,18 @@
 #include <array>
 #include <bitset>
 
+#include "app/document/field_table.h"
 #include "kit/text/text.h"
 
 namespace app {
 
 using kit::Text;
 
-inline constexpr int kFieldCount = 16;
-inline constexpr std::array<int, kFieldCount> kFieldWidths = {40, 20, 6,  20, 6, 20, 6, 20,
-                                                              6,  1,  40, 3,  3, 8,  5, 6};
-
 // Sixteen fields, each always exactly its width, filled at the right with spaces.
 struct EntryRecord {
   std::array<Text, kFieldCount> fields;
   EntryRecord() {
-    for (int f = 0; f < kFieldCount; ++f) fields[f] = Text(kFieldWidths[f], ' ');
+    for (int f = 1; f <= kFieldCount; ++f) Field(f) = Text(FieldWidth(f), ' ');
   }
   // Field f, 1-based.
   Text& Field(int f) { return fields[static_cast<size_t>(f - 1)]; }

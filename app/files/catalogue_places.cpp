@@ -42,14 +42,15 @@ std::vector<std::string> SystemConfigDirs(const std::vector<std::string>& enviro
 
 }  // namespace
 
-std::vector<std::string> CataloguePlaces(const Session& session) {
+std::vector<std::string> CataloguePlaces(const std::string& programDir,
+                                         const std::vector<std::string>& environment) {
   const std::string inSubdirectory = std::string(kSubdirectory) + kCatalogueName;
   std::vector<std::string> places;
   // An unknown program directory gives no place: the working directory is not the program's.
-  if (!session.programDir.empty()) places.push_back(session.programDir + kCatalogueName);
-  if (const auto user = UserConfigDir(session.environment))
+  if (!programDir.empty()) places.push_back(programDir + kCatalogueName);
+  if (const auto user = UserConfigDir(environment))
     places.push_back(InDirectory(*user, inSubdirectory));
-  for (const std::string& dir : SystemConfigDirs(session.environment))
+  for (const std::string& dir : SystemConfigDirs(environment))
     places.push_back(InDirectory(dir, inSubdirectory));
   return places;
 }

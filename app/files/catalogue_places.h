@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "app/run/session.h"
-
 namespace app {
 
 inline constexpr char kCatalogueName[] = "BBSFLAGS";
 
-// The places in the order they are tried: beside the program (only when its directory is
-// known), $XDG_CONFIG_HOME/plv-edit/ (default ~/.config/plv-edit/), then plv-edit/ under each
-// directory of $XDG_CONFIG_DIRS (default /etc/xdg). Relative settings are ignored, as the XDG
-// base directory rules ask.
-std::vector<std::string> CataloguePlaces(const Session& session);
+// The places in the order they are tried: beside the program in programDir (a directory
+// ending in "/"; left out when empty), $XDG_CONFIG_HOME/plv-edit/ (default
+// ~/.config/plv-edit/), then plv-edit/ under each directory of $XDG_CONFIG_DIRS (default
+// /etc/xdg), the variables read from environment ("NAME=value" entries). Relative settings are
+// ignored, as the XDG base directory rules ask.
+std::vector<std::string> CataloguePlaces(const std::string& programDir,
+                                         const std::vector<std::string>& environment);
 
 }  // namespace app

@@ -4,20 +4,20 @@
 
 #include "app/help/approval_prompt.h"
 #include "app/help/help_approvals.h"
-#include "app/system/child_programs.h"
 #include "kit/text/printable.h"
 
 namespace app {
 
-void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval& ask) {
+bool ProbeHelpProgram(HelpProgram& held, const std::vector<std::string>& environment,
+                      const AskApproval& ask) {
   HelpProgram program = HelpProgram::Open(kHelpProgramName);
-  if (!program.IsOpen()) return;
-  const std::string file = ApprovalsFile(session.environment);
+  if (!program.IsOpen()) return false;
+  const std::string file = ApprovalsFile(environment);
   const Approval approval = LookUpApproval(file, program.path(), program.digest());
   if (approval != Approval::kApproved) {
     if (!ask(DescribeHelpProgram(kShownHelpProgramName, program.info(),
                                  approval == Approval::kChanged)))
-      return;
+      return false;
     if (const SaveResult saved = RecordApproval(file, program.path(), program.digest());
         !saved.ok) {
       // Approved for this run all the same; the next run will ask again.
@@ -25,24 +25,23 @@ void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval
                    kit::Printable(file).c_str(), kit::Printable(saved.reason).c_str());
     }
     // The answer took the user a while: what runs must still be what was described.
-    if (!program.Unchanged()) return;
+    if (!program.Unchanged()) return false;
   }
-  // Just opened and fingerprinted: run as F1 would, without reading the content again.
-  session.helpProgram = std::move(program);
-  RunHelpProgram(session, console);
-  session.helpAvailable = true;
+  // Just opened and fingerprinted: it may run without its content being read again.
+  held = std::move(program);
+  return true;
 }
 
-bool HoldApprovedHelpProgram(Session& session) {
-  if (session.helpProgram.IsOpen()) {
-    if (session.helpProgram.Unchanged()) return true;
-    session.helpProgram = HelpProgram();  // changed in place: not what was approved
+bool HoldApprovedHelpProgram(HelpProgram& held, const std::vector<std::string>& environment) {
+  if (held.IsOpen()) {
+    if (held.Unchanged()) return true;
+    held = HelpProgram();  // changed in place: not what was approved
   }
   HelpProgram program = HelpProgram::Open(kHelpProgramName);
-  if (!program.IsOpen() || LookUpApproval(ApprovalsFile(session.environment), program.path(),
+  if (!program.IsOpen() || LookUpApproval(ApprovalsFile(environment), program.path(),
                                           program.digest()) != Approval::kApproved)
     return false;
-  session.helpProgram = std::move(program);
+  held = std::move(program);
   return true;
 }
 

@@ -1,27 +1,29 @@
-// Trust on first use for the help program: it runs only once the user has approved its
-// content, asked at start-up before the editor takes the terminal.
+// Trust on first use for the help program: it may run only once the user has approved its
+// content, asked at start-up before the editor takes the terminal. What may run is held open
+// here; running it is the run's business.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "app/run/session.h"
-#include "kit/console/console.h"
+#include "app/help/help_program.h"
 
 namespace app {
 
 // Puts the description line and the question to the user; true when the answer approves.
 using AskApproval = std::function<bool(const std::string& description)>;
 
-// The start-up probe: finds the help program; when its content is not approved yet, asks;
-// an approved program is held in the session and run at once (F1). A program the checks of
-// HelpProgram::Open refuse is never asked about; a refused question leaves it unapproved for
-// the run.
-void ProbeHelpProgram(Session& session, kit::Console& console, const AskApproval& ask);
+// The start-up probe: finds the help program; when its content is not approved yet, asks (the
+// approvals file is found through environment). True when an approved program is then held in
+// `held`, to be run at once. A program the checks of HelpProgram::Open refuse is never asked
+// about; a refused question leaves it unapproved for the run.
+bool ProbeHelpProgram(HelpProgram& held, const std::vector<std::string>& environment,
+                      const AskApproval& ask);
 
-// For F1: true when the session holds an approved help program whose content is unchanged.
-// Without one, the working directory is looked at anew and a program is taken only when its
-// content was approved before (nobody is asked once the screen is the editor's).
-bool HoldApprovedHelpProgram(Session& session);
+// For F1: true when `held` is an approved help program whose content is unchanged. Without
+// one, the working directory is looked at anew and a program is taken only when its content
+// was approved before (nobody is asked once the screen is the editor's).
+bool HoldApprovedHelpProgram(HelpProgram& held, const std::vector<std::string>& environment);
 
 }  // namespace app

@@ -65,8 +65,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       break;
     }
   }
-  result.fileName = FileNameFromArguments(std::vector<std::string>(
-      arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end()));
+  result.fileWords.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+  result.fileName = FileNameFromArguments(result.fileWords);
   return result;
 }
 

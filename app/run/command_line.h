@@ -11,6 +11,8 @@ struct CommandLine {
   Action action = Action::kEdit;
   bool noMouse = false;  // --no-mouse: leave mouse reporting off
   std::string fileName;  // the directory file to edit (meaningful for kEdit)
+  // The FILE words fileName was joined from.
+  std::vector<std::string> fileWords;
 };
 
 // Reads the arguments after the program name: only the exact words --help, --version,

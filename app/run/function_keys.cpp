@@ -5,17 +5,22 @@
 
 namespace app {
 
-kit::KeyCode HandleGlobalKey(Session& session, kit::Console& console, kit::KeyCode key) {
+kit::KeyCode FunctionKeys::Unused(kit::Console& console, kit::KeyCode key) {
   if (key == kit::key::kF1) {
-    if (HoldApprovedHelpProgram(session)) {
-      RunHelpProgram(session, console);
-      session.helpAvailable = true;
-    }
+    if (HoldApprovedHelpProgram(session_.helpProgram, session_.environment))
+      RunHelpProgram(session_, console);
   } else if (key == kit::key::kF5) {
-    RunShell(session, console);
+    RunShell(session_.environment, console);
     return kit::key::kNone;
   }
   return key;
+}
+
+void RunHelpProgram(Session& session, kit::Console& console) {
+  console.HandOver([&] {
+    RunProgramFile(session.environment, session.helpProgram.fd(), kShownHelpProgramName);
+  });
+  session.helpAvailable = true;
 }
 
 }  // namespace app

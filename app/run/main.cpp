@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "app/run/command_line.h"
+#include "app/run/file_words.h"
 #include "app/run/program_flow.h"
 #include "app/run/session.h"
+#include "app/run/text_output.h"
 #include "app/system/program_path.h"
 #include "kit/terminal/terminal.h"
 
@@ -17,9 +19,12 @@ int main(int argc, char** argv) {
   if (command.action != app::CommandLine::Action::kEdit) {
     const std::string text =
         command.action == app::CommandLine::Action::kHelp ? app::UsageText() : app::VersionText();
-    // A failed write (a full disk, say) is an error like any other.
-    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
-    return written ? 0 : 1;
+    return app::PrintText(text);  // a failed write (a full disk, say) is an error like any other
+  }
+  // Refused before anything runs or is created: a shell's *.dir made several files of it.
+  if (const std::string refusal = app::SeveralFilesRefusal(command.fileWords); !refusal.empty()) {
+    std::fprintf(stderr, "plv-edit: %s\n", refusal.c_str());
+    return 1;
   }
   app::Session session;
   session.dirFileName = command.fileName;

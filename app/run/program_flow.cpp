@@ -6,6 +6,7 @@
 #include "app/files/catalogue_reader.h"
 #include "app/help/approval_prompt.h"
 #include "app/help/help_trust.h"
+#include "app/run/function_keys.h"
 #include "app/screens/entry_editor.h"
 #include "app/screens/flags_screen.h"
 #include "app/screens/save_question.h"
@@ -37,20 +38,22 @@ int Fail(const std::string& message) {
 // Saves after Y: while the file is not what was loaded (or what the user agreed to replace),
 // asks whether to replace it; after a failure asks whether to try again. The result of the
 // last try, or a success that wrote nothing when the user left the changed file alone.
-SaveResult SaveWithQuestions(Session& session, kit::Console& console, const LoadedFile& file,
-                             const FlagCatalogue& catalogue) {
+SaveResult SaveWithQuestions(const Session& session, kit::Console& console,
+                             const LoadedFile& file, const FlagCatalogue& catalogue,
+                             ScreenKeys& keys) {
+  const std::string& name = session.dirFileName;
   FileStamp expected = file.stamp;
   SaveChecks checks;
   checks.expected = &expected;
-  checks.beforeWriting = [&] { ShowCreating(console, session.dirFileName); };
+  checks.beforeWriting = [&] { ShowCreating(console, name); };
   for (;;) {
-    SaveResult saved = SaveDirectoryFile(session.dirFileName, file.document, catalogue, checks);
+    SaveResult saved = SaveDirectoryFile(name, file.document, catalogue, checks);
     if (saved.changed) {
-      if (!RunReplaceChangedQuestion(session, console)) return {};
+      if (!RunReplaceChangedQuestion(console, name, keys)) return {};
       expected = std::move(saved.seen);
       continue;
     }
-    if (saved.ok || !RunRetryQuestion(session, console, kit::Printable(saved.reason))) return saved;
+    if (saved.ok || !RunRetryQuestion(console, kit::Printable(saved.reason), keys)) return saved;
   }
 }
 
@@ -67,7 +70,8 @@ void RunHelpProbe(Session& session) {
   // before the help program had its turn on the user's screen.
   NoTerminalYet noTerminal;
   kit::Console beforeStart(noTerminal);
-  ProbeHelpProgram(session, beforeStart, AskOnControllingTerminal);
+  if (ProbeHelpProgram(session.helpProgram, session.environment, AskOnControllingTerminal))
+    RunHelpProgram(session, beforeStart);  // at once, as F1 would
 }
 
 int RunProgram(Session& session, const TerminalOpener& openTerminal) {
@@ -88,12 +92,14 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
   // above the bottom bar), so a terminal of 24 rows can leave it out.
   console.SetSpareRow(kSpareRow);
   console.ClearScreen();
-  RunEntryEditor(session, console, document.record);
-  FlagCatalogue catalogue = LoadFlagCatalogue(CataloguePlaces(session), document.flags);
-  RunFlagsScreen(session, console, catalogue);
+  FunctionKeys keys(session);
+  RunEntryEditor(console, document.record, keys);
+  FlagCatalogue catalogue =
+      LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment), document.flags);
+  RunFlagsScreen(console, catalogue, keys);
   SaveResult saved;
-  if (RunSaveQuestion(session, console))
-    saved = SaveWithQuestions(session, console, file, catalogue);
+  if (RunSaveQuestion(console, session.dirFileName, keys))
+    saved = SaveWithQuestions(session, console, file, catalogue, keys);
 
   console.ClearScreen();
   console.ShowCursor();

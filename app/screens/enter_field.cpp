@@ -1,12 +1,11 @@
 #include "app/screens/enter_field.h"
 
-#include "app/run/function_keys.h"
 #include "kit/widgets/edit_line.h"
 
 namespace app {
 namespace {
 
-// Keys after which the user stays in the field: its edges, and F5 (which gives 0).
+// Keys after which the user stays in the field: its edges, and a key the run used up.
 bool StaysInField(kit::KeyCode key) {
   return key == kit::key::kNone || key == kit::key::kBackspace || key == kit::key::kLeft ||
          key == kit::key::kRight;
@@ -14,8 +13,8 @@ bool StaysInField(kit::KeyCode key) {
 
 }  // namespace
 
-FieldResult EnterField(Session& session, kit::Console& console, const kit::Text& text,
-                       const FieldOptions& options) {
+FieldResult EnterField(kit::Console& console, const kit::Text& text, const FieldOptions& options,
+                       ScreenKeys& keys) {
   kit::EditLineOptions line{
       .row = options.row,
       .col = options.col,
@@ -38,7 +37,7 @@ FieldResult EnterField(Session& session, kit::Console& console, const kit::Text&
     if (static_cast<int>(kit::TrimRight(value).size()) == edit.length && edit.key > 31 &&
         edit.key < 256)
       edit.key = kit::key::kEnter;
-    edit.key = HandleGlobalKey(session, console, edit.key);
+    edit.key = keys.Unused(console, edit.key);
   } while (StaysInField(edit.key));
   return {kit::TrimRight(value), edit.key, edit.length, std::nullopt};
 }

@@ -1,13 +1,13 @@
 // Editing one field of a screen: the line editor restarted on keys that stay in the field,
-// a filled last cell taken as Enter, every ending key passed through the function keys.
+// a filled last cell taken as Enter, every ending key handed to the run's keys first.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 
-#include "app/run/session.h"
 #include "app/screens/palette.h"
+#include "app/screens/screen_keys.h"
 #include "kit/console/console.h"
 
 namespace app {
@@ -26,13 +26,13 @@ struct FieldOptions {
 
 struct FieldResult {
   kit::Text value;                       // the edited text without trailing spaces and NULs
-  kit::KeyCode key = 0;                  // the ending key, after the function keys had it
+  kit::KeyCode key = 0;                  // the ending key, as the run's keys gave it back
   int length = 0;                        // position of the last character that is not a space, or 0
   std::optional<kit::InputEvent> mouse;  // the mouse event that left the field (key 0)
 };
 
 // Edits text at (row, col) until a key or one of the options' mouse events leaves the field.
-FieldResult EnterField(Session& session, kit::Console& console, const kit::Text& text,
-                       const FieldOptions& options);
+FieldResult EnterField(kit::Console& console, const kit::Text& text, const FieldOptions& options,
+                       ScreenKeys& keys);
 
 }  // namespace app

@@ -14,11 +14,12 @@ namespace {
 constexpr int kHelpWidth = 78;
 
 const kit::Text kBlankBar(kit::kColumns, '\0');
+// The title names the kind of file, whichever file is edited.
+constexpr char kTitle[] = "Parlavine 2.00 PLV.DIR editor";
 
-void DrawForm(const Session& session, kit::Console& console, const EntryRecord& record) {
+void DrawForm(kit::Console& console, const EntryRecord& record, bool helpHint) {
   console.PutText(kBlankBar, 1, 1, palette::kBar);
-  console.PutText(std::string("Parlavine 2.00 ") + kDefaultFileName + " editor", 1, 2,
-                  palette::kBar);
+  console.PutText(kTitle, 1, 2, palette::kBar);
   console.DrawBox(2, 1, 19, 80, 1, palette::kFrame);
   console.FillRect(3, 2, 18, 79, Pick(console, palette::kLabels), ' ');
   console.FillRect(3, kValueColumn, 18, kValueAreaRight, Pick(console, palette::kValues), ' ');
@@ -28,7 +29,7 @@ void DrawForm(const Session& session, kit::Console& console, const EntryRecord& 
   console.FillRect(20, 1, 24, 80, Pick(console, palette::kHelpArea), ' ');
   console.PutText(kBlankBar, 25, 1, palette::kBar);
   console.PutText("Press the [ESC] key to continue...", 25, 2, palette::kBar);
-  if (session.helpAvailable) console.PutText("Press [F1] for help", 25, 61, palette::kBar);
+  if (helpHint) console.PutText("Press [F1] for help", 25, 61, palette::kBar);
   for (int f = 1; f <= kFieldCount; ++f)
     console.PutText(record.Field(f), FieldRow(f), kValueColumn, kit::kKeepAttr);
 }
@@ -57,8 +58,8 @@ bool LeavesField(const kit::InputEvent& e) {
 
 }  // namespace
 
-void RunEntryEditor(Session& session, kit::Console& console, EntryRecord& record) {
-  DrawForm(session, console, record);
+void RunEntryEditor(kit::Console& console, EntryRecord& record, ScreenKeys& keys) {
+  DrawForm(console, record, keys.HelpHint());
   int f = 1;
   int cursorCol = 0;  // where a click put the cursor in the next field, or 0
   for (;;) {
@@ -70,7 +71,7 @@ void RunEntryEditor(Session& session, kit::Console& console, EntryRecord& record
     options.cursorCol = cursorCol;
     options.mouseEnds = LeavesField;
     cursorCol = 0;
-    const FieldResult edit = EnterField(session, console, record.Field(f), options);
+    const FieldResult edit = EnterField(console, record.Field(f), options, keys);
     kit::SetFixed(record.Field(f), edit.value);
     if (edit.mouse) {
       const kit::InputEvent& e = *edit.mouse;

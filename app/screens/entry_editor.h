@@ -2,12 +2,12 @@
 #pragma once
 
 #include "app/document/entry_record.h"
-#include "app/run/session.h"
+#include "app/screens/screen_keys.h"
 #include "kit/console/console.h"
 
 namespace app {
 
 // Draws the form and edits the record's fields until Esc.
-void RunEntryEditor(Session& session, kit::Console& console, EntryRecord& record);
+void RunEntryEditor(kit::Console& console, EntryRecord& record, ScreenKeys& keys);
 
 }  // namespace app

@@ -1,5 +1,5 @@
 // Where the sixteen fields of the entry editor screen sit, what they are called and which
-// help topic and letter case each one has.
+// help topic each one has (their widths and letter case are in the field table).
 #pragma once
 
 #include <array>
@@ -48,7 +48,5 @@ inline constexpr int FieldAtCell(int row, int col) {
   const int f = row - FieldRow(1) + 1;
   return f >= 1 && f <= kFieldCount && col >= kValueColumn && col <= kValueAreaRight ? f : 0;
 }
-// Only the BBS name keeps lower-case letters.
-inline constexpr bool FieldCapitals(int f) { return f != 1; }
 
 }  // namespace app

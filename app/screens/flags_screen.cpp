@@ -1,6 +1,5 @@
 #include "app/screens/flags_screen.h"
 
-#include "app/run/function_keys.h"
 #include "app/screens/palette.h"
 #include "kit/widgets/pick_list.h"
 
@@ -42,9 +41,9 @@ kit::Text FlagLine(const FlagCatalogue& catalogue, int i) {
   return line;
 }
 
-void RunFlagsScreen(Session& session, kit::Console& console, FlagCatalogue& catalogue) {
+void RunFlagsScreen(kit::Console& console, FlagCatalogue& catalogue, ScreenKeys& keys) {
   if (catalogue.Empty()) return;
-  DrawFlagsScreen(console, session.helpAvailable);
+  DrawFlagsScreen(console, keys.HelpHint());
 
   kit::PickList list({.rowsPerColumn = kListRows,
                       .columnsPerPage = 1,
@@ -64,7 +63,7 @@ void RunFlagsScreen(Session& session, kit::Console& console, FlagCatalogue& cata
       start = picked.item;
       continue;
     }
-    const kit::KeyCode key = HandleGlobalKey(session, console, picked.key);
+    const kit::KeyCode key = keys.Unused(console, picked.key);
     if (key == kit::key::kEsc) return;
     // Space and F1 keep the bar where it was; any other key puts it back on the last item
     // that one of them left it on.

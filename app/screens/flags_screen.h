@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/document/flag_catalogue.h"
-#include "app/run/session.h"
+#include "app/screens/screen_keys.h"
 #include "kit/console/console.h"
 
 namespace app {
@@ -15,6 +15,6 @@ inline constexpr int kFlagLineWidth = 80;
 kit::Text FlagLine(const FlagCatalogue& catalogue, int i);
 
 // Draws the screen and switches entries until Esc; does nothing for an empty catalogue.
-void RunFlagsScreen(Session& session, kit::Console& console, FlagCatalogue& catalogue);
+void RunFlagsScreen(kit::Console& console, FlagCatalogue& catalogue, ScreenKeys& keys);
 
 }  // namespace app

@@ -1,6 +1,5 @@
 #include "app/screens/save_question.h"
 
-#include "app/run/function_keys.h"
 #include "app/screens/palette.h"
 
 namespace app {
@@ -16,7 +15,7 @@ void BlankBottomRow(kit::Console& console, int attr) {
 
 // Puts the question on the bottom row with a beep and waits for Y or N in either case; true
 // for Y.
-bool AskYesNo(Session& session, kit::Console& console, const std::string& question) {
+bool AskYesNo(kit::Console& console, const std::string& question, ScreenKeys& keys) {
   BlankBottomRow(console, kQuestionAttr);
   // A long file name runs into the last cell of the screen; the console cuts it there, and a
   // letter cut off cannot be clicked.
@@ -28,7 +27,7 @@ bool AskYesNo(Session& session, kit::Console& console, const std::string& questi
     const kit::InputEvent e = console.WaitEvent();
     kit::KeyCode key = kit::key::kNone;
     if (e.IsTypedKey()) {
-      key = HandleGlobalKey(session, console, e.key);
+      key = keys.Unused(console, e.key);
     } else if (e.IsClick() && e.row == kBottomRow) {
       if (e.col == yColumn) key = 'Y';
       if (e.col == yColumn + 2) key = 'N';
@@ -41,20 +40,20 @@ bool AskYesNo(Session& session, kit::Console& console, const std::string& questi
 
 }  // namespace
 
-bool RunSaveQuestion(Session& session, kit::Console& console) {
-  return AskYesNo(session, console, "Save these changes to " + session.dirFileName + " (Y/N)?");
+bool RunSaveQuestion(kit::Console& console, const std::string& fileName, ScreenKeys& keys) {
+  return AskYesNo(console, "Save these changes to " + fileName + " (Y/N)?", keys);
 }
 
-bool RunReplaceChangedQuestion(Session& session, kit::Console& console) {
-  return AskYesNo(session, console,
-                  session.dirFileName + " was changed by another program. Replace it (Y/N)?");
+bool RunReplaceChangedQuestion(kit::Console& console, const std::string& fileName,
+                               ScreenKeys& keys) {
+  return AskYesNo(console, fileName + " was changed by another program. Replace it (Y/N)?", keys);
 }
 
-bool RunRetryQuestion(Session& session, kit::Console& console, const std::string& reason) {
+bool RunRetryQuestion(kit::Console& console, const std::string& reason, ScreenKeys& keys) {
   const std::string head = "Not saved: ", tail = ". Try again (Y/N)?";
   const size_t room = kit::kColumns - kQuestionColumn + 1 - head.size() - tail.size();
   const std::string shown = reason.size() <= room ? reason : reason.substr(0, room - 3) + "...";
-  return AskYesNo(session, console, head + shown + tail);
+  return AskYesNo(console, head + shown + tail, keys);
 }
 
 void ShowCreating(kit::Console& console, const std::string& name) {

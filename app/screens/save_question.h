@@ -5,22 +5,23 @@
 
 #include <string>
 
-#include "app/run/session.h"
+#include "app/screens/screen_keys.h"
 #include "kit/console/console.h"
 
 namespace app {
 
 // Asks "Save these changes to NAME (Y/N)?" on row 25 with a beep and waits for Y or N in
-// either case, or a click on the Y or the N of "(Y/N)" (F1 and F5 work meanwhile; every other
-// key, click and paste is ignored); true for Y.
-bool RunSaveQuestion(Session& session, kit::Console& console);
+// either case, or a click on the Y or the N of "(Y/N)" (each typed key goes to the run's keys
+// first, so F1 and F5 work meanwhile; every other key, click and paste is ignored); true for Y.
+bool RunSaveQuestion(kit::Console& console, const std::string& fileName, ScreenKeys& keys);
 
 // Asks "NAME was changed by another program. Replace it (Y/N)?" the same way; true for Y.
-bool RunReplaceChangedQuestion(Session& session, kit::Console& console);
+bool RunReplaceChangedQuestion(kit::Console& console, const std::string& fileName,
+                               ScreenKeys& keys);
 
 // Asks "Not saved: REASON. Try again (Y/N)?" the same way, the reason cut short with "..."
 // where the question would pass the last column; true for Y.
-bool RunRetryQuestion(Session& session, kit::Console& console, const std::string& reason);
+bool RunRetryQuestion(kit::Console& console, const std::string& reason, ScreenKeys& keys);
 
 // Shows "Creating NAME" on row 25, on the screen at once, while the file is written.
 void ShowCreating(kit::Console& console, const std::string& name);

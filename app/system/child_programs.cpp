@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/disk/ignored_signal.h"
-#include "app/help/help_program.h"
 #include "app/system/environment.h"
 
 namespace app {
@@ -89,30 +88,12 @@ std::string InterpreterPath(const std::vector<std::string>& environment) {
   return shell && IsUsableShell(*shell) ? *shell : kDefaultInterpreter;
 }
 
-void WithScreenHandedOver(kit::Console& console, const std::function<void()>& child) {
-  kit::CellBuffer saved;
-  console.SaveRect(1, 1, kit::kRows, kit::kColumns, saved);
-  const kit::CursorState cursor = console.SaveCursor();
-  console.ClearScreen();
-  console.ReleaseTerminal();
-  child();
-  console.ReclaimTerminal();
-  console.RestoreRect(1, 1, kit::kRows, kit::kColumns, saved);
-  console.RestoreCursor(cursor);
-}
-
-void RunHelpProgram(const Session& session, kit::Console& console) {
-  WithScreenHandedOver(console, [&] {
-    RunProgramFile(session.environment, session.helpProgram.fd(), kShownHelpProgramName);
-  });
-}
-
-void RunShell(const Session& session, kit::Console& console) {
-  WithScreenHandedOver(console, [&] {
+void RunShell(const std::vector<std::string>& environment, kit::Console& console) {
+  console.HandOver([&] {
     // Written on the handed-over terminal, so it stands on row 1 above the shell's prompt.
     std::fputs(kShellMessage, stdout);
     std::fflush(stdout);
-    RunInterpreter(session.environment, {});
+    RunInterpreter(environment, {});
   });
 }
 

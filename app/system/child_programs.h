@@ -1,24 +1,16 @@
-// Starting child programs (the help program and the shell): the terminal is handed over
-// with the screen saved, and screen and cursor are put back exactly afterwards.
+// Starting child programs (the help program and the shell) and waiting for them; the terminal
+// is handed over to them through the console.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/run/session.h"
 #include "kit/console/console.h"
 
 namespace app {
 
-// Saves screen and cursor, hands the terminal to child(), takes it back and restores both.
-void WithScreenHandedOver(kit::Console& console, const std::function<void()>& child);
-
-// The session's help program, run from its open file.
-void RunHelpProgram(const Session& session, kit::Console& console);
-
-// The interactive shell, with its message on the cleared screen.
-void RunShell(const Session& session, kit::Console& console);
+// The interactive shell with the given environment, its message on the cleared screen.
+void RunShell(const std::vector<std::string>& environment, kit::Console& console);
 
 // The interpreter children are started with: SHELL when it is an absolute path to an
 // executable regular file, otherwise /bin/sh.

@@ -139,9 +139,17 @@ bool Console::IsColorDisplay() {
   return display_ == Display::kColor;
 }
 
-void Console::ReleaseTerminal() {
+void Console::HandOver(const std::function<void()>& child) {
+  CellBuffer saved;
+  SaveRect(1, 1, kRows, kColumns, saved);
+  const CursorState cursor = SaveCursor();
+  ClearScreen();
   backend_.Present(screen_);
   backend_.Release();
+  child();
+  backend_.Reclaim();
+  RestoreRect(1, 1, kRows, kColumns, saved);
+  RestoreCursor(cursor);
 }
 
 void Console::Close() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "kit/console/backend.h"
@@ -78,10 +79,10 @@ class Console {
     backend_.Present(screen_);
     backend_.Flush();
   }
-  // Shows the grid, then hands the terminal to a child program.
-  void ReleaseTerminal();
-  // Takes the terminal back after a child.
-  void ReclaimTerminal() { backend_.Reclaim(); }
+  // Runs child() with the terminal handed over: screen and cursor are saved, the cleared
+  // screen is shown and released; afterwards the terminal is taken back and both are put back
+  // exactly (shape and hide bit included).
+  void HandOver(const std::function<void()>& child);
   // Shows the grid a last time and ends the terminal session.
   void Close();
 

@@ -397,8 +397,9 @@ void TerminalBackend::Reclaim() {
 
 void TerminalBackend::Close() {
   if (state_ == State::kActive) {
-    // The prompt comes back on a cleared screen, at the top, in the terminal's own colours.
-    Leave(caps_.clear);
+    // Leaving the alternate screen brings back what the terminal showed before, the prompt
+    // below it; without one, the prompt comes back on a cleared screen, at the top.
+    Leave(caps_.enterCa.empty() ? caps_.clear : std::string());
   }
   state_ = State::kClosed;
 }

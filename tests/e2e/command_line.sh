@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command line with the real program: --help and --version print on stdout and end without
 # taking the terminal; --no-mouse and -- come before the file words; any other word, option
-# words after the first file word included, is part of the file name.
+# words after the first file word included, is part of the file name; words that name several
+# files are refused.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 version=$(sed -n 's/^project(plv-edit VERSION \([0-9.]*\).*/\1/p' "$PLV_SOURCE/CMakeLists.txt")
@@ -30,8 +31,25 @@ check "--help on stdout, also without a terminal" \
   [ "$("$PLV_EDIT" --help </dev/null 2>/dev/null | head -1)" = "Usage: plv-edit [--no-mouse] [--] [FILE...]" ]
 check "--help writes nothing on stderr" [ -z "$("$PLV_EDIT" --help 2>&1 >/dev/null)" ]
 check "--version without a terminal" [ "$("$PLV_EDIT" --version </dev/null)" = "plv-edit $version" ]
-check "a failed write of the usage is status 1" \
-  bash -c '"$0" --help >/dev/full 2>/dev/null; [ $? = 1 ]' "$PLV_EDIT"
+for option in --help --version; do
+  check "a failed write of $option is status 1" \
+    bash -c '"$0" "$1" >/dev/full 2>/dev/null; [ $? = 1 ]' "$PLV_EDIT" "$option"
+  check "a failed write of $option says why in one line" [ "$("$PLV_EDIT" "$option" 2>&1 >/dev/full)" = \
+    "plv-edit: cannot write to standard output: No space left on device" ]
+done
+
+# --- words that name several files (a shell's *.dir) are refused before the terminal is
+# taken, and nothing is created; words that join into an existing name, or of which none
+# exists, still name one file
+touch "$E2E_DIR/a.dir" "$E2E_DIR/b.dir"
+start_pane "$PLV_EDIT" a.dir b.dir
+check "several files: status 1" [ "$(wait_exit)" = 1 ]
+check "several files: one line saying it edits one file and how to edit each" \
+  [ "$(t capture-pane -p -J -t e2e | head -1)" = \
+  "plv-edit: edits one file, and a.dir is one of several given; to edit each in turn: for f in *.dir; do plv-edit \"\$f\"; done" ]
+check "several files: nothing created" [ ! -e "$E2E_DIR/a.dir b.dir" ]
+stop_pane
+rm "$E2E_DIR/a.dir" "$E2E_DIR/b.dir"
 
 # edits_file NAME WORDS... : the program started with WORDS edits the file NAME: the question
 # names it and "y" creates it.
@@ -50,13 +68,16 @@ edits_file() {
 }
 
 edits_file t.dir --no-mouse t.dir
+edits_file "v.dir --help" v.dir --help
 edits_file --help -- --help
 edits_file "--version x" --no-mouse -- --version x
-edits_file "t.dir --help" t.dir --help
 edits_file "u.dir --no-mouse" u.dir --no-mouse
 edits_file --hepl --hepl
+touch "$E2E_DIR/t.dir --help"  # t.dir exists too, but the joined name is edited
+edits_file "t.dir --help" t.dir --help
+edits_file "My BBS.DIR" My BBS.DIR  # none of the words exists: a new file's name
 check "no file is named after an option" \
-  [ -z "$(cd "$E2E_DIR" && ls -A | grep -vxF -e t.dir -e --help -e '--version x' -e 't.dir --help' \
-    -e 'u.dir --no-mouse' -e --hepl)" ]
+  [ -z "$(cd "$E2E_DIR" && ls -A | grep -vxF -e t.dir -e --help -e '--version x' -e 'v.dir --help' \
+    -e 'u.dir --no-mouse' -e --hepl -e 't.dir --help' -e 'My BBS.DIR')" ]
 
 e2e_done

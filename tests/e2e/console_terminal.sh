@@ -69,7 +69,8 @@ keys a
 check "raw keys again after resuming" within 5 row_matches 21 '^count 1 last 97'
 keys q
 wait_for '$'
-check "prompt on a cleared screen at the top" grep -q '^\$' <(screen_row 1)
+check "the prompt comes back below the shell's lines" within 5 last_row_is '$'
+check "the shell's lines from before are there again" on_screen "'$PROBE' --pidfile pid"
 stop_pane
 
 # --- a vanished terminal ends the program instead of leaving it spinning (SIGHUP ignored,

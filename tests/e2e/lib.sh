@@ -48,6 +48,8 @@ screen_escapes() { t capture-pane -p -e -t e2e; }
 # screen_cells : every cell with its glyph and colours (blank cells without their foreground).
 screen_cells() { screen_escapes | /usr/bin/python3 "$PLV_SOURCE/tests/e2e/tools/cells.py"; }
 screen_row() { screen_text | sed -n "${1}p"; }
+# last_row : the lowest row that holds anything (a prompt below the lines before it, say).
+last_row() { screen_text | grep . | tail -1; }
 # cells_at ROW,COL... : those cells' glyphs and colours as screen_cells writes them, one a line.
 cells_at() {
   screen_cells | /usr/bin/python3 -c '
@@ -67,6 +69,8 @@ on_screen() { screen_text | grep -qF -- "$1"; }
 not_on_screen() { ! on_screen "$1"; }
 # row_matches ROW PATTERN : screen row ROW matches the extended regex.
 row_matches() { screen_row "$1" | grep -qE -- "$2"; }
+# last_row_is TEXT : the lowest row that holds anything is TEXT.
+last_row_is() { [ "$(last_row)" = "$1" ]; }
 # same_output EXPECTED COMMAND... : the command prints EXPECTED (the difference goes to stderr).
 same_output() {
   local want=$1 got

@@ -26,7 +26,7 @@ check "resumed: keys work" grep -q '√ Flag 2' <(screen_row 5)
 keys Escape
 wait_for "Save these changes to x.dir (Y/N)?"
 answer n
-check "resumed: the run ends normally" within 5 row_matches 1 '^\$'
+check "resumed: the run ends normally" within 5 last_row_is '$'
 check "resumed: file untouched after n" file_untouched
 stop_pane
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The bash completion as installed: options while they may still come, then directory files
-# (*.dir, *.DIR) before any other file, and every file when no directory file matches.
+# The bash completion as installed: options while they may still come, then one file: directory
+# files (*.dir, *.DIR) before any other file, and every file when no directory file matches.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 source "$PLV_SOURCE/packaging/plv-edit.bash-completion"
 export LC_ALL=C  # the order sort gives
@@ -31,7 +31,10 @@ cases=(
   "plv-edit x.dir -|"
   "plv-edit -- -|"
   "plv-edit -- |B.DIR a.dir other sub"
-  "plv-edit my |B.DIR a.dir other sub"
+  "plv-edit my |"
+  "plv-edit a.dir |"
+  "plv-edit -- a.dir |"
+  "plv-edit --no-mouse -- -- |"
   "plv-edit --help |"
   "plv-edit --no-mouse --version |"
 )

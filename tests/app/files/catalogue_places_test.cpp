@@ -44,10 +44,7 @@ TEST(CataloguePlaces, BesideTheProgramThenUserThenSystemSettings) {
        {"/bin/BBSFLAGS", "/etc/xdg/plv-edit/BBSFLAGS"}},
   };
   for (const auto& c : cases) {
-    Session session;
-    session.programDir = c.programDir;
-    session.environment = c.environment;
-    EXPECT_EQ(CataloguePlaces(session), c.places) << c.what;
+    EXPECT_EQ(CataloguePlaces(c.programDir, c.environment), c.places) << c.what;
   }
 }
 

@@ -155,7 +155,7 @@ TEST_F(DirectoryFile, LoadFollowsTheReadingRules) {
     const auto [record, flags] = Loaded(path);
     for (int f = 1; f <= kFieldCount; ++f) {
       const auto it = c.fields.find(f);
-      Text expected(static_cast<size_t>(kFieldWidths[f - 1]), ' ');
+      Text expected(static_cast<size_t>(FieldWidth(f)), ' ');
       if (it != c.fields.end()) kit::SetFixed(expected, it->second);
       EXPECT_EQ(record.Field(f), expected) << c.what << ", field " << f;
     }

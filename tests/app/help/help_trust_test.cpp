@@ -6,8 +6,6 @@
 #include <cstdio>
 
 #include "app/help/help_approvals.h"
-#include "app/run/function_keys.h"
-#include "support/scripted_backend.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -22,123 +20,108 @@ constexpr char kHelpScript[] = "#!/bin/sh\necho ran >> help-ran.txt\n";
 
 class HelpTrustTest : public ::testing::Test {
  protected:
-  HelpTrustTest() { session.environment = {"XDG_STATE_HOME=" + dir.Path("state")}; }
+  HelpTrustTest() : environment{"XDG_STATE_HOME=" + dir.Path("state")} {}
 
-  // The probe with a user who answers `answer`; the questions asked are kept.
-  void Probe(bool answer) {
-    ProbeHelpProgram(session, console, [&](const std::string& description) {
+  // The probe of a run holding `program`, with a user who answers `answer`; the questions
+  // asked are kept.
+  bool Probe(HelpProgram& program, bool answer) {
+    return ProbeHelpProgram(program, environment, [&](const std::string& description) {
       questions.push_back(description);
       return answer;
     });
   }
-  std::string Approvals() { return ReadFile(ApprovalsFile(session.environment)); }
+  bool Probe(bool answer) { return Probe(held, answer); }
+  std::string Approvals() { return ReadFile(ApprovalsFile(environment)); }
 
   ScratchDir dir;
-  kit::ScriptedBackend backend;
-  kit::Console console{backend};
-  Session session;
+  std::vector<std::string> environment;
+  HelpProgram held;
   std::vector<std::string> questions;
 };
 
-TEST_F(HelpTrustTest, ANewProgramRunsOnlyAfterYesAndIsThenRemembered) {
+TEST_F(HelpTrustTest, ANewProgramIsHeldOnlyAfterYesAndIsThenRemembered) {
   WriteFile(kHelpProgramName, kHelpScript, 0755);
 
-  Probe(false);
+  EXPECT_FALSE(Probe(false));
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0].rfind("./PLV-BBS.EXE is new: owner ", 0), 0u) << questions[0];
-  EXPECT_FALSE(Exists("help-ran.txt"));
-  EXPECT_FALSE(session.helpAvailable);
-  EXPECT_FALSE(Exists(ApprovalsFile(session.environment))) << "no answer is recorded";
-  HandleGlobalKey(session, console, kit::key::kF1);
-  EXPECT_FALSE(Exists("help-ran.txt")) << "F1 does nothing after no";
-  EXPECT_EQ(backend.releases, 0);
+  EXPECT_FALSE(held.IsOpen());
+  EXPECT_FALSE(Exists(ApprovalsFile(environment))) << "no answer is recorded";
+  EXPECT_FALSE(HoldApprovedHelpProgram(held, environment)) << "F1 may not run it after no";
 
-  Probe(true);  // the next run
+  EXPECT_TRUE(Probe(true));  // the next run
   EXPECT_EQ(questions.size(), 2u);
-  EXPECT_EQ(ReadFile("help-ran.txt"), "ran\n") << "yes runs it at once";
-  EXPECT_TRUE(session.helpAvailable);
+  EXPECT_TRUE(held.IsOpen());
   const HelpProgram program = HelpProgram::Open(kHelpProgramName);
   EXPECT_EQ(Approvals(), program.digest() + " " + program.path() + "\n");
 
-  Session later;  // a run after that one: no question, it runs
-  later.environment = session.environment;
-  ProbeHelpProgram(later, console, [&](const std::string&) {
+  HelpProgram later;  // a run after that one: no question, it may run
+  EXPECT_TRUE(ProbeHelpProgram(later, environment, [&](const std::string&) {
     ADD_FAILURE() << "asked about an approved program";
     return false;
-  });
-  EXPECT_EQ(ReadFile("help-ran.txt"), "ran\nran\n");
-  EXPECT_TRUE(later.helpAvailable);
+  }));
+  EXPECT_TRUE(later.IsOpen());
 }
 
 TEST_F(HelpTrustTest, ChangedContentIsAskedAboutAgain) {
   WriteFile(kHelpProgramName, kHelpScript, 0755);
-  Probe(true);
+  ASSERT_TRUE(Probe(true));
   WriteFile(kHelpProgramName, "#!/bin/sh\necho changed >> help-ran.txt\n", 0755);
-  Session next;
-  next.environment = session.environment;
-  ProbeHelpProgram(next, console, [&](const std::string& description) {
-    questions.push_back(description);
-    return false;
-  });
+  HelpProgram next;
+  EXPECT_FALSE(Probe(next, false));
   ASSERT_EQ(questions.size(), 2u);
   EXPECT_EQ(questions[1].rfind("./PLV-BBS.EXE has changed: owner ", 0), 0u) << questions[1];
-  EXPECT_EQ(ReadFile("help-ran.txt"), "ran\n");
-  EXPECT_FALSE(next.helpAvailable);
+  EXPECT_FALSE(next.IsOpen());
 }
 
-TEST_F(HelpTrustTest, ContentChangedInPlaceWhileTheUserIsAskedDoesNotRun) {
+TEST_F(HelpTrustTest, ContentChangedInPlaceWhileTheUserIsAskedIsNotHeld) {
   WriteFile(kHelpProgramName, kHelpScript, 0755);
-  ProbeHelpProgram(session, console, [](const std::string&) {
+  EXPECT_FALSE(ProbeHelpProgram(held, environment, [](const std::string&) {
     WriteFile(kHelpProgramName, "#!/bin/sh\necho in-place >> help-ran.txt\n", 0755);
     return true;
-  });
-  EXPECT_FALSE(Exists("help-ran.txt"));
-  EXPECT_FALSE(session.helpAvailable);
+  }));
+  EXPECT_FALSE(held.IsOpen());
 }
 
 TEST_F(HelpTrustTest, AProgramTheChecksRefuseIsNeverAskedAbout) {
   for (const mode_t mode : {0775, 0757}) {
     WriteFile(kHelpProgramName, kHelpScript, mode);
-    Probe(true);
+    EXPECT_FALSE(Probe(true)) << mode;
   }
   std::remove(kHelpProgramName);
-  Probe(true);
+  EXPECT_FALSE(Probe(true));
   EXPECT_TRUE(questions.empty());
-  EXPECT_FALSE(Exists("help-ran.txt"));
-  EXPECT_FALSE(session.helpAvailable);
+  EXPECT_FALSE(held.IsOpen());
 }
 
-TEST_F(HelpTrustTest, F1RunsTheApprovedFileNotOneSwappedInLater) {
+TEST_F(HelpTrustTest, F1KeepsTheApprovedFileNotOneSwappedInLater) {
   WriteFile(kHelpProgramName, kHelpScript, 0755);
-  Probe(true);
+  ASSERT_TRUE(Probe(true));
+  const ino_t approved = held.info().st_ino;
   WriteFile("other", "#!/bin/sh\necho swapped >> help-ran.txt\n", 0755);
   ASSERT_EQ(rename("other", kHelpProgramName), 0);
 
-  HandleGlobalKey(session, console, kit::key::kF1);
-  EXPECT_EQ(ReadFile("help-ran.txt"), "ran\nran\n");
+  EXPECT_TRUE(HoldApprovedHelpProgram(held, environment));
+  EXPECT_EQ(held.info().st_ino, approved);
 
-  // Written over in place, the approved file is no longer what was approved: F1 does nothing.
-  Session inPlace;
-  inPlace.environment = session.environment;
+  // Written over in place, the approved file is no longer what was approved: it is let go.
+  HelpProgram inPlace;
   WriteFile(kHelpProgramName, kHelpScript, 0755);
-  ProbeHelpProgram(inPlace, console, [](const std::string&) { return true; });
+  ASSERT_TRUE(Probe(inPlace, true));
   WriteFile(kHelpProgramName, "#!/bin/sh\necho in-place >> help-ran.txt\n", 0755);
-  std::remove("help-ran.txt");
-  HandleGlobalKey(inPlace, console, kit::key::kF1);
-  EXPECT_FALSE(Exists("help-ran.txt"));
+  EXPECT_FALSE(HoldApprovedHelpProgram(inPlace, environment));
+  EXPECT_FALSE(inPlace.IsOpen());
 }
 
-TEST_F(HelpTrustTest, AnApprovedProgramThatAppearsLaterRunsOnF1) {
-  Probe(true);  // none at start-up
+TEST_F(HelpTrustTest, AnApprovedProgramThatAppearsLaterIsTakenOnF1) {
+  EXPECT_FALSE(Probe(true));  // none at start-up
   WriteFile(kHelpProgramName, kHelpScript, 0755);
-  HandleGlobalKey(session, console, kit::key::kF1);
-  EXPECT_FALSE(Exists("help-ran.txt")) << "not approved: nobody is asked on the editor's screen";
+  EXPECT_FALSE(HoldApprovedHelpProgram(held, environment))
+      << "not approved: nobody is asked on the editor's screen";
   const HelpProgram program = HelpProgram::Open(kHelpProgramName);
-  ASSERT_TRUE(
-      RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
-  HandleGlobalKey(session, console, kit::key::kF1);
-  EXPECT_EQ(ReadFile("help-ran.txt"), "ran\n");
-  EXPECT_TRUE(session.helpAvailable);
+  ASSERT_TRUE(RecordApproval(ApprovalsFile(environment), program.path(), program.digest()).ok);
+  EXPECT_TRUE(HoldApprovedHelpProgram(held, environment));
+  EXPECT_EQ(held.digest(), program.digest());
   EXPECT_TRUE(questions.empty());
 }
 

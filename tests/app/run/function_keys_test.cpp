@@ -51,6 +51,7 @@ class FunctionKeysTest : public ::testing::Test {
   kit::ScriptedBackend backend;
   kit::Console console{backend};
   Session session;
+  FunctionKeys keys{session};
 };
 
 bool ScreenIsCleared(const kit::Screen& screen) {
@@ -144,7 +145,7 @@ TEST_F(FunctionKeysTest, KeysOtherThanF1AndF5PassUntouched) {
   PutApprovedHelpProgram();
   for (kit::KeyCode k : {kit::KeyCode{'a'}, kit::key::kEnter, kit::key::kEsc, kit::key::kF2,
                          kit::key::kF10, kit::key::kNone, kit::key::kUp, kit::KeyCode{-58}}) {
-    EXPECT_EQ(HandleGlobalKey(session, console, k), k);
+    EXPECT_EQ(keys.Unused(console, k), k);
   }
   EXPECT_EQ(backend.releases, 0);
   EXPECT_FALSE(Exists("help-ran.txt"));
@@ -168,7 +169,7 @@ TEST_F(FunctionKeysTest, F5ShowsTheMessageOnTheClearedScreenAndRestoresScreenAnd
       messageAtRelease = out.Text();
     };
 
-    const kit::KeyCode key = HandleGlobalKey(session, console, kit::key::kF5);
+    const kit::KeyCode key = keys.Unused(console, kit::key::kF5);
 
     EXPECT_EQ(key, kit::key::kNone) << shell;
     EXPECT_EQ(messageAtRelease, "") << "the message must follow the hand-over";
@@ -188,15 +189,25 @@ TEST_F(FunctionKeysTest, F1RunsAnApprovedHelpProgramWithTheScreenRestored) {
   bool clearedForChild = false;
   backend.onRelease = [&] { clearedForChild = ScreenIsCleared(console.screen()); };
 
-  const kit::KeyCode key = HandleGlobalKey(session, console, kit::key::kF1);
+  const kit::KeyCode key = keys.Unused(console, kit::key::kF1);
 
   EXPECT_EQ(key, kit::key::kF1);
   EXPECT_EQ(ReadFile("help-ran.txt"), "ran\n");
-  EXPECT_TRUE(session.helpAvailable);
+  EXPECT_TRUE(keys.HelpHint());
   EXPECT_TRUE(clearedForChild);
   EXPECT_EQ(backend.reclaims, 1);
   EXPECT_TRUE(console.screen().cells == before.cells);
   EXPECT_EQ(console.screen().cursor, before.cursor);
+}
+
+TEST_F(FunctionKeysTest, F1RunsTheHeldFileNotOneSwappedInUnderItsName) {
+  session.environment = {"XDG_STATE_HOME=" + dir.Path("state")};
+  PutApprovedHelpProgram();
+  keys.Unused(console, kit::key::kF1);
+  WriteFile("other", "#!/bin/sh\necho swapped >> help-ran.txt\n", 0755);
+  ASSERT_EQ(rename("other", kHelpProgramName), 0);
+  keys.Unused(console, kit::key::kF1);
+  EXPECT_EQ(ReadFile("help-ran.txt"), "ran\nran\n");
 }
 
 TEST_F(FunctionKeysTest, HelpIsAvailableOnceItsFileIsThereEvenWhenItCannotRun) {
@@ -205,7 +216,7 @@ TEST_F(FunctionKeysTest, HelpIsAvailableOnceItsFileIsThereEvenWhenItCannotRun) {
   const HelpProgram program = HelpProgram::Open(kHelpProgramName);
   ASSERT_TRUE(
       RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
-  HandleGlobalKey(session, console, kit::key::kF1);
+  keys.Unused(console, kit::key::kF1);
   EXPECT_TRUE(session.helpAvailable);
   EXPECT_EQ(backend.reclaims, 1);
 }
@@ -213,12 +224,12 @@ TEST_F(FunctionKeysTest, HelpIsAvailableOnceItsFileIsThereEvenWhenItCannotRun) {
 TEST_F(FunctionKeysTest, F1DoesNothingWithoutAnApprovedHelpProgram) {
   session.environment = {"XDG_STATE_HOME=" + dir.Path("state")};
   WriteFile(kHelpProgramName, kHelpScript, 0755);  // acceptable, but never approved
-  kit::KeyCode key = HandleGlobalKey(session, console, kit::key::kF1);
+  kit::KeyCode key = keys.Unused(console, kit::key::kF1);
   PutApprovedHelpProgram();
   ASSERT_EQ(chmod(kHelpProgramName, 0775), 0);  // approved, but now group-writable
-  key = HandleGlobalKey(session, console, key);
+  key = keys.Unused(console, key);
   std::remove(kHelpProgramName);
-  key = HandleGlobalKey(session, console, key);  // and none at all
+  key = keys.Unused(console, key);  // and none at all
 
   EXPECT_EQ(key, kit::key::kF1);
   EXPECT_FALSE(Exists("help-ran.txt"));

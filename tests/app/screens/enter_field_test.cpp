@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/scripted_backend.h"
+#include "support/test_keys.h"
 
 namespace app {
 namespace {
@@ -22,23 +23,23 @@ constexpr int kEdit = 112;
 class EnterFieldTest : public ::testing::Test {
  protected:
   EnterFieldTest() {
-    session.environment = {"SHELL=/bin/true"};  // F5's shell ends at once
     console.ClearScreen();
     console.FillRect(kRow, kCol, kRow, 79, kFieldAttr, ' ');
   }
 
-  FieldResult Run(const Text& text, std::vector<KeyCode> keys, bool capitals = false,
+  FieldResult Run(const Text& text, std::vector<KeyCode> typed, bool capitals = false,
                   std::optional<std::uint8_t> normalAttr = std::nullopt) {
-    backend.Type(keys);
-    return EnterField(session, console, text,
+    backend.Type(typed);
+    return EnterField(console, text,
                       {.row = kRow,
                        .col = kCol,
                        .capitals = capitals,
                        .normalAttr = normalAttr,
-                       .editAttr = kEdit});
+                       .editAttr = kEdit},
+                      runKeys);
   }
 
-  Session session;
+  test_support::TestKeys runKeys;
   kit::ScriptedBackend backend;
   kit::Console console{backend};
 };

@@ -8,6 +8,7 @@
 #include "app/screens/field_help.h"
 #include "support/screen_text.h"
 #include "support/scripted_backend.h"
+#include "support/test_keys.h"
 
 namespace app {
 namespace {
@@ -22,14 +23,11 @@ using test_support::ReadableRow;
 
 class EntryEditorTest : public ::testing::Test {
  protected:
-  EntryEditorTest() {
-    session.environment = {"SHELL=/bin/true"};  // F5's shell ends at once
-    console.ClearScreen();
-  }
+  EntryEditorTest() { console.ClearScreen(); }
 
-  void Run(std::vector<KeyCode> keys) {
-    backend.Type(keys);
-    RunEntryEditor(session, console, record);
+  void Run(std::vector<KeyCode> typed) {
+    backend.Type(typed);
+    RunEntryEditor(console, record, runKeys);
     EXPECT_EQ(backend.KeysLeft(), 0u);
   }
   // Keys that move from field 1 to field f.
@@ -44,14 +42,14 @@ class EntryEditorTest : public ::testing::Test {
     return rows;
   }
 
-  Session session;
+  test_support::TestKeys runKeys;
   EntryRecord record;
   kit::ScriptedBackend backend;
   kit::Console console{backend};
 };
 
 TEST_F(EntryEditorTest, DrawsTheWholeForm) {
-  session.helpAvailable = true;
+  runKeys.helpHint = true;
   SetFixed(record.Field(1), "Night Owl BBS");
   SetFixed(record.Field(2), "1-555-0100");
   SetFixed(record.Field(3), "28800");
@@ -121,11 +119,11 @@ TEST(EntryEditorColours, EachAreaHasItsColourOrMonochromeAttribute) {
     SCOPED_TRACE(d.colors ? "colour" : "monochrome");
     kit::ScriptedBackend backend(d.colors);
     kit::Console console(backend);
-    Session session;
+    test_support::TestKeys runKeys;
     EntryRecord record;
     console.ClearScreen();
     backend.Type(d.keys);
-    RunEntryEditor(session, console, record);
+    RunEntryEditor(console, record, runKeys);
     for (const AttrCase& c : kAreaAttrs)
       EXPECT_EQ(console.screen().At(c.row, c.col).attr, d.colors ? c.colour : c.mono) << c.area;
     // The field being edited, in the grid shown while waiting for its last key.

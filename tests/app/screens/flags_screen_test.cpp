@@ -9,6 +9,7 @@
 #include "app/files/directory_file.h"
 #include "support/screen_text.h"
 #include "support/scripted_backend.h"
+#include "support/test_keys.h"
 
 namespace app {
 namespace {
@@ -39,7 +40,7 @@ TEST(FlagLine, LaysOutMarkAndDescriptionInEightyColumns) {
 struct FlagsRun {
   kit::ScriptedBackend backend;
   kit::Console console{backend};
-  Session session;
+  test_support::TestKeys runKeys;
   FlagSet flags;
   FlagCatalogue catalogue;
   explicit FlagsRun(bool colors = true) : backend(colors) {
@@ -52,7 +53,7 @@ struct FlagsRun {
       catalogue = ReadFlagCatalogue(reader, flags);
     }
     backend.Type(keys);
-    RunFlagsScreen(session, console, catalogue);
+    RunFlagsScreen(console, catalogue, runKeys);
   }
   std::vector<int> CheckedItems() const {
     std::vector<int> checked;
@@ -84,7 +85,7 @@ TEST(RunFlagsScreen, DrawsBarsTextsAndTheMarkedList) {
     for (const bool help : {false, true}) {
       SCOPED_TRACE(::testing::Message() << "colors " << colors << " help " << help);
       FlagsRun run(colors);
-      run.session.helpAvailable = help;
+      run.runKeys.helpHint = help;
       run.Run(NumberedCatalogue(25), {key::kEsc});
       ASSERT_EQ(run.backend.presented.size(), 1u);
       const kit::Screen& s = run.backend.presented[0];

@@ -10,6 +10,7 @@
 #include "kit/terminal/input/key_decoder.h"
 #include "kit/text/text.h"
 #include "support/scripted_backend.h"
+#include "support/test_keys.h"
 
 namespace app {
 namespace {
@@ -52,7 +53,7 @@ TEST(PcKeys, EndTheFieldAndTheEntryScreenStartsItAgain) {
     const std::vector<KeyCode> decoded = Decode(c.bytes);
     ASSERT_EQ(decoded, std::vector<KeyCode>{c.code});
 
-    Session session;
+    test_support::TestKeys runKeys;
     EntryRecord record;
     kit::ScriptedBackend backend;
     kit::Console console{backend};
@@ -60,7 +61,7 @@ TEST(PcKeys, EndTheFieldAndTheEntryScreenStartsItAgain) {
     kit::SetFixed(record.Field(1), "Hello");
     // Two cells in, the key, then a letter: it lands on the first cell of the same field.
     backend.Type({key::kRight, key::kRight, decoded[0], 'X', key::kEsc});
-    RunEntryEditor(session, console, record);
+    RunEntryEditor(console, record, runKeys);
     EXPECT_EQ(backend.KeysLeft(), 0u);
     EXPECT_EQ(kit::TrimRight(record.Field(1)), "Xello");
     for (const kit::Screen& shown : backend.presented) {

@@ -4,6 +4,7 @@
 
 #include "support/screen_text.h"
 #include "support/scripted_backend.h"
+#include "support/test_keys.h"
 
 namespace app {
 namespace {
@@ -21,20 +22,16 @@ std::string Padded(const std::string& text, size_t width) {
 
 class SaveQuestionTest : public ::testing::Test {
  protected:
-  SaveQuestionTest() {
-    session.dirFileName = "mybbs.dir";
-    session.environment = {"SHELL=/bin/true"};
-  }
-
   kit::ScriptedBackend backend;
   kit::Console console{backend};
-  Session session;
+  std::string fileName = "mybbs.dir";
+  test_support::TestKeys keys;
 };
 
 TEST_F(SaveQuestionTest, AsksOnTheBottomRowInItsColoursWithOneBeep) {
   console.FillRect(25, 1, 25, 80, 31, 'x');
   backend.Type({'n'});
-  RunSaveQuestion(session, console);
+  RunSaveQuestion(console, fileName, keys);
 
   const kit::Screen& asked = backend.presented.back();
   EXPECT_EQ(BottomRow(asked),
@@ -51,16 +48,16 @@ TEST_F(SaveQuestionTest, TheCreatingLineIsShownAtOnceInTheBarColours) {
 }
 
 TEST_F(SaveQuestionTest, LongNamesAreCutAtTheLastColumn) {
-  session.dirFileName = std::string(60, 'a') + std::string(40, 'b');
+  fileName = std::string(60, 'a') + std::string(40, 'b');
   console.PutText("top row", 1, 1, 7);
   const kit::Screen before = console.screen();
   backend.Type({'y'});
-  EXPECT_TRUE(RunSaveQuestion(session, console));
-  ShowCreating(console, session.dirFileName);
+  EXPECT_TRUE(RunSaveQuestion(console, fileName, keys));
+  ShowCreating(console, fileName);
 
-  const std::string question = "Save these changes to " + session.dirFileName;
+  const std::string question = "Save these changes to " + fileName;
   EXPECT_EQ(BottomRow(backend.presented.front(), 2), question.substr(0, 79));
-  EXPECT_EQ(BottomRow(backend.presented.back()), ("Creating " + session.dirFileName).substr(0, 80));
+  EXPECT_EQ(BottomRow(backend.presented.back()), ("Creating " + fileName).substr(0, 80));
   for (int row = 1; row <= 24; ++row)
     for (int c = 1; c <= 80; ++c) EXPECT_EQ(console.screen().At(row, c), before.At(row, c));
 }
@@ -71,7 +68,7 @@ TEST_F(SaveQuestionTest, YAndNInEitherCaseAnswer) {
     kit::ScriptedBackend backend;
     kit::Console console(backend);
     backend.Type({answer});
-    EXPECT_EQ(RunSaveQuestion(session, console), answer == 'y' || answer == 'Y');
+    EXPECT_EQ(RunSaveQuestion(console, fileName, keys), answer == 'y' || answer == 'Y');
   }
 }
 
@@ -80,7 +77,7 @@ TEST_F(SaveQuestionTest, EveryOtherKeyIsIgnored) {
   backend.Type({kit::key::kEsc, kit::key::kEnter, kit::key::kSpace, 'x', 'm', 'o', 14, 25, 142, 153,
                 0, kit::key::kF1, kit::key::kF2, kit::key::kUp, kit::key::kDel, -78, -89});
   backend.Type({'y'});
-  EXPECT_TRUE(RunSaveQuestion(session, console));
+  EXPECT_TRUE(RunSaveQuestion(console, fileName, keys));
   EXPECT_EQ(backend.KeysLeft(), 0u);
   EXPECT_EQ(backend.tones.size(), 1u);
 }
@@ -98,14 +95,14 @@ TEST_F(SaveQuestionTest, AClickOnTheYOrTheNAnswers) {
     backend.Send({kit::InputEvent::Mouse(kit::InputEvent::Kind::kMousePress,
                                          kit::InputEvent::Button::kRight, 25, col)});
     backend.Click(25, col);
-    EXPECT_EQ(RunSaveQuestion(session, console), yes);
+    EXPECT_EQ(RunSaveQuestion(console, fileName, keys), yes);
     EXPECT_EQ(backend.KeysLeft(), 1u);  // the release of the answering click
   }
   // A name so long that the letters lie beyond the last column: nothing there to click.
-  session.dirFileName = std::string(60, 'a');
+  fileName = std::string(60, 'a');
   backend.Click(25, 80);
   backend.Type({'n'});
-  EXPECT_FALSE(RunSaveQuestion(session, console));
+  EXPECT_FALSE(RunSaveQuestion(console, fileName, keys));
   EXPECT_EQ(backend.KeysLeft(), 0u);
 }
 
@@ -119,14 +116,14 @@ TEST_F(SaveQuestionTest, KeysTypedAheadDoNotAnswer) {
     kit::Console console(backend);
     backend.TypeAhead({c.ahead});
     backend.Type({c.answer});
-    EXPECT_EQ(RunSaveQuestion(session, console), c.yes) << "typed ahead " << char(c.ahead);
+    EXPECT_EQ(RunSaveQuestion(console, fileName, keys), c.yes) << "typed ahead " << char(c.ahead);
     EXPECT_EQ(backend.KeysLeft(), 0u);
   }
 }
 
 TEST_F(SaveQuestionTest, F5ReturnsToTheSameQuestionWithoutASecondBeep) {
   backend.Type({kit::key::kF5, 'n'});
-  EXPECT_FALSE(RunSaveQuestion(session, console));
+  EXPECT_FALSE(RunSaveQuestion(console, fileName, keys));
 
   EXPECT_EQ(backend.releases, 1);
   // The question, the cleared screen handed to the shell, the question again.

@@ -219,6 +219,25 @@ TEST(ConsoleCursor, HideShowAndSaveRestoreKeepTheShape) {
   EXPECT_EQ(f.console.SaveCursor(), saved);
 }
 
+TEST(ConsoleHandOver, TheChildGetsAClearedTerminalAndScreenAndCursorComeBack) {
+  Fixture f;
+  FillPattern(f.console);
+  f.console.SetCursorShape(3 | kCursorHideBit, 7);
+  f.console.SetCursorPosition(12, 40);
+  const Screen before = f.console.screen();
+  int releasesDuringChild = -1;
+  f.console.HandOver([&] {
+    releasesDuringChild = f.backend.releases;
+    ASSERT_FALSE(f.backend.presented.empty());
+    for (const Cell& cell : f.backend.presented.back().cells) ASSERT_EQ(cell, (Cell{' ', 7}));
+    EXPECT_EQ(f.backend.reclaims, 0);
+  });
+  EXPECT_EQ(releasesDuringChild, 1);
+  EXPECT_EQ(f.backend.reclaims, 1);
+  EXPECT_TRUE(f.console.screen().cells == before.cells);
+  EXPECT_EQ(f.console.SaveCursor(), before.cursor);
+}
+
 TEST(ConsoleDisplay, ColourOrMonochromeFollowsTheTerminal) {
   for (const bool colors : {true, false}) {
     SCOPED_TRACE(colors);

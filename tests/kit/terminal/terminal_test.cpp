@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kit/console/key_code.h"
+#include "kit/terminal/terminfo_caps.h"
 #include "kit/text/cp437.h"
 #include "support/pty_on_stdio.h"
 
@@ -163,6 +164,60 @@ void ExpectUnknownSizeAs80x24(int spare) {
 }
 TEST(TerminalBackend, AnUnknownSizeCountsAs80x24) { ExpectUnknownSizeAs80x24(24); }
 TEST(TerminalBackend, AnUnknownSizeIsTooSmallWithoutASpareRow) { ExpectUnknownSizeAs80x24(0); }
+
+// Each turn of a backend on TERM: what the terminal received from taking it to a child's turn
+// (Release), from taking it back to the end (Close), and the terminal's clear string.
+struct Turns {
+  std::string owned, released, closed, clear;
+};
+Turns TurnsOn(const char* term) {
+  test_support::PtyOnStdio pty;
+  EXPECT_TRUE(pty.ok());
+  setenv("TERM", term, 1);
+  std::string error;
+  std::unique_ptr<Backend> backend = MakeTerminalBackend(error);
+  EXPECT_TRUE(backend) << error;
+  if (!backend) return {};
+  Turns turns;
+  turns.clear = LoadTerminfoCaps().clear;
+  backend->Present(Screen());
+  backend->Flush();
+  turns.owned = pty.Settled();
+  backend->Release();
+  turns.released = pty.Settled().substr(turns.owned.size());
+  backend->Reclaim();
+  backend->Present(Screen());
+  backend->Flush();
+  backend->Close();
+  turns.closed = pty.Settled().substr(turns.owned.size() + turns.released.size());
+  return turns;
+}
+
+// Where terminfo has an alternate screen the program draws there, and what the terminal showed
+// before comes back at the end: nothing is cleared after leaving it. A child program runs on
+// the normal screen, cleared for it.
+TEST(TerminalBackend, TheAlternateScreenBringsBackTheTerminalsTextAtTheEnd) {
+  const std::string enter = "\x1b[?1049h", leave = "\x1b[?1049l";
+  const Turns turns = TurnsOn("xterm-256color");
+  ASSERT_FALSE(turns.clear.empty());
+  EXPECT_EQ(turns.owned.find(enter), 0u);
+  const size_t left = turns.released.find(leave);
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_NE(turns.released.find(turns.clear, left), std::string::npos) << "a child's turn";
+  EXPECT_NE(turns.closed.find(enter), std::string::npos) << "taken back for the editor";
+  const size_t end = turns.closed.rfind(leave);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(turns.closed.find(turns.clear, end), std::string::npos) << "cleared after leaving";
+}
+
+// Without one the prompt comes back at the top of a cleared screen.
+TEST(TerminalBackend, WithoutAnAlternateScreenTheEndClearsTheScreen) {
+  const Turns turns = TurnsOn("vt100");
+  ASSERT_FALSE(turns.clear.empty());
+  EXPECT_EQ(turns.owned.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(turns.released.find(turns.clear), std::string::npos);
+  EXPECT_EQ(turns.closed.size() - turns.closed.rfind(turns.clear), turns.clear.size());
+}
 
 }  // namespace
 }  // namespace kit

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The Makefile as a user meets it, with cmake, id and sudo stood in for by stubs on PATH:
+# `make run` builds the program (and its man page), not the tests, then starts it on FILE; a
+# missing package is named in a command the user can run, with sudo only where there is one.
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+
+cd "$E2E_DIR" || exit 1
+mkdir src stubs
+cp "$PLV_SOURCE/Makefile" src/
+# cmake notes its arguments; a build leaves a plv-edit that says how it was started.
+cat >stubs/cmake <<'STUB'
+#!/bin/sh
+echo "cmake $*" >>"$CMAKE_LOG"
+if [ "$1" = --build ]; then
+  /bin/mkdir -p "$2"
+  printf '#!/bin/sh\necho "plv-edit ran with: $*"\n' >"$2/plv-edit"
+  /bin/chmod +x "$2/plv-edit"
+fi
+STUB
+printf '#!/bin/sh\necho 1000\n' >stubs/id  # not root, so nothing is installed
+printf '#!/bin/sh\nexit 0\n' >stubs/sudo
+chmod +x stubs/*
+mkdir no-sudo
+ln -s ../stubs/cmake ../stubs/id no-sudo/
+export CMAKE_LOG=$E2E_DIR/cmake.log
+
+# in_make PATH TARGET ARGS... : make in the copied tree with only the stubs on PATH; its stdout.
+in_make() {
+  local path=$1
+  shift
+  (cd src && PATH=$E2E_DIR/$path /usr/bin/make --no-print-directory "$@" 2>/dev/null)
+}
+fails() { ! "$@" >/dev/null; }
+
+out=$(in_make stubs run FILE=t.dir)
+check "make run starts the program on FILE" grep -qx "plv-edit ran with: t.dir" <<<"$out"
+build=$(grep -- '^cmake --build' cmake.log)
+check "make run builds once" [ "$(wc -l <<<"$build")" = 1 ]
+check "make run builds the program and its man page only" \
+  [ "$(sed 's/.*--target //' <<<"$build")" = "plv-edit man_page" ]
+
+missing=BUILD_PACKAGES=plv-no-such-package:/nonexistent/plv-no-such-file
+out=$(in_make stubs deps "$missing")
+check "a missing package: the sudo command to run" [ "$out" = \
+  "missing packages; run: sudo apt-get update && sudo apt-get install -y plv-no-such-package" ]
+out=$(in_make no-sudo deps "$missing")
+check "without sudo: the command to run as root" [ "$out" = \
+  "missing packages; as root, run: apt-get update && apt-get install -y plv-no-such-package" ]
+check "a missing package stops make" fails in_make no-sudo deps "$missing"
+
+e2e_done
