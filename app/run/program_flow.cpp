@@ -38,9 +38,8 @@ int Fail(const std::string& message) {
 // Saves after Y: while the file is not what was loaded (or what the user agreed to replace),
 // asks whether to replace it; after a failure asks whether to try again. The result of the
 // last try, or a success that wrote nothing when the user left the changed file alone.
-SaveResult SaveWithQuestions(const Session& session, kit::Console& console,
-                             const LoadedFile& file, const FlagCatalogue& catalogue,
-                             ScreenKeys& keys) {
+SaveResult SaveWithQuestions(const Session& session, kit::Console& console, const LoadedFile& file,
+                             const FlagCatalogue& catalogue, ScreenKeys& keys) {
   const std::string& name = session.dirFileName;
   FileStamp expected = file.stamp;
   SaveChecks checks;

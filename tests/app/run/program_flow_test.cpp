@@ -194,6 +194,24 @@ TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1OnN) {
   EXPECT_EQ(backend.closes, 1);
 }
 
+// A failed save keeps the edits: asked to try again, Y tries again (and fails again), F5 runs
+// a shell that mends the cause, and Y then saves.
+TEST_F(ProgramFlowTest, AFailedSaveAsksAgainAndSavesOnceMended) {
+  WriteFile("mend.sh", "#!/bin/sh\nchmod u+w x.dir\n", 0755);
+  session.environment[0] = "SHELL=" + dir.Path("mend.sh");
+  const std::string old = "2.00\r\nOld\r\n";
+  WriteFile("x.dir", old, 0444);
+  session.dirFileName = "x.dir";
+  backend.TypeText("Edited");
+  backend.Type({kit::key::kEsc, 'y', 'y', kit::key::kF5, 'y'});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Showed(25, 2, "Not saved: Permission denied. Try again (Y/N)?"));
+  EXPECT_EQ(backend.tones.size(), 3u);  // the save question, then the retry question twice
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Edited");
+  EXPECT_EQ(ReadFile("x.dir"), CanonicalBytes(record, {}, FlagSet()));
+}
+
 // A refused file ends the run before the terminal is taken: one line on stderr, status 1, the
 // file as it was. The help probe still comes first, as it always does.
 TEST_F(ProgramFlowTest, ARefusedFileEndsTheRunBeforeTheTerminalIsTaken) {
