@@ -15,7 +15,7 @@ BUILD_PACKAGES = cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make \
 PACKAGE_PACKAGES = dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file
 TEST_PACKAGES = $(PACKAGE_PACKAGES) libgtest-dev:/usr/include/gtest/gtest.h \
   libgmock-dev:/usr/include/gmock/gmock.h tmux:/usr/bin/tmux python3:/usr/bin/python3 \
-  locales:/usr/sbin/locale-gen groff-base:/usr/bin/groff
+  locales:/usr/sbin/locale-gen groff-base:/usr/bin/groff jq:/usr/bin/jq
 BENCH_PACKAGES = libbenchmark-dev:/usr/include/benchmark/benchmark.h python3:/usr/bin/python3 \
   gcc:/usr/bin/gcc
 FUZZ_PACKAGES = clang:/usr/bin/clang++ \
@@ -99,6 +99,8 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/plv_bench
 	/usr/bin/python3 bench/tools/frame_cost.py $(BENCH_BUILD)/plv-edit
+	gcc -O2 -o $(BENCH_BUILD)/print_cost bench/tools/print_cost.c
+	./$(BENCH_BUILD)/print_cost $(BENCH_BUILD)/plv-edit
 
 install: all
 	cmake --install $(BUILD)

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <deque>
 
+#include "kit/posix/path_parts.h"
+
 namespace app {
 
 namespace {
@@ -29,9 +31,9 @@ std::deque<std::string> Components(const std::string& name) {
   return parts;
 }
 
+// name in dir, which is empty for the working directory.
 std::string Joined(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
+  return dir.empty() ? name : kit::InDirectory(dir, name);
 }
 
 int OpenDirectory(int at, const std::string& name) {
@@ -55,13 +57,6 @@ bool ReadLink(int dir, const std::string& name, off_t sizeHint, std::string& tar
 
 }  // namespace
 
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::string LinkRefusal(const std::string& linkPath, const struct stat& dir,
                         const struct stat& link) {
   const uid_t me = geteuid();
@@ -81,8 +76,8 @@ std::string LinkRefusal(const std::string& linkPath, const struct stat& dir,
 ResolvedPath ResolvePath(const std::string& name) {
   ResolvedPath result;
   std::deque<std::string> rest = Components(name);
-  const bool absolute = !name.empty() && name[0] == '/';
-  UniqueFd dir(open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const bool absolute = kit::IsAbsolutePath(name);
+  kit::UniqueFd dir(open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   std::string shown = absolute ? "/" : "";
   bool followed = false;
   std::string part;
@@ -118,7 +113,7 @@ ResolvedPath ResolvePath(const std::string& name) {
       if (!ReadLink(dir.get(), part, st.st_size, target)) return fail(errno);
       if (target.empty()) return fail(ENOENT);
       followed = true;
-      if (target[0] == '/') {
+      if (kit::IsAbsolutePath(target)) {
         dir.Reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!dir.IsOpen()) return fail(errno);
         shown = "/";
@@ -138,7 +133,7 @@ ResolvedPath ResolvePath(const std::string& name) {
       return result;
     }
     if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
-    UniqueFd next(OpenDirectory(dir.get(), part));
+    kit::UniqueFd next(OpenDirectory(dir.get(), part));
     if (!next.IsOpen()) return fail(errno);
     dir = std::move(next);
     shown = Joined(shown, part);

@@ -11,12 +11,12 @@
 
 #include <string>
 
-#include "app/disk/unique_fd.h"
+#include "kit/posix/unique_fd.h"
 
 namespace app {
 
 struct ResolvedPath {
-  UniqueFd dir;         // the directory holding the last name (O_PATH), when it was reached
+  kit::UniqueFd dir;    // the directory holding the last name (O_PATH), when it was reached
   std::string entry;    // the last name, never a symbolic link when it exists
   std::string path;     // the whole name the links lead to, as text, for messages
   int error = 0;        // errno of a step that failed, 0 when none did
@@ -26,9 +26,6 @@ struct ResolvedPath {
 
   bool Reached() const { return error == 0 && refusal.empty(); }
 };
-
-// The directory part of path: "." without a slash, "/" for a name right under the root.
-std::string DirectoryOf(const std::string& path);
 
 // Why the link at linkPath, described by link and found in directory dir, is not followed; empty
 // when it may be.

@@ -8,14 +8,14 @@
 
 #include "app/disk/file_stamp.h"
 #include "app/disk/read_back.h"
-#include "app/disk/unique_fd.h"
+#include "kit/posix/unique_fd.h"
 
 namespace app {
 
 struct LockedFile {
   enum class Outcome { kLocked, kMoved, kFailed };
   Outcome outcome = Outcome::kFailed;
-  UniqueFd fd;          // open for reading and writing, with a write lock on the whole file
+  kit::UniqueFd fd;     // open for reading and writing, with a write lock on the whole file
   struct stat info {};  // what it was once locked
   ReadBack held;        // its bytes from the start, at least limit of them when it has them
   FileStamp stamp;      // what it is, with its content when held whole and small

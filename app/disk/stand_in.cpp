@@ -9,8 +9,9 @@
 #include <random>
 
 #include "app/disk/file_attributes.h"
-#include "app/disk/unique_fd.h"
-#include "app/disk/write_at.h"
+#include "app/disk/sync_file.h"
+#include "kit/posix/unique_fd.h"
+#include "kit/posix/write_all.h"
 
 namespace app {
 
@@ -20,7 +21,7 @@ constexpr int kMaxNameTries = 100;
 
 // A new file of an unused name in dir; never opens an existing file or follows a link.
 struct Temporary {
-  UniqueFd fd;
+  kit::UniqueFd fd;
   std::string name;
 };
 
@@ -41,7 +42,7 @@ Temporary CreateTemporary(int dir, mode_t mode) {
 // Makes the rename itself durable; the file is already in place, so a failure here is not one
 // of the save.
 void SyncDirectory(int dir) {
-  const UniqueFd fd(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const kit::UniqueFd fd(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.IsOpen()) fsync(fd.get());
 }
 
@@ -60,7 +61,7 @@ Replaced Finish(int dir, Temporary& temp, const std::string& entry, const std::s
     unlinkat(dir, temp.name.c_str(), 0);
     return result;
   };
-  if (int error = WriteAllAt(temp.fd.get(), bytes, 0); error != 0) return abandon(Failure(error));
+  if (!kit::WriteAll(temp.fd.get(), bytes)) return abandon(Failure(errno));
   if (int error = SyncFile(temp.fd.get()); error != 0) return abandon(Failure(error));
   if (close(temp.fd.Release()) != 0) return abandon(Failure(errno));
   int renamed = -1;

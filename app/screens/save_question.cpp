@@ -32,7 +32,7 @@ bool AskYesNo(kit::Console& console, const std::string& question, ScreenKeys& ke
       if (e.col == yColumn) key = 'Y';
       if (e.col == yColumn + 2) key = 'N';
     }
-    if (key > 96) key = static_cast<kit::KeyCode>(key - 32);
+    if (key > 0 && key < 256) key = kit::UpperAscii(static_cast<unsigned char>(key));
     if (key == 'N') return false;
     if (key == 'Y') return true;
   }

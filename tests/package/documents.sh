@@ -26,7 +26,7 @@ done
 
 # Every option that --help lists, as the man page (roff escapes the dashes) and the README write it.
 options=$("$PLV_EDIT" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
-check "--help lists four options" [ "$(wc -w <<<"$options")" = 4 ]
+check "--help lists seven options" [ "$(wc -w <<<"$options")" = 7 ]
 for option in $options; do
   check "man OPTIONS describes $option" grep -qx "\.B ${option//-/\\\\-}" <(section OPTIONS)
   check "README names $option" grep -qF -- "\`$option\`" "$README"

@@ -1,11 +1,11 @@
-// One open file descriptor, closed when its owner goes; moving hands it on.
+// An open file descriptor with one owner: closed when the owner goes, moved, never copied.
 #pragma once
 
 #include <unistd.h>
 
 #include <utility>
 
-namespace app {
+namespace kit {
 
 class UniqueFd {
  public:
@@ -13,20 +13,20 @@ class UniqueFd {
   explicit UniqueFd(int fd) : fd_(fd) {}
   UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
   UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) Reset(other.Release());
+    Reset(other.Release());
     return *this;
   }
-  ~UniqueFd() { Reset(); }
   UniqueFd(const UniqueFd&) = delete;
   UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() { Reset(); }
 
   int get() const { return fd_; }
   bool IsOpen() const { return fd_ >= 0; }
   // Gives the descriptor up without closing it.
   int Release() { return std::exchange(fd_, -1); }
-  // Closes what is held and holds fd instead.
+  // Closes the descriptor held, if any, and holds fd instead.
   void Reset(int fd = -1) {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0 && fd_ != fd) close(fd_);
     fd_ = fd;
   }
 
@@ -34,4 +34,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace app
+}  // namespace kit
