@@ -20,7 +20,7 @@ constexpr char kTitle[] = "Parlavine 2.00 PLV.DIR editor";
 void DrawForm(kit::Console& console, const EntryRecord& record, bool helpHint) {
   console.PutText(kBlankBar, 1, 1, palette::kBar);
   console.PutText(kTitle, 1, 2, palette::kBar);
-  console.DrawBox(2, 1, 19, 80, 1, palette::kFrame);
+  console.DrawBox(2, 1, 19, 80, palette::kFrame);
   console.FillRect(3, 2, 18, 79, Pick(console, palette::kLabels), ' ');
   console.FillRect(3, kValueColumn, 18, kValueAreaRight, Pick(console, palette::kValues), ' ');
   for (int f = 1; f <= kFieldCount; ++f)
