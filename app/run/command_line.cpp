@@ -44,7 +44,7 @@ Keys:
   Paste          typed into the fields; each line break moves on as Enter
 
 Files:
-  FILE            the directory file, written only after Y
+  FILE            the directory file, written only after Y or by --set
   BBSFLAGS        the flag catalogue: beside the program, else under
                   $XDG_CONFIG_HOME/plv-edit/, else $XDG_CONFIG_DIRS/plv-edit/
   ./PLV-BBS.EXE   the help program, run once approved (asked at start-up)
@@ -54,10 +54,6 @@ written, or there is no usable terminal; 2 after a usage error of --print,
 --json or --set; 130 after Ctrl-C at the resize notice; 128+n after signal n.
 More in plv-edit(1).
 )";
-
-}  // namespace
-
-namespace {
 
 // The action an option word asks for, kEdit for the others.
 CommandLine::Action ActionOfWord(const std::string& word) {
