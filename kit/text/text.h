@@ -15,13 +15,6 @@ void SetFixed(Text& destination, const Text& source);
 // The text without its trailing run of spaces and NULs, in any mix.
 Text TrimRight(const Text& text);
 
-// Code 0-255 of the n-th character, or -1 when n is outside the text.
-int CharAt(const Text& text, int n);
-
-// Replaces characters from start on by the first min(count, source length, room) source
-// characters; nothing when start is outside the text; the length never changes.
-void OverwriteAt(Text& destination, int start, int count, const Text& source);
-
 // The letter made a capital when it is one of a-z; every other code unchanged.
 inline unsigned char UpperAscii(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
