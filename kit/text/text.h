@@ -22,6 +22,11 @@ int CharAt(const Text& text, int n);
 // characters; nothing when start is outside the text; the length never changes.
 void OverwriteAt(Text& destination, int start, int count, const Text& source);
 
+// The text when it has at most width characters; otherwise its start and its end with "..."
+// between them, width characters in all (the start one longer when they cannot be equal), so a
+// name keeps what tells it apart at both ends.
+Text ShortenMiddle(const Text& text, size_t width);
+
 // The letter made a capital when it is one of a-z; every other code unchanged.
 inline unsigned char UpperAscii(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;

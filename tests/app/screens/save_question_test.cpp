@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/screen_text.h"
 #include "support/scripted_backend.h"
 #include "support/test_keys.h"
@@ -47,17 +49,40 @@ TEST_F(SaveQuestionTest, TheCreatingLineIsShownAtOnceInTheBarColours) {
   for (int c = 1; c <= 80; ++c) EXPECT_EQ(backend.presented.back().At(25, c).attr, 112);
 }
 
-TEST_F(SaveQuestionTest, LongNamesAreCutAtTheLastColumn) {
-  fileName = std::string(60, 'a') + std::string(40, 'b');
+// A name that would push a line past the last column is shortened in its middle, so the line
+// ends in the last column with its whole question; a name that fits is shown whole.
+TEST_F(SaveQuestionTest, LongNamesAreShortenedInTheMiddleSoEveryQuestionShows) {
+  const std::string longName = std::string(60, 'a') + std::string(40, 'b');
+  struct Case {
+    std::string what;
+    std::function<void(const std::string&)> show;
+    int column;
+    std::string head, tail;
+  } cases[] = {
+      {"save question", [&](const std::string& name) { RunSaveQuestion(console, name, keys); }, 2,
+       "Save these changes to ", " (Y/N)?"},
+      {"changed on disk",
+       [&](const std::string& name) { RunReplaceChangedQuestion(console, name, keys); }, 2, "",
+       " was changed by another program. Replace it (Y/N)?"},
+      {"creating", [&](const std::string& name) { ShowCreating(console, name); }, 1, "Creating ",
+       ""},
+  };
   console.PutText("top row", 1, 1, 7);
   const kit::Screen before = console.screen();
-  backend.Type({'y'});
-  EXPECT_TRUE(RunSaveQuestion(console, fileName, keys));
-  ShowCreating(console, fileName);
-
-  const std::string question = "Save these changes to " + fileName;
-  EXPECT_EQ(BottomRow(backend.presented.front(), 2), question.substr(0, 79));
-  EXPECT_EQ(BottomRow(backend.presented.back()), ("Creating " + fileName).substr(0, 80));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t room = 81 - c.column - c.head.size() - c.tail.size();
+    for (const std::string& name : {longName, longName.substr(0, room)}) {
+      backend.Type({'n'});
+      c.show(name);
+      const std::string shown = name.size() <= room ? name
+                                                    : name.substr(0, (room - 2) / 2) + "..." +
+                                                          name.substr(name.size() - (room - 3) / 2);
+      EXPECT_EQ(BottomRow(backend.presented.back(), c.column), c.head + shown + c.tail);
+      EXPECT_EQ(shown.size(), room) << "ends in the last column";
+      backend = kit::ScriptedBackend();
+    }
+  }
   for (int row = 1; row <= 24; ++row)
     for (int c = 1; c <= 80; ++c) EXPECT_EQ(console.screen().At(row, c), before.At(row, c));
 }
@@ -98,12 +123,14 @@ TEST_F(SaveQuestionTest, AClickOnTheYOrTheNAnswers) {
     EXPECT_EQ(RunSaveQuestion(console, fileName, keys), yes);
     EXPECT_EQ(backend.KeysLeft(), 1u);  // the release of the answering click
   }
-  // A name so long that the letters lie beyond the last column: nothing there to click.
+  // However long the name, it is shortened so that Y and N stand in columns 76 and 78.
   fileName = std::string(60, 'a');
-  backend.Click(25, 80);
-  backend.Type({'n'});
-  EXPECT_FALSE(RunSaveQuestion(console, fileName, keys));
-  EXPECT_EQ(backend.KeysLeft(), 0u);
+  for (const auto& [col, yes] : {std::pair{76, true}, {78, false}}) {
+    backend.Click(25, col);
+    backend.Click(25, col);
+    EXPECT_EQ(RunSaveQuestion(console, fileName, keys), yes) << col;
+    EXPECT_EQ(RunReplaceChangedQuestion(console, fileName, keys), yes) << col;
+  }
 }
 
 TEST_F(SaveQuestionTest, KeysTypedAheadDoNotAnswer) {
