@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/disk/write_permission.h"
 #include "app/files/catalogue_places.h"
 #include "app/files/catalogue_reader.h"
 #include "app/help/approval_prompt.h"
@@ -42,6 +43,13 @@ bool MayReplace(const Session& session, kit::Console& console, const LoadedFile&
   return RunReplaceChangedQuestion(console, session.dirFileName, keys);
 }
 
+// The file as the form's title names it: new while it does not exist, read-only when the user
+// may not write it.
+EditedFile TitleFile(const std::string& name, const LoadedFile& file) {
+  if (file.stamp.state == FileStamp::State::kMissing) return {name, EditedFile::State::kNew};
+  return {name, MayWrite(name) ? EditedFile::State::kExisting : EditedFile::State::kReadOnly};
+}
+
 }  // namespace
 
 std::string ProgramDirFromPath(const std::string& path) {
@@ -78,7 +86,7 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
   console.SetSpareRow(kSpareRow);
   console.ClearScreen();
   FunctionKeys keys(session);
-  RunEntryEditor(console, document.record, keys);
+  RunEntryEditor(console, document.record, TitleFile(session.dirFileName, file), keys);
   FlagCatalogue catalogue =
       LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment), document.flags);
   RunFlagsScreen(console, catalogue, keys);

@@ -139,6 +139,26 @@ TEST_F(ProgramFlowTest, AnsweringNEndsOnAClearedScreenWithTheCursorShown) {
   EXPECT_FALSE(Exists("PLV.DIR"));
 }
 
+// The title row says whether the file is new, read-only to this user, or neither. A file without
+// any write bit is read-only even to root.
+TEST_F(ProgramFlowTest, TheTitleSaysWhetherTheFileIsNewOrReadOnly) {
+  struct Case {
+    int mode;  // -1: no file
+    std::string shown;
+  } cases[] = {{-1, "x.dir (new)"}, {0644, "x.dir"}, {0444, "x.dir (read-only)"}};
+  session.dirFileName = "x.dir";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    std::remove("x.dir");
+    if (c.mode >= 0) WriteFile("x.dir", "2.00\r\n", static_cast<mode_t>(c.mode));
+    backend = kit::ScriptedBackend();
+    backend.Type({kit::key::kEsc, 'n'});
+    EXPECT_EQ(Run(), 0);
+    const std::string blank(1, '\0');  // the bar's empty cells
+    EXPECT_TRUE(Showed(1, 79 - static_cast<int>(c.shown.size()), blank + c.shown + blank));
+  }
+}
+
 // Row 24 is named as the spare row, so it must stay blank on every screen of the run: the entry
 // screen, the flags screen and the save question.
 TEST_F(ProgramFlowTest, TheSpareRowIsBlankOnEveryScreen) {
