@@ -1,6 +1,7 @@
 #include "app/run/program_flow.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/disk/write_permission.h"
 #include "app/files/catalogue_places.h"
@@ -86,15 +87,22 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
   console.SetSpareRow(kSpareRow);
   console.ClearScreen();
   FunctionKeys keys(session);
-  RunEntryEditor(console, document.record, TitleFile(session.dirFileName, file), keys);
-  FlagCatalogue catalogue =
-      LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment), document.flags);
-  RunFlagsScreen(console, catalogue, keys);
+  const EditedFile title = TitleFile(session.dirFileName, file);
+  std::optional<FlagCatalogue> catalogue;  // read once the entry screen is left the first time
+  SaveAnswer answer = SaveAnswer::kBack;
+  // Esc at the save question goes back to the form, every edit and flag kept.
+  while (answer == SaveAnswer::kBack) {
+    RunEntryEditor(console, document.record, title, keys);
+    if (!catalogue)
+      catalogue = LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment),
+                                    document.flags);
+    RunFlagsScreen(console, *catalogue, keys);
+    answer = RunSaveQuestion(console, session.dirFileName, keys);
+  }
   SaveResult saved;
-  if (RunSaveQuestion(console, session.dirFileName, keys) &&
-      MayReplace(session, console, file, keys)) {
+  if (answer == SaveAnswer::kYes && MayReplace(session, console, file, keys)) {
     ShowCreating(console, session.dirFileName);
-    saved = SaveDirectoryFile(session.dirFileName, document, catalogue);
+    saved = SaveDirectoryFile(session.dirFileName, document, *catalogue);
   }
 
   console.ClearScreen();

@@ -24,9 +24,10 @@ std::string WithName(const std::string& head, const std::string& name, const std
   return head + kit::ShortenMiddle(name, static_cast<size_t>(std::max(room, 0L))) + tail;
 }
 
-// Puts the question on the bottom row with a beep and waits for Y or N in either case; true
-// for Y.
-bool AskYesNo(kit::Console& console, const std::string& question, ScreenKeys& keys) {
+// Puts the question on the bottom row with a beep and waits for Y or N in either case, or Esc
+// when it may go back.
+SaveAnswer Ask(kit::Console& console, const std::string& question, ScreenKeys& keys,
+               bool escGoesBack) {
   BlankBottomRow(console, kQuestionAttr);
   console.PutText(question, kBottomRow, kQuestionColumn, kQuestionAttr);
   const long yColumn = kQuestionColumn + static_cast<long>(question.size()) - 5;
@@ -42,16 +43,21 @@ bool AskYesNo(kit::Console& console, const std::string& question, ScreenKeys& ke
       if (e.col == yColumn + 2) key = 'N';
     }
     if (key > 96) key = static_cast<kit::KeyCode>(key - 32);
-    if (key == 'N') return false;
-    if (key == 'Y') return true;
+    if (key == 'N') return SaveAnswer::kNo;
+    if (key == 'Y') return SaveAnswer::kYes;
+    if (key == kit::key::kEsc && escGoesBack) return SaveAnswer::kBack;
   }
+}
+
+bool AskYesNo(kit::Console& console, const std::string& question, ScreenKeys& keys) {
+  return Ask(console, question, keys, false) == SaveAnswer::kYes;
 }
 
 }  // namespace
 
-bool RunSaveQuestion(kit::Console& console, const std::string& fileName, ScreenKeys& keys) {
-  return AskYesNo(console, WithName("Save these changes to ", fileName, " (Y/N)?", kQuestionColumn),
-                  keys);
+SaveAnswer RunSaveQuestion(kit::Console& console, const std::string& fileName, ScreenKeys& keys) {
+  return Ask(console, WithName("Save these changes to ", fileName, " (Y/N)?", kQuestionColumn),
+             keys, true);
 }
 
 bool RunReplaceChangedQuestion(kit::Console& console, const std::string& fileName,

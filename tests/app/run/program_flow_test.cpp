@@ -299,6 +299,24 @@ TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
 }
 
 // The file's flags that the catalogue does not list come back after the list's own.
+// Esc at the save question goes back to the form with every edit and flag kept: the entry
+// screen from field 1 at its first cell, the flags screen, then the question again.
+TEST_F(ProgramFlowTest, EscAtTheSaveQuestionGoesBackToTheFormWithEverythingKept) {
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  WriteFile("bin/BBSFLAGS", "H\r\n1,1,0,One\r\n2,2,0,Two\r\n3,3,0,Three\r\n");
+  session.dirFileName = "x.dir";
+  using namespace kit::key;
+  backend.Type({'O', 'l', 'd', kDown, '5', '5', '5', kEsc, kDown, kSpace, kEsc});  // flag 2 on
+  backend.Type({kEsc});                                        // at the question: back
+  backend.Type({'N', kEsc, kDown, kDown, kSpace, kEsc, 'y'});  // flag 3 on
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Nld");  // typed over the first cell
+  kit::SetFixed(record.Field(2), "555");
+  EXPECT_EQ(ReadFile("x.dir"), CanonicalBytes(record, {}, FlagSet()) + "2 \r\n3 \r\n");
+}
+
 TEST_F(ProgramFlowTest, FlagsTheCatalogueDoesNotListAreWrittenBack) {
   ASSERT_EQ(mkdir("bin", 0755), 0);
   WriteFile("bin/BBSFLAGS", "H\r\n1,1,0,One\r\n2,2,0,Two\r\n3,3,0,Three\r\n4,4,0,Four\r\n");

@@ -93,18 +93,29 @@ TEST_F(SaveQuestionTest, YAndNInEitherCaseAnswer) {
     kit::ScriptedBackend backend;
     kit::Console console(backend);
     backend.Type({answer});
-    EXPECT_EQ(RunSaveQuestion(console, fileName, keys), answer == 'y' || answer == 'Y');
+    EXPECT_EQ(RunSaveQuestion(console, fileName, keys),
+              answer == 'y' || answer == 'Y' ? SaveAnswer::kYes : SaveAnswer::kNo);
   }
 }
 
 TEST_F(SaveQuestionTest, EveryOtherKeyIsIgnored) {
   // Ctrl-N and Ctrl-Y, 'N' + 64, and the codes 32 above 'n' and 'y' must not answer.
-  backend.Type({kit::key::kEsc, kit::key::kEnter, kit::key::kSpace, 'x', 'm', 'o', 14, 25, 142, 153,
-                0, kit::key::kF1, kit::key::kF2, kit::key::kUp, kit::key::kDel, -78, -89});
+  backend.Type({kit::key::kEnter, kit::key::kSpace, 'x', 'm', 'o', 14, 25, 142, 153, 0,
+                kit::key::kF1, kit::key::kF2, kit::key::kUp, kit::key::kDel, -78, -89});
   backend.Type({'y'});
-  EXPECT_TRUE(RunSaveQuestion(console, fileName, keys));
+  EXPECT_EQ(RunSaveQuestion(console, fileName, keys), SaveAnswer::kYes);
   EXPECT_EQ(backend.KeysLeft(), 0u);
   EXPECT_EQ(backend.tones.size(), 1u);
+}
+
+// Esc goes back to the form from the save question only; the changed-on-disk question ignores
+// it like any other key.
+TEST_F(SaveQuestionTest, EscAtTheSaveQuestionGoesBack) {
+  backend.Type({kit::key::kEnter, kit::key::kEsc});
+  EXPECT_EQ(RunSaveQuestion(console, fileName, keys), SaveAnswer::kBack);
+  backend.Type({kit::key::kEsc, kit::key::kEnter, 'n'});
+  EXPECT_FALSE(RunReplaceChangedQuestion(console, fileName, keys));
+  EXPECT_EQ(backend.KeysLeft(), 0u);
 }
 
 // "Save these changes to mybbs.dir (Y/N)?" from column 2: Y in column 35, N in column 37.
@@ -120,7 +131,7 @@ TEST_F(SaveQuestionTest, AClickOnTheYOrTheNAnswers) {
     backend.Send({kit::InputEvent::Mouse(kit::InputEvent::Kind::kMousePress,
                                          kit::InputEvent::Button::kRight, 25, col)});
     backend.Click(25, col);
-    EXPECT_EQ(RunSaveQuestion(console, fileName, keys), yes);
+    EXPECT_EQ(RunSaveQuestion(console, fileName, keys) == SaveAnswer::kYes, yes);
     EXPECT_EQ(backend.KeysLeft(), 1u);  // the release of the answering click
   }
   // However long the name, it is shortened so that Y and N stand in columns 76 and 78.
@@ -128,7 +139,7 @@ TEST_F(SaveQuestionTest, AClickOnTheYOrTheNAnswers) {
   for (const auto& [col, yes] : {std::pair{76, true}, {78, false}}) {
     backend.Click(25, col);
     backend.Click(25, col);
-    EXPECT_EQ(RunSaveQuestion(console, fileName, keys), yes) << col;
+    EXPECT_EQ(RunSaveQuestion(console, fileName, keys) == SaveAnswer::kYes, yes) << col;
     EXPECT_EQ(RunReplaceChangedQuestion(console, fileName, keys), yes) << col;
   }
 }
@@ -143,14 +154,15 @@ TEST_F(SaveQuestionTest, KeysTypedAheadDoNotAnswer) {
     kit::Console console(backend);
     backend.TypeAhead({c.ahead});
     backend.Type({c.answer});
-    EXPECT_EQ(RunSaveQuestion(console, fileName, keys), c.yes) << "typed ahead " << char(c.ahead);
+    EXPECT_EQ(RunSaveQuestion(console, fileName, keys) == SaveAnswer::kYes, c.yes)
+        << "typed ahead " << char(c.ahead);
     EXPECT_EQ(backend.KeysLeft(), 0u);
   }
 }
 
 TEST_F(SaveQuestionTest, F5ReturnsToTheSameQuestionWithoutASecondBeep) {
   backend.Type({kit::key::kF5, 'n'});
-  EXPECT_FALSE(RunSaveQuestion(console, fileName, keys));
+  EXPECT_EQ(RunSaveQuestion(console, fileName, keys), SaveAnswer::kNo);
 
   EXPECT_EQ(backend.releases, 1);
   // The question, the cleared screen handed to the shell, the question again.
