@@ -12,6 +12,8 @@
 
 #include "app/disk/ignored_signal.h"
 #include "app/disk/link_path.h"
+#include "kit/posix/path_parts.h"
+#include "kit/posix/write_all.h"
 
 namespace app {
 
@@ -46,21 +48,6 @@ bool CopyOwnershipAndMode(int fd, const struct stat& old) {
   return fchmod(fd, mode) == 0;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Makes the rename itself durable; the file is already in place, so a failure here is not one
 // of the save.
 void SyncDirectory(const std::string& dir) {
@@ -86,7 +73,7 @@ SaveResult ReplaceResolved(const LinkResolution& link, const std::string& bytes,
 
   // A file size limit must surface as a failed write, not kill the program mid-save.
   const IgnoredSignal ignoreFileSize(SIGXFSZ);
-  const std::string dir = DirectoryOf(path);
+  const std::string dir = kit::DirectoryOf(path);
   std::string tempName;
   // A new file gets its mode less the umask from the kernel; an existing file's bits are set
   // below.
@@ -103,7 +90,7 @@ SaveResult ReplaceResolved(const LinkResolution& link, const std::string& bytes,
     return Failure(error);
   };
   if (exists && !CopyOwnershipAndMode(fd, old)) return abandon(errno, true);
-  if (!WriteAll(fd, bytes)) return abandon(errno, true);
+  if (!kit::WriteAll(fd, bytes)) return abandon(errno, true);
   if (fsync(fd) != 0) return abandon(errno, true);
   if (close(fd) != 0) return abandon(errno, false);
   if (rename(tempName.c_str(), path.c_str()) != 0) return abandon(errno, false);

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "kit/posix/path_parts.h"
+
 namespace app {
 
 namespace {
@@ -15,20 +17,13 @@ constexpr int kMaxLinkHops = 40;  // as the kernel's own limit before ELOOP
 // including files only the follower may write.
 bool MayFollow(const std::string& link, const struct stat& linkInfo) {
   struct stat dir {};
-  if (stat(DirectoryOf(link).c_str(), &dir) != 0) return false;
+  if (stat(kit::DirectoryOf(link).c_str(), &dir) != 0) return false;
   constexpr mode_t kShared = S_ISVTX | S_IWOTH;
   if ((dir.st_mode & kShared) != kShared) return true;
   return linkInfo.st_uid == geteuid() || linkInfo.st_uid == dir.st_uid;
 }
 
 }  // namespace
-
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 LinkResolution ResolveLinks(const std::string& name) {
   LinkResolution result;
@@ -61,7 +56,7 @@ LinkResolution ResolveLinks(const std::string& name) {
     }
     if (static_cast<size_t>(n) == target.size()) continue;  // the link grew meanwhile: again
     target.resize(static_cast<size_t>(n));
-    path = (!target.empty() && target[0] == '/') ? target : DirectoryOf(path) + "/" + target;
+    path = kit::IsAbsolutePath(target) ? target : kit::DirectoryOf(path) + "/" + target;
   }
   result.error = ELOOP;
   return result;

@@ -17,9 +17,6 @@ struct LinkResolution {
   struct stat info {};
 };
 
-// The directory part of path: "." without a slash, "/" for a name right under the root.
-std::string DirectoryOf(const std::string& path);
-
 // Follows the symbolic links from name, each hop checked by the rule above. A dangling link
 // gives the name of the file it would create.
 LinkResolution ResolveLinks(const std::string& name);

@@ -34,6 +34,9 @@ class FlagSet {
   void Set(int n) {
     if (InRange(n)) bits_.set(static_cast<size_t>(n - 1));
   }
+  void Clear(int n) {
+    if (InRange(n)) bits_.reset(static_cast<size_t>(n - 1));
+  }
   bool operator==(const FlagSet&) const = default;
 
  private:

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/system/environment.h"
+#include "kit/posix/path_parts.h"
 
 namespace app {
 namespace {
@@ -10,20 +11,13 @@ namespace {
 constexpr char kSubdirectory[] = "plv-edit/";
 constexpr char kDefaultConfigDirs[] = "/etc/xdg";
 
-bool Absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
-
-std::string InDirectory(std::string dir, const std::string& name) {
-  if (dir.back() != '/') dir += '/';
-  return dir + name;
-}
-
 // $XDG_CONFIG_HOME, or ~/.config when it is unset, empty or relative; nothing without a home.
 std::optional<std::string> UserConfigDir(const std::vector<std::string>& environment) {
   const std::optional<std::string> configHome = EnvironmentValue(environment, "XDG_CONFIG_HOME");
-  if (configHome && Absolute(*configHome)) return *configHome;
+  if (configHome && kit::IsAbsolutePath(*configHome)) return *configHome;
   const std::optional<std::string> home = EnvironmentValue(environment, "HOME");
   if (!home || home->empty()) return std::nullopt;
-  return InDirectory(*home, ".config");
+  return kit::InDirectory(*home, ".config");
 }
 
 std::vector<std::string> SystemConfigDirs(const std::vector<std::string>& environment) {
@@ -34,7 +28,7 @@ std::vector<std::string> SystemConfigDirs(const std::vector<std::string>& enviro
   for (;;) {
     const size_t colon = list.find(':', start);
     const std::string dir = list.substr(start, colon - start);
-    if (Absolute(dir)) dirs.push_back(dir);
+    if (kit::IsAbsolutePath(dir)) dirs.push_back(dir);
     if (colon == std::string::npos) return dirs;
     start = colon + 1;
   }
@@ -49,9 +43,9 @@ std::vector<std::string> CataloguePlaces(const std::string& programDir,
   // An unknown program directory gives no place: the working directory is not the program's.
   if (!programDir.empty()) places.push_back(programDir + kCatalogueName);
   if (const auto user = UserConfigDir(environment))
-    places.push_back(InDirectory(*user, inSubdirectory));
+    places.push_back(kit::InDirectory(*user, inSubdirectory));
   for (const std::string& dir : SystemConfigDirs(environment))
-    places.push_back(InDirectory(dir, inSubdirectory));
+    places.push_back(kit::InDirectory(dir, inSubdirectory));
   return places;
 }
 

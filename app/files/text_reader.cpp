@@ -63,31 +63,10 @@ std::int16_t ConvertNumber(const Text& text) {
 
 }  // namespace
 
-TextReader::File& TextReader::File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.Release();
-  }
-  return *this;
-}
-
-TextReader::File::~File() { Close(); }
-
-int TextReader::File::Release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-void TextReader::File::Close() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-}
-
 TextReader::TextReader(const std::string& name) {
   const OpenedFile opened = OpenRegularFile(name);
   if (opened.outcome != OpenedFile::Outcome::kOpened) return;
-  file_ = File(opened.fd);
+  file_.Reset(opened.fd);
   Start(opened.info.st_size);
 }
 
@@ -108,14 +87,14 @@ void TextReader::Start(off_t size) {
 bool TextReader::TextHoldsCr() {
   if (std::memchr(buffer_.data(), '\r', len_) != nullptr) return true;
   // The whole text is in the block when the file is already done with.
-  if (file_.fd() < 0) return false;
+  if (file_.get() < 0) return false;
   // Without a way to look ahead (a pipe) the usual rule stands: lines end at CR.
-  off_t offset = lseek(file_.fd(), 0, SEEK_CUR);
+  off_t offset = lseek(file_.get(), 0, SEEK_CUR);
   if (offset < 0) return true;
   std::string block(buffer_.size() - kPadding, '\0');
   for (;;) {
     ssize_t n;
-    do n = pread(file_.fd(), block.data(), block.size(), offset);
+    do n = pread(file_.get(), block.data(), block.size(), offset);
     while (n < 0 && errno == EINTR);
     if (n < 0) error_ = errno;
     if (n <= 0) return false;
@@ -152,21 +131,21 @@ bool TextReader::Refill() {
   pos_ = len_ = 0;
   if (buffer_.empty()) buffer_.assign(kPadding, kSentinel);
   buffer_[0] = kSentinel;
-  if (file_.fd() < 0) return false;
+  if (file_.get() < 0) return false;
   ssize_t n;
-  do n = read(file_.fd(), buffer_.data(), buffer_.size() - kPadding);
+  do n = read(file_.get(), buffer_.data(), buffer_.size() - kPadding);
   while (n < 0 && errno == EINTR);
   // A read error ends the text where it happened, as the end of the file would.
   if (n < 0) error_ = errno;
   if (n <= 0) {
-    file_.Close();
+    file_.Reset();
     return false;
   }
   hadBytes_ = true;
   len_ = static_cast<size_t>(n);
   if (const void* stop = std::memchr(buffer_.data(), kEndOfFile, len_); stop != nullptr) {
     len_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
-    file_.Close();
+    file_.Reset();
   }
   buffer_[len_] = kSentinel;
   return len_ > 0;
@@ -178,7 +157,7 @@ int TextReader::Peek() {
 }
 
 void TextReader::Close() {
-  file_.Close();
+  file_.Reset();
   open_ = false;
   buffer_ = std::string();
   item_ = Text();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kit/posix/unique_fd.h"
 #include "kit/text/text.h"
 
 namespace app {
@@ -47,22 +48,6 @@ class TextReader {
   void Close();
 
  private:
-  // Owns the descriptor; moving the reader moves it, copying is not possible.
-  class File {
-   public:
-    File() = default;
-    explicit File(int fd) : fd_(fd) {}
-    File(File&& other) noexcept : fd_(other.Release()) {}
-    File& operator=(File&& other) noexcept;
-    ~File();
-    int fd() const { return fd_; }
-    int Release();
-    void Close();
-
-   private:
-    int fd_ = -1;
-  };
-
   TextReader() = default;
   // Reads the first block, in a buffer no larger than a file of size bytes needs, and settles
   // how lines end.
@@ -93,7 +78,7 @@ class TextReader {
   // at the limit.
   bool TakeUnquoted(Text& out, const bool* delimiters, size_t limit = Text::npos);
 
-  File file_;           // open while blocks are still to come
+  kit::UniqueFd file_;  // open while blocks are still to come
   std::string buffer_;  // the current block, then a CR that stops every scan
   size_t pos_ = 0;      // next character in the block
   size_t len_ = 0;      // readable characters in the block

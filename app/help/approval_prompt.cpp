@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <ctime>
 
+#include "kit/posix/write_all.h"
 #include "kit/text/printable.h"
+#include "kit/text/text.h"
 
 namespace app {
 
@@ -30,17 +32,6 @@ std::string LocalTime(time_t when) {
   return text;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string DescribeHelpProgram(const std::string& name, const struct stat& info, bool changed) {
@@ -52,20 +43,19 @@ std::string DescribeHelpProgram(const std::string& name, const struct stat& info
 
 bool IsApprovingAnswer(std::string_view line) {
   std::string lower(line);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : lower) c = static_cast<char>(kit::LowerAscii(static_cast<unsigned char>(c)));
   return lower == "y" || lower == "yes";
 }
 
 bool AskOnTerminal(int fd, const std::string& description) {
-  if (!WriteAll(fd, description + kApprovalQuestion)) return false;
+  if (!kit::WriteAll(fd, description + kApprovalQuestion)) return false;
   std::string line;
   for (;;) {
     char c;
     const ssize_t n = read(fd, &c, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      WriteAll(fd, "\n");  // the prompt's line ends even when the input did not
+      kit::WriteAll(fd, "\n");  // the prompt's line ends even when the input did not
       return false;
     }
     if (c == '\n' || c == '\r') break;

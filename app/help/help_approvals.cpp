@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/system/environment.h"
+#include "kit/posix/path_parts.h"
 #include "kit/text/printable.h"
 
 namespace app {
@@ -63,10 +64,10 @@ int MakeDirectories(const std::string& dir) {
 std::string ApprovalsFile(const std::vector<std::string>& environment) {
   std::string base;
   if (const auto state = EnvironmentValue(environment, "XDG_STATE_HOME");
-      state && !state->empty() && (*state)[0] == '/') {
+      state && kit::IsAbsolutePath(*state)) {
     base = *state;
   } else if (const auto home = EnvironmentValue(environment, "HOME");
-             home && !home->empty() && (*home)[0] == '/') {
+             home && kit::IsAbsolutePath(*home)) {
     base = *home + "/.local/state";
   } else {
     return {};
@@ -96,7 +97,7 @@ SaveResult RecordApproval(const std::string& file, const std::string& path,
   for (const std::string& line : ReadLines(file))
     if (PathOf(line) != shown && !line.empty()) bytes += line + "\n";
   bytes += digest + " " + shown + "\n";
-  if (const int error = MakeDirectories(file.substr(0, file.rfind('/'))); error != 0)
+  if (const int error = MakeDirectories(kit::DirectoryOf(file)); error != 0)
     return SaveFailure(std::strerror(error));
   return ReplaceFile(file, bytes, 0600);
 }

@@ -36,71 +36,34 @@ int OpenNoFollow(int dirFd, const char* name, int flags) {
   return fd;
 }
 
-// Closes fd when the object goes, unless it was taken.
-class FdGuard {
- public:
-  explicit FdGuard(int fd) : fd_(fd) {}
-  ~FdGuard() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FdGuard(const FdGuard&) = delete;
-  FdGuard& operator=(const FdGuard&) = delete;
-  int Take() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
 }  // namespace
-
-HelpProgram::HelpProgram(HelpProgram&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      info_(other.info_),
-      path_(std::move(other.path_)),
-      digest_(std::move(other.digest_)) {}
-
-HelpProgram& HelpProgram::operator=(HelpProgram&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-    info_ = other.info_;
-    path_ = std::move(other.path_);
-    digest_ = std::move(other.digest_);
-  }
-  return *this;
-}
-
-HelpProgram::~HelpProgram() {
-  if (fd_ >= 0) close(fd_);
-}
 
 HelpProgram HelpProgram::Open(const std::string& name) {
   HelpProgram program;
   char cwd[PATH_MAX];
   if (getcwd(cwd, sizeof cwd) == nullptr) return program;
-  const int dirFd = OpenNoFollow(AT_FDCWD, ".", O_RDONLY | O_DIRECTORY);
-  if (dirFd < 0) return program;
-  FdGuard dirGuard(dirFd);
+  const kit::UniqueFd dirFd(OpenNoFollow(AT_FDCWD, ".", O_RDONLY | O_DIRECTORY));
+  if (!dirFd.IsOpen()) return program;
   struct stat dir {};
-  if (fstat(dirFd, &dir) != 0 || !DirectoryIsSafe(dir)) return program;
+  if (fstat(dirFd.get(), &dir) != 0 || !DirectoryIsSafe(dir)) return program;
 
   // O_NONBLOCK: a FIFO put under the name must not hang the start-up; it fails the check below.
-  const int fd = OpenNoFollow(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  kit::UniqueFd file(OpenNoFollow(dirFd.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+  const int fd = file.get();
   if (fd < 0) return program;
-  FdGuard fileGuard(fd);
   struct stat info {};
   if (fstat(fd, &info) != 0 || !FileIsSafe(info)) return program;
   if (fcntl(fd, F_SETFL, 0) != 0) return program;
   std::string digest = ContentDigest(fd);
   if (digest.empty()) return program;
 
-  program.fd_ = fileGuard.Take();
+  program.fd_ = std::move(file);
   program.info_ = info;
   program.path_ = std::string(cwd) + (cwd[1] == '\0' ? "" : "/") + name;
   program.digest_ = std::move(digest);
   return program;
 }
 
-bool HelpProgram::Unchanged() const { return IsOpen() && ContentDigest(fd_) == digest_; }
+bool HelpProgram::Unchanged() const { return IsOpen() && ContentDigest(fd_.get()) == digest_; }
 
 }  // namespace app

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "kit/posix/unique_fd.h"
+
 namespace app {
 
 inline constexpr char kHelpProgramName[] = "PLV-BBS.EXE";
@@ -16,11 +18,6 @@ inline constexpr char kShownHelpProgramName[] = "./PLV-BBS.EXE";
 class HelpProgram {
  public:
   HelpProgram() = default;  // no program
-  HelpProgram(HelpProgram&& other) noexcept;
-  HelpProgram& operator=(HelpProgram&& other) noexcept;
-  HelpProgram(const HelpProgram&) = delete;
-  HelpProgram& operator=(const HelpProgram&) = delete;
-  ~HelpProgram();
 
   // Opens name in the working directory, never through a symbolic link, and keeps it only when
   // the open file is a regular file owned by the user or root that neither its group nor others
@@ -28,9 +25,9 @@ class HelpProgram {
   // user or root. Otherwise, or when it cannot be read, gives no program.
   static HelpProgram Open(const std::string& name);
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.IsOpen(); }
   // The open file, close-on-exec: only the help program's own child may keep it.
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   const struct stat& info() const { return info_; }
   // Absolute name the program was found under.
   const std::string& path() const { return path_; }
@@ -40,7 +37,7 @@ class HelpProgram {
   bool Unchanged() const;
 
  private:
-  int fd_ = -1;
+  kit::UniqueFd fd_;
   struct stat info_ {};
   std::string path_;
   std::string digest_;

@@ -8,6 +8,8 @@ namespace {
 
 constexpr char kUsage[] =
     R"(Usage: plv-edit [--no-mouse] [--] [FILE...]
+       plv-edit --print | --json [--] [FILE...]
+       plv-edit --set KEY=VALUE [--set KEY=VALUE]... [--] [FILE...]
        plv-edit --help | --version
 
 Edits one dialing-directory file of the Parlavine offline mail reader. The FILE
@@ -19,9 +21,17 @@ Options (only before the first word that is not one):
   --help      print this help and exit
   --version   print the version and exit
   --no-mouse  leave the mouse to the terminal (its own text selection)
+  --print     write the file's fields as KEY=VALUE lines, without a terminal
+  --json      write them as one JSON object
+  --set KEY=VALUE  change a field or the flags and save the file (repeatable)
   --          end the options; every later word is part of FILE
 Any other word, --hepl for instance, is part of the file name: write ./--hepl
 or put -- before it to make that plain.
+
+KEY, in the form's order: name phone1 baud1 phone2 baud2 phone3 baud3 phone4
+  baud4 graphics door language rip-language script conference lines flags
+  VALUE is UTF-8; \xNN stands for a control code, \\ for a backslash.
+  flags=1,5 sets exactly those flags; flags=+7,-3 switches 7 on and 3 off.
 
 Keys:
   Entry screen   Up, Down, Enter: field   Left, Right, Home, End: within it
@@ -40,14 +50,33 @@ Files:
   ./PLV-BBS.EXE   the help program, run once approved (asked at start-up)
 
 Exit status: 0 after Y or N; 1 when the file is refused at start or cannot be
-written, or there is no usable terminal; 130 after Ctrl-C at the resize
-notice; 128+n after signal n. More in plv-edit(1).
+written, or there is no usable terminal; 2 after a usage error of --print,
+--json or --set; 130 after Ctrl-C at the resize notice; 128+n after signal n.
+More in plv-edit(1).
 )";
 
 }  // namespace
 
+namespace {
+
+// The action an option word asks for, kEdit for the others.
+CommandLine::Action ActionOfWord(const std::string& word) {
+  using Action = CommandLine::Action;
+  if (word == "--help") return Action::kHelp;
+  if (word == "--version") return Action::kVersion;
+  if (word == "--print") return Action::kPrint;
+  if (word == "--json") return Action::kJson;
+  if (word == "--set") return Action::kSet;
+  return Action::kEdit;
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  using Action = CommandLine::Action;
   CommandLine result;
+  Action info = Action::kEdit;  // --help or --version, which win over everything
+  std::string actionWord;       // the word of the file action chosen, or empty
   size_t i = 0;
   for (; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
@@ -55,18 +84,32 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       ++i;
       break;
     }
+    const Action action = ActionOfWord(word);
     if (word == "--no-mouse") {
       result.noMouse = true;
-    } else if (word == "--help" || word == "--version") {
-      if (result.action == CommandLine::Action::kEdit)
-        result.action =
-            word == "--help" ? CommandLine::Action::kHelp : CommandLine::Action::kVersion;
+    } else if (action == Action::kHelp || action == Action::kVersion) {
+      if (info == Action::kEdit) info = action;
+    } else if (action != Action::kEdit) {
+      if (!actionWord.empty() && actionWord != word && result.usageError.empty())
+        result.usageError = actionWord + " and " + word + " cannot be used together";
+      if (actionWord.empty()) actionWord = word;
+      result.action = action;
+      if (action != Action::kSet) continue;
+      if (i + 1 == arguments.size()) {
+        if (result.usageError.empty()) result.usageError = "--set needs KEY=VALUE";
+        continue;
+      }
+      result.settings.push_back(arguments[++i]);
     } else {
       break;
     }
   }
   result.fileWords.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
   result.fileName = FileNameFromArguments(result.fileWords);
+  if (info != Action::kEdit)
+    result.action = info;
+  else if (!result.usageError.empty())
+    result.action = Action::kUsageError;
   return result;
 }
 

@@ -7,17 +7,20 @@
 namespace app {
 
 struct CommandLine {
-  enum class Action { kEdit, kHelp, kVersion };
+  enum class Action { kEdit, kHelp, kVersion, kPrint, kJson, kSet, kUsageError };
   Action action = Action::kEdit;
-  bool noMouse = false;  // --no-mouse: leave mouse reporting off
-  std::string fileName;  // the directory file to edit (meaningful for kEdit)
-  // The FILE words fileName was joined from.
-  std::vector<std::string> fileWords;
+  bool noMouse = false;                // --no-mouse: leave mouse reporting off
+  std::string fileName;                // the directory file (for kEdit, kPrint, kJson, kSet)
+  std::vector<std::string> fileWords;  // the FILE words fileName was joined from
+  std::vector<std::string> settings;   // the arguments of --set, in order
+  std::string usageError;              // for kUsageError: the line naming the option at fault
 };
 
 // Reads the arguments after the program name: only the exact words --help, --version,
-// --no-mouse and -- are options, and only before the first word that is not one (the first
-// of --help and --version decides the action); every later word is part of the file name.
+// --print, --json, --set (with the next word as its argument), --no-mouse and -- are options,
+// and only before the first word that is not one; every later word is part of the file name.
+// The first of --help and --version decides the action; otherwise --print, --json or the
+// --set words, one of them only.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The directory file name from the file words (joined with single blanks, leading blanks and

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/run/command_line.h"
+#include "app/run/file_action.h"
 #include "app/run/file_words.h"
 #include "app/run/program_flow.h"
 #include "app/run/session.h"
@@ -16,6 +17,7 @@ extern char** environ;
 int main(int argc, char** argv) {
   const app::CommandLine command =
       app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  if (app::IsFileAction(command.action)) return app::RunFileAction(command);
   if (command.action != app::CommandLine::Action::kEdit) {
     const std::string text =
         command.action == app::CommandLine::Action::kHelp ? app::UsageText() : app::VersionText();

@@ -6,12 +6,14 @@
 #include "app/disk/write_permission.h"
 #include "app/files/catalogue_places.h"
 #include "app/files/catalogue_reader.h"
+#include "app/files/save_message.h"
 #include "app/help/approval_prompt.h"
 #include "app/help/help_trust.h"
 #include "app/run/function_keys.h"
 #include "app/screens/entry_editor.h"
 #include "app/screens/flags_screen.h"
 #include "app/screens/save_question.h"
+#include "kit/posix/path_parts.h"
 #include "kit/text/printable.h"
 
 namespace app {
@@ -54,9 +56,9 @@ EditedFile TitleFile(const std::string& name, const LoadedFile& file) {
 }  // namespace
 
 std::string ProgramDirFromPath(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return path.substr(0, slash + 1);
+  // A bare name says nothing of where the program lies: not the working directory.
+  if (path.find('/') == std::string::npos) return {};
+  return kit::InDirectory(kit::DirectoryOf(path), "");
 }
 
 void RunHelpProbe(Session& session) {
@@ -110,9 +112,7 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
   console.Close();
   if (!saved.ok) {
     // Only now, with the terminal given back, can the message be read.
-    std::string name = kit::Printable(session.dirFileName);
-    if (!saved.target.empty()) name += " (a link to " + kit::Printable(saved.target) + ")";
-    return Fail("cannot write " + name + ": " + kit::Printable(saved.reason));
+    return Fail(CannotWriteMessage(session.dirFileName, saved));
   }
   return 0;
 }

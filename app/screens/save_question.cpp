@@ -42,7 +42,7 @@ SaveAnswer Ask(kit::Console& console, const std::string& question, ScreenKeys& k
       if (e.col == yColumn) key = 'Y';
       if (e.col == yColumn + 2) key = 'N';
     }
-    if (key > 96) key = static_cast<kit::KeyCode>(key - 32);
+    if (key > 0 && key < 256) key = kit::UpperAscii(static_cast<unsigned char>(key));
     if (key == 'N') return SaveAnswer::kNo;
     if (key == 'Y') return SaveAnswer::kYes;
     if (key == kit::key::kEsc && escGoesBack) return SaveAnswer::kBack;

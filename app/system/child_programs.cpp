@@ -15,6 +15,7 @@
 
 #include "app/disk/ignored_signal.h"
 #include "app/system/environment.h"
+#include "kit/posix/path_parts.h"
 
 namespace app {
 namespace {
@@ -26,7 +27,7 @@ constexpr char kDefaultInterpreter[] = "/bin/sh";
 // so only an absolute path to an executable regular file counts.
 bool IsUsableShell(const std::string& path) {
   struct stat st {};
-  return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+  return kit::IsAbsolutePath(path) && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
          faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
 }
 

@@ -22,6 +22,7 @@
 #include <optional>
 #include <thread>
 
+#include "kit/posix/write_all.h"
 #include "kit/terminal/grid_fit.h"
 #include "kit/terminal/input/input_modes.h"
 #include "kit/terminal/input/key_decoder.h"
@@ -38,16 +39,6 @@ constexpr char kSmallNotice[] = "Please resize the terminal to %dx%d";
 constexpr char kSmallNoticeKeys[] = "Ctrl-C quits, Ctrl-Z suspends";
 constexpr KeyCode kCtrlC = 3;
 constexpr KeyCode kCtrlZ = 26;
-
-void WriteAll(const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
 
 // The tty modes while the program owns the terminal: every key as it is typed (Ctrl-C,
 // Ctrl-S, Ctrl-Q and Ctrl-Z too, and Enter as 13), and output sent as it is, so that a line
@@ -232,7 +223,7 @@ void TerminalBackend::Draw(const std::string& extra) {
     renderer_.Render(wanted_, out_);
   }
   out_ += extra;
-  WriteAll(out_);
+  WriteAll(STDOUT_FILENO, out_);
   framePending_ = false;
 }
 
@@ -268,7 +259,7 @@ void TerminalBackend::Leave(const std::string& extra) {
     out += caps_.exitCa;
   }
   out += extra;
-  WriteAll(out);
+  WriteAll(STDOUT_FILENO, out);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
   terminal_signals::SetTerminalActive(false);
   renderer_.Invalidate();
@@ -372,7 +363,7 @@ void TerminalBackend::Tone(int frequency, int ticks) {
     if (framePending_) {
       Draw(caps_.beep);  // the screen that asks is seen while the bell sounds
     } else {
-      WriteAll(caps_.beep);
+      WriteAll(STDOUT_FILENO, caps_.beep);
     }
   }
   // Blocks for the tone's length whatever its sign, like the PC timer wait.

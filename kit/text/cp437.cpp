@@ -50,6 +50,8 @@ char32_t Cp437Glyph(std::uint8_t code) {
   return (code == 0 || code == 255) ? U' ' : kUnicode[code];
 }
 
+char32_t Cp437Unicode(std::uint8_t code) { return kUnicode[code]; }
+
 int Cp437FromUnicode(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
   for (int code = 1; code < 256; ++code)

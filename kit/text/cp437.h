@@ -9,6 +9,10 @@ namespace kit {
 // The Unicode code point of a code's PC glyph as a cell shows it (0 and 255 show as a space).
 char32_t Cp437Glyph(std::uint8_t code);
 
+// The Unicode character a code stands for in text (the PC's pictures for 1-31 and 127, a
+// no-break space for 255, U+0000 for 0), which Cp437FromUnicode maps back.
+char32_t Cp437Unicode(std::uint8_t code);
+
 // The code whose PC glyph is the code point c, or -1 when code page 437 has no such glyph.
 int Cp437FromUnicode(char32_t c);
 

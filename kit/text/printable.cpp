@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "kit/text/utf8.h"
+
 namespace kit {
 
 namespace {
@@ -14,24 +16,12 @@ bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 size_t PrintableSequence(std::string_view rest) {
   const auto at = [&](size_t i) { return static_cast<std::uint8_t>(rest[i]); };
   const std::uint8_t lead = at(0);
-  size_t length = 0;
-  std::uint8_t low = 0x80, high = 0xBF;  // allowed range of the second byte
   if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    if (lead == 0xC2) low = 0xA0;  // U+0080-U+009F are C1 controls
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // overlong below
-    if (lead == 0xED) high = 0x9F;  // surrogates above
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;   // overlong below
-    if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF above
-  } else {
+  Utf8Lead sequence = ReadUtf8Lead(lead);
+  if (lead == 0xC2) sequence.low = 0xA0;  // U+0080-U+009F are C1 controls
+  const size_t length = static_cast<size_t>(sequence.length);
+  if (length == 0 || rest.size() < length || at(1) < sequence.low || at(1) > sequence.high)
     return 0;
-  }
-  if (rest.size() < length || at(1) < low || at(1) > high) return 0;
   for (size_t i = 2; i < length; ++i)
     if (!IsContinuation(at(i))) return 0;
   return length;

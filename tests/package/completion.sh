@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The bash completion as installed: options while they may still come, then one file: directory
-# files (*.dir, *.DIR) before any other file, and every file when no directory file matches.
+# The bash completion as installed: options while they may still come, the keys after --set,
+# then one file: directory files (*.dir, *.DIR) before any other file, and every file when no
+# directory file matches.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 source "$PLV_SOURCE/packaging/plv-edit.bash-completion"
 export LC_ALL=C  # the order sort gives
@@ -19,9 +20,19 @@ completes() {
 }
 
 cases=(
-  "plv-edit -|-- --help --no-mouse --version"
+  "plv-edit -|-- --help --json --no-mouse --print --set --version"
   "plv-edit --n|--no-mouse"
-  "plv-edit --no-mouse --|-- --help --no-mouse --version"
+  "plv-edit --no-mouse --|-- --help --json --no-mouse --print --set --version"
+  "plv-edit --p|--print"
+  "plv-edit --set p|phone1= phone2= phone3= phone4="
+  "plv-edit --set r|rip-language="
+  "plv-edit --set name=x --set f|flags="
+  "plv-edit --set name=x -|-- --help --json --no-mouse --print --set --version"
+  "plv-edit --set name=x |B.DIR a.dir other sub"
+  "plv-edit --print |B.DIR a.dir other sub"
+  "plv-edit --json -|-- --help --json --no-mouse --print --set --version"
+  "plv-edit x.dir --set |"
+  "plv-edit --set name=x a.dir |"
   "plv-edit --no-mouse |B.DIR a.dir other sub"
   "plv-edit |B.DIR a.dir other sub"
   "plv-edit a|a.dir"
@@ -45,6 +56,11 @@ for entry in "${cases[@]}"; do
   [ "${line: -1}" = " " ] && words+=("")
   check "'$line' offers '$want'" [ "$(completes "${words[@]}")" = "$want" ]
 done
+# After --set every key that --print shows, and nothing else.
+keys=$(cd "$E2E_DIR" && : >blank.dir && "$PLV_EDIT" --print blank.dir | sed 's/=.*/=/' | sort |
+  tr '\n' ' ' | sed 's/ $//'; rm -f blank.dir)
+check "--set offers the 17 keys --print shows" [ "$(wc -w <<<"$keys")" = 17 ]
+check "--set offers exactly those keys" [ "$(completes plv-edit --set "")" = "$keys" ]
 check "registered for plv-edit" grep -q -- '-F _plv_edit plv-edit$' <(complete -p plv-edit)
 
 e2e_done

@@ -16,7 +16,7 @@ check "groff sees every warning: a bad page does warn" \
 
 sections=$(sed -n 's/^\.SH "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$MAN" | tr '\n' '|')
 check "sections in the usual order" [ "$sections" = \
-  "NAME|SYNOPSIS|DESCRIPTION|OPTIONS|KEYS|FILES|ENVIRONMENT|EXIT STATUS|EXAMPLES|BUGS|SEE ALSO|" ]
+  "NAME|SYNOPSIS|DESCRIPTION|OPTIONS|KEYS|FILES|ENVIRONMENT|EXIT STATUS|EXAMPLES|BUGS|REPORTING BUGS|COPYRIGHT|SEE ALSO|" ]
 # section NAME : the page's text from that .SH to the next.
 section() { awk -v name="$1" '/^\.SH/ { on = ($0 == ".SH " name || $0 == ".SH \"" name "\"") } on' "$MAN"; }
 check "the page is dated with the project version" grep -qx ".TH PLV-EDIT 1 \"[0-9]*\" \"plv-edit $VERSION\" \"User Commands\"" "$MAN"
@@ -26,7 +26,7 @@ done
 
 # Every option that --help lists, as the man page (roff escapes the dashes) and the README write it.
 options=$("$PLV_EDIT" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
-check "--help lists four options" [ "$(wc -w <<<"$options")" = 4 ]
+check "--help lists seven options" [ "$(wc -w <<<"$options")" = 7 ]
 for option in $options; do
   check "man OPTIONS describes $option" grep -qx "\.B ${option//-/\\\\-}" <(section OPTIONS)
   check "README names $option" grep -qF -- "\`$option\`" "$README"
@@ -39,5 +39,20 @@ check "versions newest first" [ "$versions" = "$(sort -rV <<<"$versions")" ]
 check "only the usual change headings" [ -z "$(grep '^### ' "$CHANGELOG" | \
   grep -vxE '### (Added|Changed|Deprecated|Removed|Fixed|Security)')" ]
 check "--version shows the same version" [ "$("$PLV_EDIT" --version)" = "plv-edit $VERSION" ]
+
+# The licence: LICENSE, the package's machine-readable copyright file and the README agree.
+LICENSE="$PLV_SOURCE/LICENSE"
+COPYRIGHT="$PLV_SOURCE/packaging/copyright"
+check "LICENSE: the MIT licence of the plv-edit authors" [ "$(sed -n '1p;3p' "$LICENSE")" = \
+  "$(printf 'MIT License\nCopyright (c) 2026 the plv-edit authors')" ]
+check "the copyright file is in the machine-readable format" \
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' <(head -1 "$COPYRIGHT")
+check "it puts every file under MIT, by the same authors" [ "$(sed -n '/^Files: \*$/,/^$/p' "$COPYRIGHT" | \
+  tr '\n' '|')" = "Files: *|Copyright: 2026 the plv-edit authors|License: MIT||" ]
+check "its MIT text is LICENSE's" same_output "$(sed -n '/^Permission/,$p' "$LICENSE")" \
+  sed -n '/^License: MIT$/,/^$/ { s/^ \.$//p; s/^ //p; }' "$COPYRIGHT"
+check "the README ends with the licence" \
+  grep -q 'MIT licence' <(awk '/^## / { last = "" } { last = last $0 "\n" } END { printf "%s", last }' "$README")
+check "the man page names it" grep -q 'MIT licence' <(section COPYRIGHT)
 
 e2e_done

@@ -7,6 +7,7 @@
 
 #include "kit/terminal/input/pc_keys.h"
 #include "kit/text/cp437.h"
+#include "kit/text/utf8.h"
 
 namespace kit {
 namespace {
@@ -241,26 +242,12 @@ void KeyDecoder::Ground(unsigned char byte) {
     }
     return;
   }
-  // Strict UTF-8: the ranges of the second byte rule out overlong forms (E0, F0), surrogates
-  // (ED) and code points above U+10FFFF (F4); C0, C1 and F5-FF never start a character.
-  utf8Low_ = 0x80;
-  utf8High_ = 0xBF;
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    utf8Left_ = 1;
-    utf8Code_ = byte & 0x1F;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    utf8Left_ = 2;
-    utf8Code_ = byte & 0x0F;
-    if (byte == 0xE0) utf8Low_ = 0xA0;
-    if (byte == 0xED) utf8High_ = 0x9F;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    utf8Left_ = 3;
-    utf8Code_ = byte & 0x07;
-    if (byte == 0xF0) utf8Low_ = 0x90;
-    if (byte == 0xF4) utf8High_ = 0x8F;
-  } else {
-    return;  // not a lead byte: dropped
-  }
+  const Utf8Lead lead = ReadUtf8Lead(byte);
+  if (lead.length == 0) return;  // not a lead byte: dropped
+  utf8Left_ = lead.length - 1;
+  utf8Code_ = lead.bits;
+  utf8Low_ = lead.low;
+  utf8High_ = lead.high;
   state_ = State::kUtf8;
 }
 

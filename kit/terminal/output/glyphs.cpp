@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "kit/text/cp437.h"
+#include "kit/text/utf8.h"
 
 namespace kit {
 namespace {
@@ -47,22 +48,6 @@ char MapPiece(const std::string& acsc, char vt100) {
   for (size_t i = 0; i + 1 < acsc.size(); i += 2)
     if (acsc[i] == vt100) return acsc[i + 1];
   return 0;
-}
-
-int EncodeUtf8(char32_t c, char* out) {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (c >> 12));
-  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (c & 0x3F));
-  return 3;  // code page 437 has nothing beyond the basic plane
 }
 
 }  // namespace

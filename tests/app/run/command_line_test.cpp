@@ -84,12 +84,75 @@ TEST(ParseCommandLineTest, OnlyExactOptionWordsBeforeTheFileWordsAreOptions) {
   }
 }
 
+TEST(ParseCommandLineTest, PrintJsonAndSetAreOneActionWithTheFileWordsBehind) {
+  using Words = std::vector<std::string>;
+  struct Case {
+    Words arguments;
+    Action action;
+    std::string fileName;
+    Words settings;
+    std::string usageError;
+  } cases[] = {
+      {{"--print"}, Action::kPrint, "PLV.DIR", {}, ""},
+      {{"--json", "my", "bbs.dir"}, Action::kJson, "my bbs.dir", {}, ""},
+      {{"--print", "--print", "t.dir"}, Action::kPrint, "t.dir", {}, ""},
+      {{"--no-mouse", "--json", "--", "--set"}, Action::kJson, "--set", {}, ""},
+      {{"--set", "name=x", "--set", "lines=5", "t.dir"},
+       Action::kSet,
+       "t.dir",
+       {"name=x", "lines=5"},
+       ""},
+      // --set takes the next word whatever it is; the file words come after it.
+      {{"--set", "--print", "--", "x"}, Action::kSet, "x", {"--print"}, ""},
+      {{"--set", "--", "x"}, Action::kSet, "x", {"--"}, ""},
+      {{"t.dir", "--print"}, Action::kEdit, "t.dir --print", {}, ""},
+      {{"--", "--json"}, Action::kEdit, "--json", {}, ""},
+      {{"--PRINT"}, Action::kEdit, "--PRINT", {}, ""},
+      {{"--print", "--json"},
+       Action::kUsageError,
+       "PLV.DIR",
+       {},
+       "--print and --json cannot be used together"},
+      {{"--set", "a=b", "--json", "t.dir"},
+       Action::kUsageError,
+       "t.dir",
+       {"a=b"},
+       "--set and --json cannot be used together"},
+      {{"--json", "--set", "a=b"},
+       Action::kUsageError,
+       "PLV.DIR",
+       {"a=b"},
+       "--json and --set cannot be used together"},
+      {{"--set"}, Action::kUsageError, "PLV.DIR", {}, "--set needs KEY=VALUE"},
+      {{"--set", "a=b", "--set"}, Action::kUsageError, "PLV.DIR", {"a=b"}, "--set needs KEY=VALUE"},
+      // --help and --version win over everything.
+      {{"--print", "--help"}, Action::kHelp, "PLV.DIR", {}, ""},
+      {{"--print", "--json", "--version"},
+       Action::kVersion,
+       "PLV.DIR",
+       {},
+       "--print and --json cannot be used together"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine result = ParseCommandLine(c.arguments);
+    EXPECT_EQ(result.action, c.action) << Shown(c.arguments);
+    EXPECT_EQ(result.fileName, c.fileName) << Shown(c.arguments);
+    EXPECT_EQ(result.settings, c.settings) << Shown(c.arguments);
+    EXPECT_EQ(result.usageError, c.usageError) << Shown(c.arguments);
+  }
+}
+
 TEST(UsageTextTest, ListsEveryOptionAndSaysOtherWordsAreFileNames) {
   const std::string usage = UsageText();
   EXPECT_EQ(usage.rfind("Usage: plv-edit ", 0), 0u);
-  for (const char* option : {"--help", "--version", "--no-mouse", "--  "})
+  for (const char* option :
+       {"--help", "--version", "--no-mouse", "--print", "--json", "--set KEY=VALUE", "--  "})
     EXPECT_NE(usage.find(std::string("\n  ") + option), std::string::npos) << option;
   EXPECT_NE(usage.find("./--hepl"), std::string::npos);
+  // The keys of --set, each as a word of its own.
+  for (const char* key : {"name", "phone1", "baud4", "graphics", "door", "language", "rip-language",
+                          "script", "conference", "lines", "flags"})
+    EXPECT_TRUE(std::regex_search(usage, std::regex(std::string("[ \n]") + key + "[ \n]"))) << key;
   for (const char* heading : {"Keys:", "Files:", "Exit status:"})
     EXPECT_NE(usage.find(std::string("\n") + heading), std::string::npos) << heading;
   // A short usage: it fits an 80-column terminal line by line.

@@ -1,0 +1,42 @@
+#include "app/cli/file_actions.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/cli/record_text.h"
+#include "app/files/directory_file.h"
+#include "app/files/save_message.h"
+#include "kit/text/printable.h"
+
+namespace app {
+namespace {
+
+ActionOutcome Failed(std::string message) { return {1, {}, std::move(message)}; }
+
+}  // namespace
+
+ActionOutcome PrintFile(const std::string& name, PrintFormat format) {
+  const LoadResult loaded = LoadDirectoryFile(name);
+  if (!loaded.file) return Failed(loaded.refusal);
+  // The form starts a missing file as a blank one; shown as blank it would hide a wrong name.
+  if (loaded.file->stamp.state == FileStamp::State::kMissing)
+    return Failed("cannot read " + kit::Printable(name) + ": " + std::strerror(ENOENT));
+  const Document& document = loaded.file->document;
+  return {0, format == PrintFormat::kJson ? RecordJson(document) : RecordLines(document), {}};
+}
+
+ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings) {
+  LoadResult loaded = LoadDirectoryFile(name);
+  if (!loaded.file) return Failed(loaded.refusal);
+  Document& document = loaded.file->document;
+  for (const Setting& setting : settings) ApplySetting(setting, document);
+  // The form would ask; a script cannot be asked, so another program's change is kept.
+  if (!(FileStamp::Now(name) == loaded.file->stamp))
+    return Failed(kit::Printable(name) + " was changed by another program; not written");
+  // Without the catalogue every flag is written back, in ascending order.
+  const SaveResult saved = SaveDirectoryFile(name, document, FlagCatalogue());
+  if (!saved.ok) return Failed(CannotWriteMessage(name, saved));
+  return {};
+}
+
+}  // namespace app

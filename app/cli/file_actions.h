@@ -1,0 +1,30 @@
+// The command-line twin of the form: --print and --json show a directory file, --set changes
+// it. The same loading (with its refusals), rules and save as the form; no terminal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/cli/setting.h"
+
+namespace app {
+
+inline constexpr int kUsageStatus = 2;  // the exit status of a usage error
+
+struct ActionOutcome {
+  int status = 0;
+  std::string output;   // for stdout
+  std::string message;  // one line for stderr (without "plv-edit: " and the line end), or empty
+};
+
+enum class PrintFormat { kLines, kJson };
+
+// Loads the file and gives its fields and flags in the format; the file is only read. A
+// missing file is an error here: there is nothing to show.
+ActionOutcome PrintFile(const std::string& name, PrintFormat format);
+
+// Loads the file, applies the settings (checked by ParseSettings before) in order and saves
+// it; a missing file is created.
+ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings);
+
+}  // namespace app

@@ -1,0 +1,18 @@
+// The parts of a file path, taken apart and put together as text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+// Whether path starts at the root.
+inline bool IsAbsolutePath(std::string_view path) { return !path.empty() && path[0] == '/'; }
+
+// The directory part of path: "." without a slash, "/" for a name right under the root.
+std::string DirectoryOf(std::string_view path);
+
+// name inside the directory dir, with one slash between them when dir does not end in one.
+std::string InDirectory(std::string_view dir, std::string_view name);
+
+}  // namespace kit

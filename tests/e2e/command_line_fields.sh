@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# --print, --json and --set with the real program and no terminal: stdin, stdout and stderr
+# are files and pipes, TERM is unset. What each prints, what each writes, every usage error
+# (status 2, one line, nothing written), the loading refusals (status 1), a print fed back to
+# --set giving the same bytes, and a file created from nothing.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+cd "$E2E_DIR" || exit 1
+
+# plv ARGS... : the program without a terminal or TERM; its stdout, stderr and status land in
+# out, err and status.
+plv() {
+  env -u TERM "$PLV_EDIT" "$@" </dev/null >out 2>err
+  status=$?
+}
+# state FILE : its bytes, mode and modification time.
+state() { stat -c '%a %Y.%y' "$1"; md5sum <"$1"; }
+
+# holds FILE LINE... : the file holds exactly these lines, each ended by CR LF.
+holds() { cmp -s "$1" <(printf '%s\r\n' "${@:2}"); }
+
+printf '%s\r\n' 2.00 "  Night Owl \\ BBS" 555-0100 33600 "" "" "" "" "" "" Y QWK "" "" NIGHT 12 99 \
+  "3 " "5 " >night.dir
+# A name with a PC letter (é is 130), a control code (Ctrl-C) and an escape sequence.
+printf '%s\r\n' 2.00 $'Caf\x82 \x03 \x1b[2J' "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" >odd.dir
+chmod 640 night.dir
+touch -d '2020-01-02 03:04:05' night.dir
+
+# --- --print: 17 lines, the file only read
+plv --print night.dir
+check "--print: status 0" [ "$status" = 0 ]
+check "--print: the fields and flags" same_output "name=  Night Owl \\\\ BBS
+phone1=555-0100
+baud1=33600
+phone2=
+baud2=
+phone3=
+baud3=
+phone4=
+baud4=
+graphics=Y
+door=QWK
+language=
+rip-language=
+script=NIGHT
+conference=12
+lines=99
+flags=3,5" cat out
+check "--print: nothing on stderr" [ ! -s err ]
+before=$(state night.dir)
+plv --print -- night.dir
+check "--print --: the same" [ "$status" = 0 ] && check "--print -- prints 17 lines" [ "$(wc -l <out)" = 17 ]
+check "--print: bytes, mode and time untouched" [ "$(state night.dir)" = "$before" ]
+plv --print odd.dir
+check "--print: UTF-8 and escaped control codes" grep -qxF 'name=Café \x03 \x1b[2J' out
+check "--print through a pipe" [ "$(env -u TERM "$PLV_EDIT" --print night.dir </dev/null | sed -n 2p)" = "phone1=555-0100" ]
+
+# --- --json: one object, the same keys in the same order
+plv --json night.dir
+check "--json: status 0" [ "$status" = 0 ]
+check "--json: the keys in order" [ "$(jq -r 'keys_unsorted | join(" ")' out)" = \
+  "name phone1 baud1 phone2 baud2 phone3 baud3 phone4 baud4 graphics door language rip-language script conference lines flags" ]
+check "--json: strings as they are" [ "$(jq -r .name out)" = "  Night Owl \\ BBS" ]
+check "--json: the flags a number array" [ "$(jq -c .flags out)" = "[3,5]" ]
+check "--json: every field a string" [ "$(jq '[.[] | strings] | length' out)" = 16 ]
+plv --json odd.dir
+check "--json: control codes as JSON escapes" grep -qF '"name": "Café \u0003 \u001b[2J"' out
+check "--json: reads back as the text" [ "$(jq -r .name out | od -An -c | tr -s ' ')" = \
+  "$(printf 'Caf\xc3\xa9 \x03 \x1b[2J\n' | od -An -c | tr -s ' ')" ]
+check "--json: bytes, mode and time untouched" [ "$(state night.dir)" = "$before" ]
+
+# --- --set of every kind
+cp night.dir set.dir
+chmod 604 set.dir
+# shellcheck disable=SC1003  # a backslash escape for the program, not the shell
+plv --set name=Dawn --set phone2=555-0199 --set door='qwk open' --set graphics=r \
+  --set 'script=\x01\\' --set conference= --set flags=+7,-3 set.dir
+check "--set: status 0, nothing printed" [ "$status" = 0 ] && check "--set: no stderr" [ ! -s err ] &&
+  check "--set: no stdout" [ ! -s out ]
+check "--set: the fields with capitals, escapes and blanks, the flags changed" holds set.dir \
+  2.00 Dawn 555-0100 33600 555-0199 "" "" "" "" "" R "QWK OPEN" "" "" $'\x01\\' "" 99 "5 " "7 "
+check "--set: the mode kept" [ "$(stat -c %a set.dir)" = 604 ]
+plv --set flags=40,1 set.dir
+check "--set flags=LIST: exactly those" [ "$(tail -c 13 set.dir | od -An -c | tr -s ' ')" = \
+  "$(printf '99\r\n1 \r\n40 \r\n' | od -An -c | tr -s ' ')" ]
+plv --set flags= set.dir
+check "--set flags=: none" [ "$(tail -c 6 set.dir | od -An -c | tr -s ' ')" = \
+  "$(printf '\r\n99\r\n' | od -An -c | tr -s ' ')" ]
+plv --set name=Café set.dir
+check "--set: UTF-8 to the PC's code" [ "$(sed -n 2p set.dir | od -An -tx1 | tr -d ' ')" = "436166820d0a" ]
+
+# --- usage errors: status 2, one line naming the fault, nothing written or created
+before=$(state night.dir)
+usage_error() {
+  local what=$1 pattern=$2
+  shift 2
+  plv "$@"
+  check "$what: status 2" [ "$status" = 2 ]
+  check "$what: one line on stderr" [ "$(wc -l <err)" = 1 ]
+  check "$what: says '$pattern'" grep -qE "^plv-edit: .*$pattern" err
+  check "$what: nothing on stdout" [ ! -s out ]
+  check "$what: the file untouched" [ "$(state night.dir)" = "$before" ]
+  check "$what: nothing created" [ ! -e new.dir ]
+}
+usage_error "--print with --set" "--print and --set" --print --set name=x night.dir
+usage_error "--json with --print" "--json and --print" --json --print night.dir
+usage_error "--set without its argument" "--set needs KEY=VALUE" --set
+usage_error "--set without =" "--set name: no '='" --set name night.dir
+usage_error "an unknown key" "--set fone1: .*phone1, baud1" --set fone1=1 night.dir
+usage_error "too long" "--set baud1: .*holds 6 characters" --set name=x --set baud1=1234567 night.dir
+usage_error "no PC form" "--set name: U\+20AC" --set name=€ night.dir
+usage_error "code 26" "--set door: code 26" --set 'door=\x1a' night.dir
+usage_error "a bad escape" "--set name: a backslash" --set 'name=\n' night.dir
+usage_error "a bad flag" "--set flags: \"41\"" --set flags=41 night.dir
+usage_error "mixed flags" "--set flags: signed and unsigned" --set flags=+1,2 night.dir
+usage_error "a bad setting, new file" "--set lines: too long" --set lines=1234567 new.dir
+
+# --- several files from a shell's *.dir: refused, none of them written, no file of their
+# joined name created
+cp night.dir other.dir
+before=$(state night.dir)
+plv --set conference=7 night.dir other.dir
+check "several files: status 1" [ "$status" = 1 ]
+check "several files: one line" [ "$(wc -l <err)" = 1 ]
+check "several files: none written" [ "$(state night.dir)" = "$before" ]
+check "several files: the other one neither" cmp -s night.dir other.dir
+check "several files: nothing created" [ ! -e "night.dir other.dir" ]
+plv --print night.dir other.dir
+check "several files, --print: status 1" [ "$status" = 1 ]
+check "several files, --print: nothing printed" [ ! -s out ]
+
+# --- refusals: the form's messages, status 1, nothing written
+AS_USER=()
+if [ "$(id -u)" = 0 ]; then AS_USER=(setpriv --reuid=nobody --regid=nogroup --clear-groups --); fi
+chmod 755 "$E2E_DIR"
+printf 'Shopping list\nmilk\n' >notes.txt
+mkfifo fifo.dir
+mkdir folder.dir
+cp night.dir secret.dir
+chmod 600 secret.dir
+refused() {
+  local name=$1 message=$2 action
+  shift 2
+  for action in --print --json "--set name=x"; do
+    before=$(stat -L -c '%F %s %Y' "$name")
+    # shellcheck disable=SC2086
+    out=$(timeout 5 "$@" env -u TERM "$PLV_EDIT" $action "$name" </dev/null 2>&1)
+    status=$?
+    check "$action $name: status 1" [ "$status" = 1 ]
+    check "$action $name: says why" [ "$out" = "plv-edit: $message" ]
+    check "$action $name: untouched" [ "$(stat -L -c '%F %s %Y' "$name")" = "$before" ]
+  done
+}
+refused notes.txt "notes.txt is not a directory file of version 2.00"
+refused fifo.dir "fifo.dir is not a regular file"
+refused folder.dir "folder.dir is not a regular file"
+refused secret.dir "cannot read secret.dir: Permission denied" "${AS_USER[@]}"
+plv --print none.dir
+check "--print of a missing file: status 1" [ "$status" = 1 ]
+check "--print of a missing file: says so" [ "$(cat err)" = "plv-edit: cannot read none.dir: No such file or directory" ]
+cp night.dir locked.dir
+chmod 444 locked.dir
+before=$(state locked.dir)
+plv --set name=x locked.dir
+check "--set on a read-only file: status 1" [ "$status" = 1 ]
+check "--set on a read-only file: the cannot-write line" grep -qx "plv-edit: cannot write locked.dir: .*" err
+check "--set on a read-only file: untouched" [ "$(state locked.dir)" = "$before" ]
+env -u TERM "$PLV_EDIT" --print night.dir >/dev/full 2>err
+check "--print to a full disk: status 1" [ $? = 1 ]
+check "--print to a full disk: one line" grep -qx "plv-edit: cannot write to standard output: .*" err
+
+# --- what --print wrote, given back to --set, gives the same bytes
+for file in night.dir odd.dir; do
+  mapfile -t lines < <(env -u TERM "$PLV_EDIT" --print "$file")
+  settings=()
+  for line in "${lines[@]}"; do settings+=(--set "$line"); done
+  plv "${settings[@]}" copy-"$file"
+  check "$file printed and set back: status 0" [ "$status" = 0 ]
+  check "$file printed and set back: the same bytes" cmp -s "$file" copy-"$file"
+done
+
+# --- a missing file is created, as "Y" on a blank form creates it
+plv --set name=Fresh --set flags=2 -- new board.dir
+check "a new file: status 0" [ "$status" = 0 ]
+check "a new file: the words make its name" [ -f "new board.dir" ]
+check "a new file: the blank form with the settings" holds "new board.dir" \
+  2.00 Fresh "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "2 "
+check "a new file: the mode less the umask" [ "$(stat -c %a "new board.dir")" = "$(printf '%o' $((0666 & ~$(umask))))" ]
+
+e2e_done

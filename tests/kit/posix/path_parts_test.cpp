@@ -1,0 +1,39 @@
+#include "kit/posix/path_parts.h"
+
+#include <gtest/gtest.h>
+
+namespace kit {
+namespace {
+
+TEST(PathParts, DirectoryOfAPath) {
+  const struct {
+    const char* path;
+    const char* directory;
+  } cases[] = {
+      {"/home/ann/PLV.DIR", "/home/ann"},
+      {"/PLV.DIR", "/"},
+      {"PLV.DIR", "."},
+      {"dir/PLV.DIR", "dir"},
+      {"a/b/", "a/b"},
+      {"", "."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DirectoryOf(c.path), c.directory) << c.path;
+}
+
+TEST(PathParts, ANameInADirectoryHasOneSlashBetween) {
+  EXPECT_EQ(InDirectory("/etc/xdg", "plv-edit/BBSFLAGS"), "/etc/xdg/plv-edit/BBSFLAGS");
+  EXPECT_EQ(InDirectory("/etc/xdg/", "BBSFLAGS"), "/etc/xdg/BBSFLAGS");
+  EXPECT_EQ(InDirectory("/", "BBSFLAGS"), "/BBSFLAGS");
+  EXPECT_EQ(InDirectory("/opt/plv", ""), "/opt/plv/");
+}
+
+TEST(PathParts, OnlyAPathFromTheRootIsAbsolute) {
+  EXPECT_TRUE(IsAbsolutePath("/"));
+  EXPECT_TRUE(IsAbsolutePath("/bin/sh"));
+  EXPECT_FALSE(IsAbsolutePath(""));
+  EXPECT_FALSE(IsAbsolutePath("bin/sh"));
+  EXPECT_FALSE(IsAbsolutePath("./sh"));
+}
+
+}  // namespace
+}  // namespace kit
