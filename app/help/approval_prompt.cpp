@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "kit/posix/write_all.h"
+#include "kit/terminal/line_question.h"
 #include "kit/text/printable.h"
 #include "kit/text/text.h"
 
@@ -48,20 +48,9 @@ bool IsApprovingAnswer(std::string_view line) {
 }
 
 bool AskOnTerminal(int fd, const std::string& description) {
-  if (!kit::WriteAll(fd, description + kApprovalQuestion)) return false;
-  std::string line;
-  for (;;) {
-    char c;
-    const ssize_t n = read(fd, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      kit::WriteAll(fd, "\n");  // the prompt's line ends even when the input did not
-      return false;
-    }
-    if (c == '\n' || c == '\r') break;
-    if (line.size() <= kLongestAnswer) line += c;
-  }
-  return IsApprovingAnswer(line);
+  const std::optional<std::string> line =
+      kit::AskLine(fd, description + kApprovalQuestion, kLongestAnswer);
+  return line && IsApprovingAnswer(*line);
 }
 
 bool AskOnControllingTerminal(const std::string& description) {

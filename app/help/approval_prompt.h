@@ -18,8 +18,9 @@ std::string DescribeHelpProgram(const std::string& name, const struct stat& info
 // True for the answers that approve: "y" or "yes" in any letter case (line without its end).
 bool IsApprovingAnswer(std::string_view line);
 
-// Writes the description and the question to the terminal fd, reads one line from it and
-// says whether it approves; an end of input or a read error does not.
+// Drops the keys typed ahead, writes the description and the question to the terminal fd,
+// reads one line from it and says whether it approves; an end of input or a read error does
+// not.
 bool AskOnTerminal(int fd, const std::string& description);
 
 // The same on the controlling terminal (/dev/tty); false when there is none to ask on.

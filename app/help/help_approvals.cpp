@@ -6,10 +6,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 
+#include "app/disk/private_dir.h"
+#include "app/disk/safe_place.h"
 #include "app/system/environment.h"
 #include "kit/posix/path_parts.h"
+#include "kit/posix/unique_fd.h"
+#include "kit/posix/write_all.h"
 #include "kit/text/printable.h"
 
 namespace app {
@@ -19,21 +22,13 @@ namespace {
 constexpr char kStateDir[] = "plv-edit";
 constexpr char kFileName[] = "approved-help-programs";
 
-// The approvals file's lines; none when it is missing, unreadable or open to others.
-std::vector<std::string> ReadLines(const std::string& file) {
+struct Lines {
   std::vector<std::string> lines;
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return lines;
-  struct stat info {};
-  std::string text;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
-      (info.st_mode & (S_IWGRP | S_IWOTH)) == 0) {
-    char block[4096];
-    ssize_t n;
-    while ((n = read(fd, block, sizeof block)) > 0 || (n < 0 && errno == EINTR))
-      if (n > 0) text.append(block, static_cast<size_t>(n));
-  }
-  close(fd);
+  std::string unsafe;  // why the file is not used
+};
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -44,19 +39,78 @@ std::vector<std::string> ReadLines(const std::string& file) {
   return lines;
 }
 
+// The lines of the approvals file in dir; none when there is none yet. A file others could
+// have written approves nothing this time, and is made the user's alone.
+Lines ReadLines(int dir) {
+  Lines found;
+  kit::UniqueFd fd(
+      openat(dir, kFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd.IsOpen()) {
+    if (errno == ELOOP)
+      found.unsafe = "is a symbolic link";
+    else if (errno != ENOENT)
+      found.unsafe = std::string("cannot be read: ") + std::strerror(errno);
+    return found;
+  }
+  struct stat info {};
+  if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    found.unsafe = "is not a regular file";
+    return found;
+  }
+  if (info.st_uid != CurrentUser()) {
+    found.unsafe = "belongs to another user";
+    return found;
+  }
+  if ((info.st_mode & 07777) != 0600) {
+    fchmod(fd.get(), 0600);
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return found;
+  }
+  std::string text;
+  char block[4096];
+  ssize_t n;
+  while ((n = read(fd.get(), block, sizeof block)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0) text.append(block, static_cast<size_t>(n));
+  found.lines = SplitLines(text);
+  return found;
+}
+
 // The path part of an approval line ("digest path"), or empty.
 std::string_view PathOf(std::string_view line) {
   const size_t blank = line.find(' ');
   return blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
 }
 
-// Creates every missing directory of dir, each private to the user. 0 or the error.
-int MakeDirectories(const std::string& dir) {
-  for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
-    const std::string prefix = dir.substr(0, slash);
-    if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    if (slash == std::string::npos) return 0;
+// Replaces the approvals file in dir by a new one with bytes: written beside it, made
+// durable, renamed over it. 0 or the error; no temporary file is left.
+int ReplaceInDir(int dir, const std::string& bytes) {
+  std::string temporary;
+  kit::UniqueFd fd;
+  for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
+    temporary = std::string(".") + kFileName + "." + std::to_string(getpid()) + "." +
+                std::to_string(attempt);
+    fd.Reset(
+        openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.IsOpen() && errno != EEXIST) return errno;
   }
+  if (!fd.IsOpen()) return EEXIST;
+  int error = 0;
+  for (size_t done = 0; done < bytes.size() && error == 0;) {
+    const ssize_t n = write(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n == 0)
+      error = ENOSPC;
+    else if (errno != EINTR)
+      error = errno;
+  }
+  if (error == 0 && fsync(fd.get()) != 0) error = errno;
+  if (error == 0 && renameat(dir, temporary.c_str(), dir, kFileName) != 0) error = errno;
+  if (error != 0) {
+    unlinkat(dir, temporary.c_str(), 0);
+    return error;
+  }
+  fsync(dir);
+  return 0;
 }
 
 }  // namespace
@@ -76,12 +130,17 @@ std::string ApprovalsFile(const std::vector<std::string>& environment) {
   return base + "/" + kStateDir + "/" + kFileName;
 }
 
-Approval LookUpApproval(const std::string& file, const std::string& path,
-                        const std::string& digest) {
+Approval LookUpApproval(const std::string& file, const std::string& path, const std::string& digest,
+                        std::string& whyNotKept) {
   if (file.empty()) return Approval::kUnknown;
+  const PrivateDir dir = OpenPrivateDir(kit::DirectoryOf(file), false);
+  if (dir.outcome == PrivateDir::Outcome::kUnsafe) whyNotKept = dir.unsafe;
+  if (dir.outcome != PrivateDir::Outcome::kOpened) return Approval::kUnknown;
+  const Lines read = ReadLines(dir.fd.get());
+  if (!read.unsafe.empty()) whyNotKept = kit::Printable(file) + " " + read.unsafe;
   const std::string shown = kit::Printable(path);
   Approval found = Approval::kUnknown;
-  for (const std::string& line : ReadLines(file)) {
+  for (const std::string& line : read.lines) {
     if (PathOf(line) != shown) continue;
     if (line.compare(0, line.find(' '), digest) == 0) return Approval::kApproved;
     found = Approval::kChanged;
@@ -92,14 +151,18 @@ Approval LookUpApproval(const std::string& file, const std::string& path,
 SaveResult RecordApproval(const std::string& file, const std::string& path,
                           const std::string& digest) {
   if (file.empty()) return SaveFailure("neither XDG_STATE_HOME nor HOME names a directory");
+  const PrivateDir dir = OpenPrivateDir(kit::DirectoryOf(file), true);
+  if (dir.outcome != PrivateDir::Outcome::kOpened) return SaveFailure(dir.unsafe);
+  const Lines read = ReadLines(dir.fd.get());
+  if (!read.unsafe.empty()) return SaveFailure(kit::Printable(file) + " " + read.unsafe);
   const std::string shown = kit::Printable(path);
   std::string bytes;
-  for (const std::string& line : ReadLines(file))
+  for (const std::string& line : read.lines)
     if (PathOf(line) != shown && !line.empty()) bytes += line + "\n";
   bytes += digest + " " + shown + "\n";
-  if (const int error = MakeDirectories(kit::DirectoryOf(file)); error != 0)
+  if (const int error = ReplaceInDir(dir.fd.get(), bytes); error != 0)
     return SaveFailure(std::strerror(error));
-  return ReplaceFile(file, bytes, 0600);
+  return {};
 }
 
 }  // namespace app

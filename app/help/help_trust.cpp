@@ -1,7 +1,5 @@
 #include "app/help/help_trust.h"
 
-#include <cstdio>
-
 #include "app/help/approval_prompt.h"
 #include "app/help/help_approvals.h"
 #include "kit/text/printable.h"
@@ -9,37 +7,37 @@
 namespace app {
 
 bool ProbeHelpProgram(HelpProgram& held, const std::vector<std::string>& environment,
-                      const AskApproval& ask) {
+                      const AskApproval& ask, std::string& exitNote) {
   HelpProgram program = HelpProgram::Open(kHelpProgramName);
   if (!program.IsOpen()) return false;
   const std::string file = ApprovalsFile(environment);
-  const Approval approval = LookUpApproval(file, program.path(), program.digest());
+  std::string unsafe;
+  const Approval approval = LookUpApproval(file, program.path(), program.digest(), unsafe);
+  if (!unsafe.empty())
+    exitNote = "approvals of help programs are neither read nor written, so " +
+               std::string(kShownHelpProgramName) + " is asked about at every start: " + unsafe;
   if (approval != Approval::kApproved) {
     if (!ask(DescribeHelpProgram(kShownHelpProgramName, program.info(),
                                  approval == Approval::kChanged)))
       return false;
-    if (const SaveResult saved = RecordApproval(file, program.path(), program.digest());
-        !saved.ok) {
-      // Approved for this run all the same; the next run will ask again.
-      std::fprintf(stderr, "plv-edit: cannot record the approval in %s: %s\n",
-                   kit::Printable(file).c_str(), kit::Printable(saved.reason).c_str());
-    }
-    // The answer took the user a while: what runs must still be what was described.
-    if (!program.Unchanged()) return false;
+    // Approved for this run all the same; the next run will ask again.
+    if (unsafe.empty())
+      if (const SaveResult saved = RecordApproval(file, program.path(), program.digest());
+          !saved.ok)
+        exitNote = "cannot record the approval in " + kit::Printable(file) + ": " +
+                   kit::Printable(saved.reason);
   }
-  // Just opened and fingerprinted: it may run without its content being read again.
+  // The sealed copy that was described and fingerprinted: what runs, now and on F1.
   held = std::move(program);
   return true;
 }
 
 bool HoldApprovedHelpProgram(HelpProgram& held, const std::vector<std::string>& environment) {
-  if (held.IsOpen()) {
-    if (held.Unchanged()) return true;
-    held = HelpProgram();  // changed in place: not what was approved
-  }
+  if (held.IsOpen()) return true;
   HelpProgram program = HelpProgram::Open(kHelpProgramName);
+  std::string unsafe;  // said once, by the start-up probe
   if (!program.IsOpen() || LookUpApproval(ApprovalsFile(environment), program.path(),
-                                          program.digest()) != Approval::kApproved)
+                                          program.digest(), unsafe) != Approval::kApproved)
     return false;
   held = std::move(program);
   return true;

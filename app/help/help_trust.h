@@ -17,13 +17,14 @@ using AskApproval = std::function<bool(const std::string& description)>;
 // The start-up probe: finds the help program; when its content is not approved yet, asks (the
 // approvals file is found through environment). True when an approved program is then held in
 // `held`, to be run at once. A program the checks of HelpProgram::Open refuse is never asked
-// about; a refused question leaves it unapproved for the run.
+// about; a refused question leaves it unapproved for the run. exitNote is set to what the user
+// is told at exit when approvals cannot be kept (then every start asks) or recorded.
 bool ProbeHelpProgram(HelpProgram& held, const std::vector<std::string>& environment,
-                      const AskApproval& ask);
+                      const AskApproval& ask, std::string& exitNote);
 
-// For F1: true when `held` is an approved help program whose content is unchanged. Without
-// one, the working directory is looked at anew and a program is taken only when its content
-// was approved before (nobody is asked once the screen is the editor's).
+// For F1: true when `held` is an approved help program (its sealed copy). Without one, the
+// working directory is looked at anew and a program is taken only when its content was
+// approved before (nobody is asked once the screen is the editor's).
 bool HoldApprovedHelpProgram(HelpProgram& held, const std::vector<std::string>& environment);
 
 }  // namespace app

@@ -55,10 +55,6 @@ written, or there is no usable terminal; 2 after a usage error of --print,
 More in plv-edit(1).
 )";
 
-}  // namespace
-
-namespace {
-
 // The action an option word asks for, kEdit for the others.
 CommandLine::Action ActionOfWord(const std::string& word) {
   using Action = CommandLine::Action;

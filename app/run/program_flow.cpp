@@ -66,12 +66,15 @@ void RunHelpProbe(Session& session) {
   // before the help program had its turn on the user's screen.
   NoTerminalYet noTerminal;
   kit::Console beforeStart(noTerminal);
-  if (ProbeHelpProgram(session.helpProgram, session.environment, AskOnControllingTerminal))
+  if (ProbeHelpProgram(session.helpProgram, session.environment, AskOnControllingTerminal,
+                       session.exitNote))
     RunHelpProgram(session, beforeStart);  // at once, as F1 would
 }
 
-int RunProgram(Session& session, const TerminalOpener& openTerminal) {
-  RunHelpProbe(session);
+namespace {
+
+// Everything after the probe: load, take the terminal, edit.
+int LoadAndEdit(Session& session, const TerminalOpener& openTerminal) {
   // Loading comes before the terminal is taken, so that a refusal is read on a normal terminal.
   LoadResult loaded = LoadDirectoryFile(session.dirFileName);
   if (!loaded.file) return Fail(loaded.refusal);
@@ -80,6 +83,15 @@ int RunProgram(Session& session, const TerminalOpener& openTerminal) {
   if (!backend) return Fail(kit::Printable(error));
   kit::Console console(*backend);
   return RunEditingSession(session, console, *loaded.file);
+}
+
+}  // namespace
+
+int RunProgram(Session& session, const TerminalOpener& openTerminal) {
+  RunHelpProbe(session);
+  const int status = LoadAndEdit(session, openTerminal);
+  if (!session.exitNote.empty()) Fail(session.exitNote);
+  return status;
 }
 
 int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file) {

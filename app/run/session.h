@@ -19,6 +19,8 @@ struct Session {
   // The approved help program, held open so that F1 runs the very file that was approved.
   HelpProgram helpProgram;
   bool helpAvailable = false;  // set once F1 found and ran the help program
+  // A line for stderr once the terminal is given back at the end (why approvals are not kept).
+  std::string exitNote;
 };
 
 }  // namespace app

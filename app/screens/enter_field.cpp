@@ -1,6 +1,6 @@
 #include "app/screens/enter_field.h"
 
-#include "kit/widgets/edit_line.h"
+#include "kit/widgets/line_editor.h"
 
 namespace app {
 namespace {
@@ -30,6 +30,8 @@ FieldResult EnterField(kit::Console& console, const kit::Text& text, const Field
     console.ShowCursor();
     edit = kit::EditLine(console, value, line);
     console.HideCursor();
+    // The field starts again with the cursor where it was; a toggled insert mode falls back
+    // to overwrite, the mode every field starts in.
     line.cursorCol = edit.cursorCol;
     if (edit.mouse) return {kit::TrimRight(value), kit::key::kNone, edit.length, edit.mouse};
     // A character that filled the last cell acts as Enter; a trailing NUL makes the lengths

@@ -37,7 +37,7 @@ void DrawForm(kit::Console& console, const EntryRecord& record, const EditedFile
   console.PutText(kTitle, 1, kTitleColumn, palette::kBar);
   const kit::Text label = FileLabel(file);
   console.PutText(label, 1, kNameEnd + 1 - static_cast<int>(label.size()), palette::kBar);
-  console.DrawBox(2, 1, 19, 80, 1, palette::kFrame);
+  console.DrawBox(2, 1, 19, 80, palette::kFrame);
   console.FillRect(3, 2, 18, 79, Pick(console, palette::kLabels), ' ');
   console.FillRect(3, kValueColumn, 18, kValueAreaRight, Pick(console, palette::kValues), ' ');
   for (int f = 1; f <= kFieldCount; ++f)

@@ -9,9 +9,10 @@ namespace {
 
 constexpr int kBottomRow = 25;
 constexpr int kQuestionColumn = 2;
-constexpr int kQuestionAttr = kit::kKeepAttr;  // the bar keeps the colours the screen gave it
+constexpr kit::DrawAttr kQuestionAttr =
+    kit::kKeepAttr;  // the bar keeps the colours the screen gave it
 
-void BlankBottomRow(kit::Console& console, int attr) {
+void BlankBottomRow(kit::Console& console, kit::DrawAttr attr) {
   console.PutText(kit::Text(kit::kColumns, '\0'), kBottomRow, 1, attr);
 }
 

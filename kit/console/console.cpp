@@ -3,37 +3,24 @@
 namespace kit {
 namespace {
 
-struct BoxPieces {
-  std::uint8_t horizontal, vertical, topLeft, topRight, bottomLeft, bottomRight;
-};
-
-BoxPieces PiecesFor(int style) {
-  switch (style) {
-    case 1:
-      return {196, 179, 218, 191, 192, 217};
-    case 2:
-      return {205, 186, 201, 187, 200, 188};
-    case 3:
-      return {205, 179, 213, 184, 212, 190};
-    case 4:
-      return {196, 186, 214, 183, 211, 189};
-    default: {
-      const auto c = static_cast<std::uint8_t>(style);
-      return {c, c, c, c, c, c};
-    }
-  }
-}
+// The single-line pieces of code page 437.
+constexpr std::uint8_t kHorizontal = 196;
+constexpr std::uint8_t kVertical = 179;
+constexpr std::uint8_t kTopLeft = 218;
+constexpr std::uint8_t kTopRight = 191;
+constexpr std::uint8_t kBottomLeft = 192;
+constexpr std::uint8_t kBottomRight = 217;
 
 }  // namespace
 
-void Console::SetCell(int index, int ch, int attr) {
+void Console::SetCell(int index, int ch, DrawAttr attr) {
   if (index < 0 || index >= kCellCount) return;  // clipped: there are no cells past row 25
   Cell& cell = screen_.cells[static_cast<size_t>(index)];
   cell.ch = static_cast<std::uint8_t>(ch);
-  if ((attr & 0xFF) != kKeepAttr) cell.attr = static_cast<std::uint8_t>(attr);
+  if (attr) cell.attr = *attr;
 }
 
-void Console::PutText(const Text& text, int row, int col, int attr) {
+void Console::PutText(const Text& text, int row, int col, DrawAttr attr) {
   const long start = static_cast<long>(row - 1) * kColumns + (col - 1);
   for (size_t i = 0; i < text.size(); ++i) {
     const long index = start + static_cast<long>(i);
@@ -42,42 +29,22 @@ void Console::PutText(const Text& text, int row, int col, int attr) {
   }
 }
 
-void Console::FillRect(int top, int left, int bottom, int right, int attr, int ch) {
+void Console::FillRect(int top, int left, int bottom, int right, DrawAttr attr, int ch) {
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) SetCell(Screen::Index(r, c), ch & 0xFF, attr);
 }
 
-void Console::DrawBox(int top, int left, int bottom, int right, int style, int attr) {
-  const BoxPieces p = PiecesFor(style & 0xFF);
-  SetCell(Screen::Index(top, left), p.topLeft, attr);
-  for (int c = left + 1; c <= right - 1; ++c) SetCell(Screen::Index(top, c), p.horizontal, attr);
-  SetCell(Screen::Index(top, right), p.topRight, attr);
+void Console::DrawBox(int top, int left, int bottom, int right, DrawAttr attr) {
+  SetCell(Screen::Index(top, left), kTopLeft, attr);
+  for (int c = left + 1; c <= right - 1; ++c) SetCell(Screen::Index(top, c), kHorizontal, attr);
+  SetCell(Screen::Index(top, right), kTopRight, attr);
   for (int r = top + 1; r <= bottom - 1; ++r) {
-    SetCell(Screen::Index(r, left), p.vertical, attr);
-    SetCell(Screen::Index(r, right), p.vertical, attr);
+    SetCell(Screen::Index(r, left), kVertical, attr);
+    SetCell(Screen::Index(r, right), kVertical, attr);
   }
-  SetCell(Screen::Index(bottom, left), p.bottomLeft, attr);
-  for (int c = left + 1; c <= right - 1; ++c) SetCell(Screen::Index(bottom, c), p.horizontal, attr);
-  SetCell(Screen::Index(bottom, right), p.bottomRight, attr);
-}
-
-void Console::SaveRect(int top, int left, int bottom, int right, CellBuffer& buffer) {
-  buffer.clear();
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) {
-      const int index = Screen::Index(r, c);
-      buffer.push_back(index < 0 ? Cell{}.Word()
-                                 : screen_.cells[static_cast<size_t>(index)].Word());
-    }
-}
-
-void Console::RestoreRect(int top, int left, int bottom, int right, const CellBuffer& buffer) {
-  size_t i = 0;
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right && i < buffer.size(); ++c, ++i) {
-      const int index = Screen::Index(r, c);
-      if (index >= 0) screen_.cells[static_cast<size_t>(index)] = Cell::FromWord(buffer[i]);
-    }
+  SetCell(Screen::Index(bottom, left), kBottomLeft, attr);
+  for (int c = left + 1; c <= right - 1; ++c) SetCell(Screen::Index(bottom, c), kHorizontal, attr);
+  SetCell(Screen::Index(bottom, right), kBottomRight, attr);
 }
 
 void Console::ClearScreen() {
@@ -120,17 +87,9 @@ KeyCode Console::ReadKey() {
   }
 }
 
-KeyCode Console::WaitKey() {
-  DropWaiting();
-  return ReadKey();
-}
-
 void Console::Tone(int frequency, int ticks) {
-  // Frequency and duration are 16-bit values, unsigned and signed.
-  const auto hz = static_cast<std::uint16_t>(frequency);
-  if (hz < 37) return;
   backend_.Present(screen_);  // what is drawn is seen while the tone sounds, as on the PC
-  backend_.Tone(hz, static_cast<std::int16_t>(ticks));
+  backend_.Tone(frequency, ticks);
 }
 
 bool Console::IsColorDisplay() {
@@ -140,16 +99,13 @@ bool Console::IsColorDisplay() {
 }
 
 void Console::HandOver(const std::function<void()>& child) {
-  CellBuffer saved;
-  SaveRect(1, 1, kRows, kColumns, saved);
-  const CursorState cursor = SaveCursor();
+  const Screen saved = screen_;
   ClearScreen();
   backend_.Present(screen_);
   backend_.Release();
   child();
   backend_.Reclaim();
-  RestoreRect(1, 1, kRows, kColumns, saved);
-  RestoreCursor(cursor);
+  screen_ = saved;
 }
 
 void Console::Close() {

@@ -1,13 +1,13 @@
 // The text console: the cell grid with its drawing operations, the cursor, colour or mono,
 // the keyboard and the tone, shown on a Backend. Coordinates are 1-based rows 1-25, columns
 // 1-80; cells are addressed as one run in row order, and nothing outside the 2000 cells is
-// ever written. An attribute argument of 255 (callers pass -1) keeps a cell's attribute in
-// PutText, FillRect and DrawBox.
+// ever written. PutText, FillRect and DrawBox give the cells they write an attribute, or with
+// kKeepAttr leave each cell the attribute it has.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <optional>
 
 #include "kit/console/backend.h"
 #include "kit/console/key_code.h"
@@ -16,9 +16,9 @@
 
 namespace kit {
 
-inline constexpr int kKeepAttr = 255;
-
-using CellBuffer = std::vector<std::uint16_t>;
+// The attribute a drawing operation writes; kKeepAttr (none) keeps each cell's own.
+using DrawAttr = std::optional<std::uint8_t>;
+inline constexpr std::nullopt_t kKeepAttr = std::nullopt;
 
 class Console {
  public:
@@ -26,16 +26,12 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // Writes the text into consecutive cells from (row, col); attr 255 keeps attributes.
-  void PutText(const Text& text, int row, int col, int attr);
-  // Sets every cell of the rectangle to ch (and attr unless it is 255).
-  void FillRect(int top, int left, int bottom, int right, int attr, int ch);
-  // Frames the rectangle in line style 1-4, or in the character `style` for any other value.
-  void DrawBox(int top, int left, int bottom, int right, int style, int attr);
-  // Copies the rectangle's cell words row by row into buffer (resized to rows x columns).
-  void SaveRect(int top, int left, int bottom, int right, CellBuffer& buffer);
-  // Copies buffer's words back into the same rectangle, characters and attributes alike.
-  void RestoreRect(int top, int left, int bottom, int right, const CellBuffer& buffer);
+  // Writes the text into consecutive cells from (row, col).
+  void PutText(const Text& text, int row, int col, DrawAttr attr);
+  // Sets every cell of the rectangle to ch.
+  void FillRect(int top, int left, int bottom, int right, DrawAttr attr, int ch);
+  // Frames the rectangle with single lines on its outermost cells.
+  void DrawBox(int top, int left, int bottom, int right, DrawAttr attr);
   // Every cell a space in attribute 7, cursor to (1, 1); shape and visibility unchanged.
   void ClearScreen();
 
@@ -54,8 +50,6 @@ class Console {
   InputEvent WaitEvent();
   // The next typed key as ReadEvent gives it; pasted keys and mouse events are passed over.
   KeyCode ReadKey();
-  // Discards the events typed ahead, then as ReadKey.
-  KeyCode WaitKey();
   // True when an input event is waiting.
   bool EventWaiting() { return backend_.EventWaiting(); }
 
@@ -63,7 +57,7 @@ class Console {
   // leave out; 0 for none.
   void SetSpareRow(int row) { backend_.SetSpareRow(row); }
 
-  // A tone of frequency Hz for ticks clock ticks (18.2 a second); below 37 Hz nothing.
+  // A tone of frequency Hz for ticks clock ticks (18.2 a second), with the grid shown first.
   void Tone(int frequency, int ticks);
 
   // True when the terminal shows colours; asked of the backend once.
@@ -89,7 +83,7 @@ class Console {
  private:
   // Discards what was typed (or clicked, or pasted) before the caller asked.
   void DropWaiting();
-  void SetCell(int index, int ch, int attr);
+  void SetCell(int index, int ch, DrawAttr attr);
 
   Backend& backend_;
   Screen screen_;

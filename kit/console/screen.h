@@ -18,11 +18,6 @@ inline constexpr int kCursorHideBit = 0x20;
 struct Cell {
   std::uint8_t ch = ' ';
   std::uint8_t attr = 7;
-  // The 16-bit cell word: character in the low byte, attribute in the high byte.
-  std::uint16_t Word() const { return static_cast<std::uint16_t>(ch | (attr << 8)); }
-  static Cell FromWord(std::uint16_t w) {
-    return Cell{static_cast<std::uint8_t>(w & 0xFF), static_cast<std::uint8_t>(w >> 8)};
-  }
   bool operator==(const Cell&) const = default;
 };
 

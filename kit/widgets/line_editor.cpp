@@ -1,5 +1,6 @@
 // Keys that leave the field through an edge (Backspace and Left at the first cell, Right at the
-// last, a character typed into the last cell) end the edit, so the caller can move on.
+// last, a character typed into the last cell) end the edit, so the caller can move on. EditLine
+// is a thin loop around the key handler: draw the field, read an event, apply it.
 #include "kit/widgets/line_editor.h"
 
 #include <algorithm>
@@ -74,6 +75,47 @@ EditStep Type(LineEditor& e, unsigned char ch) {
   return EditStep::kContinue;
 }
 
+// Scan lines of the cursor in 8-line cells: a block from line 3 in insert mode, an underline
+// otherwise.
+constexpr int kInsertStart = 3;
+constexpr int kOverwriteStart = 6;
+constexpr int kCursorEnd = 7;
+
+// Cells of the field that lie on the screen (a field may run past the bottom right corner).
+int VisibleCells(int row, int col, int width) {
+  int n = 0;
+  while (n < width && Screen::Index(row, col + n) >= 0) ++n;
+  return n;
+}
+
+void Draw(Console& console, const LineEditor& e, const EditLineOptions& o, std::uint8_t attr) {
+  for (int i = 0; i < e.visible; ++i)
+    console.At(o.row, o.col + i) = Cell{static_cast<std::uint8_t>(e.chars[i]), attr};
+}
+
+// What a paste may do in a field: type a character or end the line.
+bool PasteTypes(KeyCode key) { return key == key::kEnter || (key >= 32 && key <= 255); }
+
+// Applies one input event; the mouse event that ends the edit is kept in ending.
+EditStep HandleEvent(LineEditor& editor, const EditLineOptions& o, const InputEvent& e,
+                     std::optional<InputEvent>& ending) {
+  if (e.kind == InputEvent::Kind::kKey) {
+    if (e.pasted && !PasteTypes(e.key)) return EditStep::kContinue;
+    return HandleKey(editor, e.key);
+  }
+  if (e.IsClick() && e.row == o.row && e.col >= o.col && e.col < o.col + editor.visible) {
+    editor.cursor = CellForClick(editor.chars, e.col - o.col);
+    return EditStep::kContinue;
+  }
+  const bool pressOrWheel = e.kind == InputEvent::Kind::kMousePress ||
+                            e.kind == InputEvent::Kind::kWheelUp ||
+                            e.kind == InputEvent::Kind::kWheelDown;
+  if (!pressOrWheel || !o.mouseEnds || !o.mouseEnds(e)) return EditStep::kContinue;
+  ending = e;
+  editor.ending = key::kNone;
+  return EditStep::kEnd;
+}
+
 }  // namespace
 
 LineEditor::LineEditor(const Text& text, int visibleCells, int cursorCell, bool insertMode,
@@ -124,6 +166,26 @@ EditStep HandleKey(LineEditor& e, KeyCode key) {
       if (key >= 1 && key <= 255) return Type(e, static_cast<unsigned char>(key));
       return End(e, key);  // other extended keys, and 0
   }
+}
+
+EditLineResult EditLine(Console& console, Text& text, const EditLineOptions& o) {
+  const CursorState entry = console.SaveCursor();
+  if (text.empty()) return {};
+  const int width = static_cast<int>(text.size());
+  LineEditor editor(text, VisibleCells(o.row, o.col, width), o.cursorCol - o.col, o.insert,
+                    o.capitals);
+  std::optional<InputEvent> mouse;
+  do {
+    Draw(console, editor, o, o.editAttr);
+    const int hidden = console.SaveCursor().startLine & kCursorHideBit;
+    console.SetCursorShape((editor.insert ? kInsertStart : kOverwriteStart) | hidden, kCursorEnd);
+    console.SetCursorPosition(o.row, o.col + editor.cursor);
+  } while (HandleEvent(editor, o, console.ReadEvent(), mouse) == EditStep::kContinue);
+
+  Draw(console, editor, o, o.normalAttr);
+  console.SetCursorShape(entry.startLine, entry.endLine);
+  text = editor.chars;
+  return {editor.ending, editor.Length(), o.col + editor.cursor, editor.insert, mouse};
 }
 
 }  // namespace kit

@@ -1,7 +1,13 @@
-// The field editor's state and what each key does to it, apart from the screen: the state
-// holds the field's characters, the cursor and the insert mode; HandleKey applies one key.
+// The single-line field editor: fixed-width text edited in place in the cells of one row. The
+// state (the field's characters, the cursor, the insert mode), what each key and click does to
+// it, and EditLine, which draws it and feeds it the console's input events.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "kit/console/console.h"
 #include "kit/console/key_code.h"
 #include "kit/text/text.h"
 
@@ -33,5 +39,33 @@ enum class EditStep { kContinue, kEnd };
 // Applies one key; kEnd (with ending set) when the key ends the edit. Code 26 (Ctrl-Z) is never
 // typed and changes nothing.
 EditStep HandleKey(LineEditor& editor, KeyCode key);
+
+struct EditLineOptions {
+  int row = 1;
+  int col = 1;                  // the field's first cell
+  bool capitals = false;        // letters a-z are shown and typed as capitals
+  bool insert = false;          // the mode the edit starts in; Ins switches it
+  std::uint8_t normalAttr = 7;  // the field's cells after the edit
+  std::uint8_t editAttr = 112;  // the field's cells while it is edited
+  int cursorCol = 1;            // where the cursor starts; moved into the field
+  // Which mouse presses and wheel turns end the edit, for the caller to act on; unset, none
+  // does. A click on the field's own cells moves the cursor there instead.
+  std::function<bool(const InputEvent&)> mouseEnds = nullptr;
+};
+
+struct EditLineResult {
+  KeyCode key = key::kNone;         // the key that ended the edit
+  int length = 0;                   // position of the last character that is not a space, or 0
+  int cursorCol = 0;                // the cursor's screen column at the end
+  bool insert = false;              // the mode at the end
+  std::optional<InputEvent> mouse;  // the mouse event that ended the edit (key is then 0)
+};
+
+// Edits text (its width is the field's) until a key or a mouse event the options name ends
+// the edit; text then holds the field's characters and its cells take normalAttr. The cursor
+// shows the mode (a block from scan line 3 in insert mode, an underline otherwise) and gets
+// its shape on entry back at the end. Pasted characters are typed and a pasted line break acts
+// as Enter; no other pasted key acts. An empty text returns at once.
+EditLineResult EditLine(Console& console, Text& text, const EditLineOptions& options);
 
 }  // namespace kit

@@ -146,7 +146,7 @@ void PickList::DrawSlot(Console& console, int k, const Text& text, std::uint8_t 
     if (col < 1) continue;
     Cell& cell = console.At(row, static_cast<int>(col));
     cell.ch = static_cast<size_t>(i) < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
-    cell.attr = attr;  // written as given: 255 is an attribute like any other here
+    cell.attr = attr;
   }
 }
 

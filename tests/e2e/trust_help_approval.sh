@@ -81,6 +81,24 @@ check "YES: run" [ "$(cat "$log")" = second ]
 check "YES: the new content replaces the old approval" \
   [ "$(cat "$approvals")" = "$(sha256sum <"$help" | cut -d' ' -f1) $help" ]
 
+# y and Enter typed before the question (in one go with the command): they do not answer it.
+write_help typed-ahead
+stop_pane
+rm -f "$log" "$E2E_DIR/go"
+start_pane env -u XDG_STATE_HOME HOME="$home" SHELL=/bin/sh \
+  bash -c 'until [ -e go ]; do sleep 0.05; done; exec "$0"' "$PLV_EDIT"
+keys -l y
+keys Enter
+wait_for "y"
+touch "$E2E_DIR/go"
+wait_for "Run it now and on F1? [y/N]"
+sleep 0.3  # what was typed ahead would have answered by now
+check "typed ahead: the question still waits" [ "$(screen_row 3)" = "Run it now and on F1? [y/N]" ]
+check "typed ahead: not run" [ ! -e "$log" ]
+keys Enter
+wait_for "Press the [ESC] key to continue..."
+check "typed ahead, then Enter: not run" [ ! -e "$log" ]
+
 # No controlling terminal (a new session): nobody to ask, so it is not run.
 write_help third
 stop_pane

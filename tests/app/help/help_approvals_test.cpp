@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/temp_dir.h"
 
@@ -40,25 +41,30 @@ TEST(ApprovalsFileTest, LiesUnderTheStateDirectory) {
 
 class HelpApprovalsTest : public ::testing::Test {
  protected:
+  Approval LookUp(const std::string& path, const std::string& digest) {
+    return LookUpApproval(file, path, digest, unsafe);
+  }
+
   TempDir dir;
   // Two levels that do not exist yet, as a fresh ~/.local/state.
   const std::string file = dir.Path("state/plv-edit/approved-help-programs");
+  std::string unsafe;  // what LookUp said of the place
 };
 
 TEST_F(HelpApprovalsTest, RecordedApprovalsAreFoundPerPathAndContent) {
-  EXPECT_EQ(LookUpApproval(file, "/w/PLV-BBS.EXE", kDigestA), Approval::kUnknown);
+  EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestA), Approval::kUnknown);
   ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok);
   ASSERT_TRUE(RecordApproval(file, "/other/PLV-BBS.EXE", kDigestB).ok);
 
-  EXPECT_EQ(LookUpApproval(file, "/w/PLV-BBS.EXE", kDigestA), Approval::kApproved);
-  EXPECT_EQ(LookUpApproval(file, "/w/PLV-BBS.EXE", kDigestB), Approval::kChanged);
-  EXPECT_EQ(LookUpApproval(file, "/other/PLV-BBS.EXE", kDigestB), Approval::kApproved);
-  EXPECT_EQ(LookUpApproval(file, "/new/PLV-BBS.EXE", kDigestA), Approval::kUnknown);
-  EXPECT_EQ(LookUpApproval("", "/w/PLV-BBS.EXE", kDigestA), Approval::kUnknown);
+  EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestA), Approval::kApproved);
+  EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestB), Approval::kChanged);
+  EXPECT_EQ(LookUp("/other/PLV-BBS.EXE", kDigestB), Approval::kApproved);
+  EXPECT_EQ(LookUp("/new/PLV-BBS.EXE", kDigestA), Approval::kUnknown);
+  EXPECT_EQ(LookUpApproval("", "/w/PLV-BBS.EXE", kDigestA, unsafe), Approval::kUnknown);
 
   // Approving new content replaces the old approval of that path and keeps the others.
   ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestB).ok);
-  EXPECT_EQ(LookUpApproval(file, "/w/PLV-BBS.EXE", kDigestA), Approval::kChanged);
+  EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestA), Approval::kChanged);
   EXPECT_EQ(ReadFile(file), kDigestB + " /other/PLV-BBS.EXE\n" + kDigestB + " /w/PLV-BBS.EXE\n");
 }
 
@@ -75,17 +81,66 @@ TEST_F(HelpApprovalsTest, ANameCannotForgeAnotherLine) {
   // A directory name holding a line end and a digest must not approve that digest elsewhere.
   const std::string forged = "/tmp/x\n" + kDigestB + " /w/PLV-BBS.EXE";
   ASSERT_TRUE(RecordApproval(file, forged, kDigestA).ok);
-  EXPECT_EQ(LookUpApproval(file, "/w/PLV-BBS.EXE", kDigestB), Approval::kUnknown);
-  EXPECT_EQ(LookUpApproval(file, forged, kDigestA), Approval::kApproved);
+  EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestB), Approval::kUnknown);
+  EXPECT_EQ(LookUp(forged, kDigestA), Approval::kApproved);
   EXPECT_EQ(ReadFile(file), kDigestA + " /tmp/x\\n" + kDigestB + " /w/PLV-BBS.EXE\n");
 }
 
-TEST_F(HelpApprovalsTest, AFileOthersMayWriteApprovesNothing) {
-  ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok);
-  for (const mode_t mode : {0620, 0602}) {
-    ASSERT_EQ(chmod(file.c_str(), mode), 0);
-    EXPECT_EQ(LookUpApproval(file, "/w/PLV-BBS.EXE", kDigestA), Approval::kUnknown) << mode;
+TEST_F(HelpApprovalsTest, AFileWiderThan0600IsMade0600AndApprovesOnlyIfNobodyElseMayWrite) {
+  struct Case {
+    mode_t mode;
+    Approval found;
+  } cases[] = {{0600, Approval::kApproved}, {0400, Approval::kApproved},
+               {0644, Approval::kApproved}, {0620, Approval::kUnknown},
+               {0602, Approval::kUnknown},  {0666, Approval::kUnknown}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok);
+    ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestA), c.found) << c.mode;
+    EXPECT_EQ(ModeOf(file), 0600u) << c.mode;
+    EXPECT_EQ(unsafe, "") << c.mode;
   }
+}
+
+// The file at the end of the way is never followed through a link: a link there to a file of
+// the user's that holds an approval line approves nothing, and recording leaves that file be.
+TEST_F(HelpApprovalsTest, TheFileIsNeverALink) {
+  ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok);
+  const std::string decoy = dir.Path("decoy");
+  WriteFile(decoy, kDigestB + " /w/PLV-BBS.EXE\n", 0664);
+  ASSERT_EQ(std::remove(file.c_str()), 0);
+  ASSERT_EQ(symlink(decoy.c_str(), file.c_str()), 0);
+
+  EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestB), Approval::kUnknown);
+  EXPECT_EQ(unsafe, file + " is a symbolic link");
+  EXPECT_FALSE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok);
+  EXPECT_EQ(ReadFile(decoy), kDigestB + " /w/PLV-BBS.EXE\n");
+  EXPECT_EQ(ModeOf(decoy), 0664u);
+}
+
+// Another user's directory on the way, or another user's file: nothing is read or written
+// there, and the reason names the place. As root, a home of another user counts the same.
+TEST_F(HelpApprovalsTest, NothingIsKeptWhereAnotherUserCouldChangeIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
+  constexpr uid_t kOther = 65534;
+  ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok);
+  ASSERT_EQ(chown(file.c_str(), kOther, kOther), 0);
+  EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestA), Approval::kUnknown);
+  EXPECT_EQ(unsafe, file + " belongs to another user");
+  EXPECT_FALSE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestB).ok);
+  ASSERT_EQ(std::remove(file.c_str()), 0);
+
+  const std::string home = dir.Path("home");
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  ASSERT_EQ(chown(home.c_str(), kOther, kOther), 0);
+  const std::string inHome = ApprovalsFile({"HOME=" + home});
+  unsafe.clear();
+  EXPECT_EQ(LookUpApproval(inHome, "/w/PLV-BBS.EXE", kDigestA, unsafe), Approval::kUnknown);
+  EXPECT_EQ(unsafe, home + " belongs to another user");
+  const SaveResult recorded = RecordApproval(inHome, "/w/PLV-BBS.EXE", kDigestA);
+  EXPECT_FALSE(recorded.ok);
+  EXPECT_EQ(recorded.reason, home + " belongs to another user");
+  EXPECT_NE(access((home + "/.local").c_str(), F_OK), 0) << "nothing is made in that home";
 }
 
 TEST_F(HelpApprovalsTest, AFailedRecordSaysWhy) {

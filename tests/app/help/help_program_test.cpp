@@ -96,7 +96,6 @@ TEST_F(HelpProgramTest, KnowsItsPathAndTheDigestOfItsContent) {
   EXPECT_EQ(program.digest(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_EQ(program.info().st_size, 3);
   EXPECT_EQ(ContentDigest(program.fd()), program.digest()) << "digest again from the start";
-  EXPECT_TRUE(program.Unchanged());
   EXPECT_EQ(fcntl(program.fd(), F_GETFD) & FD_CLOEXEC, FD_CLOEXEC) << "no other child gets it";
 }
 
@@ -107,17 +106,56 @@ TEST_F(HelpProgramTest, TheCheckedFileRunsEvenWhenAnotherIsPutUnderItsName) {
   WriteFile("other", "#!/bin/sh\necho other >> ran.txt\n", 0755);
   ASSERT_EQ(rename("other", kHelpProgramName), 0);
 
-  EXPECT_TRUE(program.Unchanged()) << "the open file is still the checked one";
   RunProgramFile({}, program.fd(), "./PLV-BBS.EXE");
   EXPECT_EQ(ReadFile("ran.txt"), "checked\n");
 }
 
-TEST_F(HelpProgramTest, ContentChangedInPlaceIsSeen) {
+TEST_F(HelpProgramTest, WhatRunsIsTheSealedCopyThatWasHashed) {
   WriteFile(kHelpProgramName, kScript, 0755);
   const HelpProgram program = HelpProgram::Open(kHelpProgramName);
   ASSERT_TRUE(program.IsOpen());
   WriteFile(kHelpProgramName, "#!/bin/sh\necho changed >> ran.txt\n", 0755);  // same inode
-  EXPECT_FALSE(program.Unchanged());
+
+  EXPECT_EQ(ContentDigest(program.fd()), program.digest());
+  RunProgramFile({}, program.fd(), "./PLV-BBS.EXE");
+  EXPECT_EQ(ReadFile("ran.txt"), "checked\n");
+  const int seals = fcntl(program.fd(), F_GET_SEALS);
+  EXPECT_EQ(seals & (F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL),
+            F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL);
+  EXPECT_LT(pwrite(program.fd(), "x", 1, 0), 0) << "the copy cannot be written";
+}
+
+TEST_F(HelpProgramTest, AFileLargerThan16MiBIsNoHelpProgram) {
+  struct Case {
+    off_t size;
+    bool opened;
+  } cases[] = {{kLargestHelpProgram, true},
+               {kLargestHelpProgram + 1, false},
+               {off_t{10} * 1024 * 1024 * 1024, false}};  // sparse: costs no disk
+  for (const Case& c : cases) {
+    WriteFile(kHelpProgramName, "", 0755);
+    ASSERT_EQ(truncate(kHelpProgramName, c.size), 0);
+    const HelpProgram program = HelpProgram::Open(kHelpProgramName);
+    EXPECT_EQ(program.IsOpen(), c.opened) << c.size;
+    if (program.IsOpen()) {
+      EXPECT_EQ(program.info().st_size, c.size);
+    }
+  }
+}
+
+TEST_F(HelpProgramTest, AHashBangInterpreterMustBeAnAbsolutePath) {
+  struct Case {
+    std::string firstLine;
+    bool opened;
+  } cases[] = {
+      {"#!/bin/sh", true},         {"#! /bin/sh", true},  {"#!\t/usr/bin/env sh", true},
+      {"echo no hash-bang", true}, {"#!./interp", false}, {"#!interp", false},
+      {"#! sh -e", false},         {"#!", false},         {"#! \n/bin/sh", false},
+  };
+  for (const Case& c : cases) {
+    WriteFile(kHelpProgramName, c.firstLine + "\necho >> ran.txt\n", 0755);
+    EXPECT_EQ(HelpProgram::Open(kHelpProgramName).IsOpen(), c.opened) << c.firstLine;
+  }
 }
 
 TEST_F(HelpProgramTest, RunsScriptsWithAndWithoutHashBangAndBinaries) {

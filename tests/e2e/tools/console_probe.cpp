@@ -19,19 +19,43 @@ kit::Text Bytes(std::initializer_list<int> codes) {
   return text;
 }
 
+// The line pieces of code page 437 in four styles: horizontal, vertical, then the corners
+// top left, top right, bottom left, bottom right. The console draws the first; the others are
+// written as text, to show every line-drawing glyph the terminal is sent.
+constexpr unsigned char kBoxStyles[4][6] = {{196, 179, 218, 191, 192, 217},
+                                            {205, 186, 201, 187, 200, 188},
+                                            {205, 179, 213, 184, 212, 190},
+                                            {196, 186, 214, 183, 211, 189}};
+
+void DrawTextBox(kit::Console& console, int top, int left, int bottom, int right,
+                 const unsigned char (&p)[6]) {
+  const int inner = right - left - 1;
+  console.PutText(Bytes({p[2]}) + kit::Text(inner, static_cast<char>(p[0])) + Bytes({p[3]}), top,
+                  left, 15);
+  for (int r = top + 1; r < bottom; ++r) {
+    console.PutText(Bytes({p[1]}), r, left, 15);
+    console.PutText(Bytes({p[1]}), r, right, 15);
+  }
+  console.PutText(Bytes({p[4]}) + kit::Text(inner, static_cast<char>(p[0])) + Bytes({p[5]}), bottom,
+                  left, 15);
+}
+
 void DrawTestScreen(kit::Console& console) {
   console.ClearScreen();
   console.FillRect(1, 1, 1, 80, 112, ' ');
-  console.PutText("CONSOLE PROBE", 1, 3, -1);
+  console.PutText("CONSOLE PROBE", 1, 3, kit::kKeepAttr);
   for (int style = 1; style <= 4; ++style) {
     const int left = 1 + (style - 1) * 20;
-    console.DrawBox(3, left, 6, left + 18, style, 15);
-    console.PutText("style " + std::to_string(style), 4, left + 2, -1);
+    if (style == 1)
+      console.DrawBox(3, left, 6, left + 18, 15);
+    else
+      DrawTextBox(console, 3, left, 6, left + 18, kBoxStyles[style - 1]);
+    console.PutText("style " + std::to_string(style), 4, left + 2, kit::kKeepAttr);
   }
   console.PutText("glyphs:", 8, 1, 7);
   console.PutText(Bytes({220, 220, 223, 223, 251, 219, 176, 178}), 8, 9, 7);
   console.FillRect(10, 1, 10, 40, console.ColorOrMono(30, 7), ' ');
-  console.PutText("attr 30 yellow on blue", 10, 2, -1);
+  console.PutText("attr 30 yellow on blue", 10, 2, kit::kKeepAttr);
   console.PutText("attr 112 black on grey", 11, 2, 112);
   console.PutText("attr 15 white on black", 12, 2, 15);
   const std::string kind = "color: " + std::string(console.IsColorDisplay() ? "yes" : "no");

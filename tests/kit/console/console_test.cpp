@@ -33,8 +33,9 @@ TEST(ConsolePutText, WritesCellRunsWrapsAndClips) {
   struct Case {
     const char* name;
     Text text;
-    int row, col, attr;
-    // cells expected changed: (row, col, ch, attr)
+    int row, col;
+    DrawAttr attr;
+    // cells expected changed: (row, col, ch, attr), attr -1 for unchanged
     std::vector<std::tuple<int, int, char, int>> cells;
   };
   const Case cases[] = {
@@ -44,14 +45,13 @@ TEST(ConsolePutText, WritesCellRunsWrapsAndClips) {
        79,
        30,
        {{1, 79, 'a', 30}, {1, 80, 'b', 30}, {2, 1, 'c', 30}}},
-      {"attribute 255 keeps the cells' attributes",
+      {"the keep attribute keeps the cells' attributes",
        "xy",
        5,
        10,
-       255,
+       kKeepAttr,
        {{5, 10, 'x', -1}, {5, 11, 'y', -1}}},
-      {"attribute -1 is 255", "z", 5, 10, -1, {{5, 10, 'z', -1}}},
-      {"only the low byte of the attribute counts", "q", 3, 3, 0x170, {{3, 3, 'q', 0x70}}},
+      {"attribute 255 is a colour like any other", "z", 5, 10, 255, {{5, 10, 'z', 255}}},
       {"past the last cell nothing is written",
        "abcd",
        25,
@@ -85,7 +85,7 @@ TEST(ConsolePutText, WritesCellRunsWrapsAndClips) {
 TEST(ConsolePutText, BlanksABarWithCodeZero) {
   Fixture f;
   f.console.FillRect(1, 1, 1, 80, 30, 'x');
-  f.console.PutText(Text(80, '\0'), 1, 1, -1);
+  f.console.PutText(Text(80, '\0'), 1, 1, kKeepAttr);
   for (int col = 1; col <= 80; ++col) EXPECT_EQ(f.console.screen().At(1, col), (Cell{0, 30}));
   f.console.PutText(Text(80, '\0'), 1, 1, 112);
   for (int col = 1; col <= 80; ++col) EXPECT_EQ(f.console.screen().At(1, col), (Cell{0, 112}));
@@ -95,12 +95,12 @@ TEST(ConsolePutText, BlanksABarWithCodeZero) {
 TEST(ConsoleFillRect, FillsThenLabelsTakeTheAreaColours) {
   Fixture f;
   f.console.FillRect(3, 5, 4, 8, 30, ' ');
-  f.console.PutText("Hi", 3, 6, -1);
+  f.console.PutText("Hi", 3, 6, kKeepAttr);
   EXPECT_EQ(f.console.screen().At(3, 6), (Cell{'H', 30}));
   EXPECT_EQ(f.console.screen().At(4, 8), (Cell{' ', 30}));
   EXPECT_EQ(f.console.screen().At(4, 9), (Cell{' ', 7}));
   EXPECT_EQ(f.console.screen().At(3, 4), (Cell{' ', 7}));
-  f.console.FillRect(3, 5, 3, 6, 255, '#');
+  f.console.FillRect(3, 5, 3, 6, kKeepAttr, '#');
   EXPECT_EQ(f.console.screen().At(3, 5), (Cell{'#', 30}));
 }
 
@@ -114,80 +114,40 @@ TEST(ConsoleFillRect, ClipsAtTheLastCell) {
   EXPECT_EQ(f.console.screen().cells, expected.cells);
 }
 
-TEST(ConsoleDrawBox, DrawsEachStyleOnTheOutermostCellsOnly) {
-  struct Case {
-    int style;
-    const char* pieces;  // horizontal, vertical, top left, top right, bottom left, bottom right
-  };
-  const Case cases[] = {{1, "\xC4\xB3\xDA\xBF\xC0\xD9"},   {2, "\xCD\xBA\xC9\xBB\xC8\xBC"},
-                        {3, "\xCD\xB3\xD5\xB8\xD4\xBE"},   {4, "\xC4\xBA\xD6\xB7\xD3\xBD"},
-                        {219, "\xDB\xDB\xDB\xDB\xDB\xDB"}, {0x101, "\xC4\xB3\xDA\xBF\xC0\xD9"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.style);
-    Fixture f;
-    FillPattern(f.console);
-    const Screen before = f.console.screen();
-    f.console.DrawBox(2, 1, 19, 80, c.style, 15);
-    const auto at = [&](int r, int col) { return f.console.screen().At(r, col); };
-    const auto piece = [&](int i) { return Cell{static_cast<std::uint8_t>(c.pieces[i]), 15}; };
-    EXPECT_EQ(at(2, 1), piece(2));
-    EXPECT_EQ(at(2, 80), piece(3));
-    EXPECT_EQ(at(19, 1), piece(4));
-    EXPECT_EQ(at(19, 80), piece(5));
-    for (int col = 2; col <= 79; ++col) {
-      EXPECT_EQ(at(2, col), piece(0));
-      EXPECT_EQ(at(19, col), piece(0));
-    }
-    for (int r = 3; r <= 18; ++r) {
-      EXPECT_EQ(at(r, 1), piece(1));
-      EXPECT_EQ(at(r, 80), piece(1));
-      for (int col = 2; col <= 79; ++col) ASSERT_EQ(at(r, col), before.At(r, col));
-    }
-    EXPECT_EQ(at(1, 1), before.At(1, 1));
-    EXPECT_EQ(at(20, 1), before.At(20, 1));
-  }
-}
-
-TEST(ConsoleDrawBox, Attribute255ChangesCharactersOnly) {
+TEST(ConsoleDrawBox, DrawsSingleLinesOnTheOutermostCellsOnly) {
   Fixture f;
   FillPattern(f.console);
   const Screen before = f.console.screen();
-  f.console.DrawBox(5, 10, 8, 20, 1, -1);
+  f.console.DrawBox(2, 1, 19, 80, 15);
+  const auto at = [&](int r, int col) { return f.console.screen().At(r, col); };
+  const auto piece = [](unsigned char ch) { return Cell{ch, 15}; };
+  EXPECT_EQ(at(2, 1), piece(218));
+  EXPECT_EQ(at(2, 80), piece(191));
+  EXPECT_EQ(at(19, 1), piece(192));
+  EXPECT_EQ(at(19, 80), piece(217));
+  for (int col = 2; col <= 79; ++col) {
+    EXPECT_EQ(at(2, col), piece(196));
+    EXPECT_EQ(at(19, col), piece(196));
+  }
+  for (int r = 3; r <= 18; ++r) {
+    EXPECT_EQ(at(r, 1), piece(179));
+    EXPECT_EQ(at(r, 80), piece(179));
+    for (int col = 2; col <= 79; ++col) ASSERT_EQ(at(r, col), before.At(r, col));
+  }
+  EXPECT_EQ(at(1, 1), before.At(1, 1));
+  EXPECT_EQ(at(20, 1), before.At(20, 1));
+}
+
+TEST(ConsoleDrawBox, TheKeepAttributeChangesCharactersOnly) {
+  Fixture f;
+  FillPattern(f.console);
+  const Screen before = f.console.screen();
+  f.console.DrawBox(5, 10, 8, 20, kKeepAttr);
   EXPECT_EQ(f.console.screen().At(5, 10).ch, 218);
   EXPECT_EQ(f.console.screen().At(8, 20).ch, 217);
   for (int i = 0; i < kCellCount; ++i)
     ASSERT_EQ(f.console.screen().cells[static_cast<size_t>(i)].attr,
               before.cells[static_cast<size_t>(i)].attr);
-}
-
-TEST(ConsoleSaveRect, RoundTripGivesBackTheExactScreen) {
-  Fixture f;
-  FillPattern(f.console);
-  const Screen before = f.console.screen();
-  CellBuffer buffer;
-  f.console.SaveRect(1, 1, 25, 80, buffer);
-  ASSERT_EQ(buffer.size(), 2000u);
-  f.console.ClearScreen();
-  f.console.DrawBox(1, 1, 25, 80, 2, 78);
-  f.console.RestoreRect(1, 1, 25, 80, buffer);
-  EXPECT_EQ(f.console.screen().cells, before.cells);
-}
-
-TEST(ConsoleSaveRect, LayoutIsRowsOfCellWords) {
-  Fixture f;
-  f.console.PutText("AB", 5, 10, 0x1E);
-  f.console.PutText("CD", 6, 10, 0x70);
-  CellBuffer one;
-  f.console.SaveRect(5, 10, 5, 10, one);
-  EXPECT_EQ(one, CellBuffer{0x1E41});  // character low byte, attribute high byte
-  CellBuffer block;
-  f.console.SaveRect(5, 10, 6, 11, block);
-  EXPECT_EQ(block, (CellBuffer{0x1E41, 0x1E42, 0x7043, 0x7044}));
-  // Restoring the block elsewhere writes the same words there, 255 included.
-  block[0] = 0xFF58;
-  f.console.RestoreRect(10, 1, 11, 2, block);
-  EXPECT_EQ(f.console.screen().At(10, 1), (Cell{'X', 255}));
-  EXPECT_EQ(f.console.screen().At(11, 2), (Cell{'D', 0x70}));
 }
 
 TEST(ConsoleClearScreen, BlanksEveryCellAndHomesTheCursorKeepingItsShape) {
@@ -248,11 +208,11 @@ TEST(ConsoleDisplay, ColourOrMonochromeFollowsTheTerminal) {
   }
 }
 
-TEST(ConsoleKeys, WaitKeyDropsTypedAheadKeysReadKeyDoesNot) {
+TEST(ConsoleKeys, WaitEventDropsTypedAheadKeysReadKeyDoesNot) {
   Fixture f;
   f.backend.TypeAhead({'a', 'b'});
   f.backend.Type({key::kUp});
-  EXPECT_EQ(f.console.WaitKey(), key::kUp);
+  EXPECT_EQ(f.console.WaitEvent(), InputEvent::Key(key::kUp));
 
   f.backend.TypeAhead({'c'});
   f.backend.Type({key::kEnter});
@@ -260,8 +220,8 @@ TEST(ConsoleKeys, WaitKeyDropsTypedAheadKeysReadKeyDoesNot) {
   EXPECT_EQ(f.console.ReadKey(), key::kEnter);
 }
 
-// ReadKey and WaitKey give typed keys only: pasted keys and mouse events are passed over.
-// ReadEvent gives everything in order; WaitEvent first drops what was typed ahead.
+// ReadKey gives typed keys only: pasted keys and mouse events are passed over. ReadEvent
+// gives everything in order; WaitEvent first drops what was typed ahead.
 TEST(ConsoleKeys, EventsInOrderKeysPassOverPastesAndMouse) {
   Fixture f;
   f.backend.Paste("y\n");
@@ -270,11 +230,6 @@ TEST(ConsoleKeys, EventsInOrderKeysPassOverPastesAndMouse) {
   f.backend.Type({'n'});
   EXPECT_EQ(f.console.ReadKey(), 'n');
   EXPECT_EQ(f.backend.KeysLeft(), 0u);
-
-  f.backend.TypeAhead({'a'});
-  f.backend.Paste("p");
-  f.backend.Type({key::kEsc});
-  EXPECT_EQ(f.console.WaitKey(), key::kEsc);
 
   f.backend.TypeAhead({'a', 'b'});
   f.backend.Click(3, 4);
@@ -289,37 +244,19 @@ TEST(ConsoleKeys, TheGridIsShownBeforeEachWait) {
   Fixture f;
   f.console.PutText("ask", 1, 1, 7);
   f.backend.Type({key::kEsc});
-  f.console.WaitKey();
+  f.console.WaitEvent();
   ASSERT_FALSE(f.backend.presented.empty());
   EXPECT_EQ(RowText(f.console, 1, 1, 3), "ask");
   EXPECT_EQ(f.backend.presented.back().cells, f.console.screen().cells);
 }
 
-TEST(ConsoleTone, LowFrequenciesAreSilentOthersShowTheScreenFirst) {
-  struct Case {
-    int frequency, ticks;
-    bool sounds;
-    int heardFrequency, heardTicks;
-  };
-  const Case cases[] = {
-      {4000, 3, true, 4000, 3},      {36, 3, false, 0, 0},         {37, 0, true, 37, 0},
-      {-1, 2, true, 65535, 2},       {65536 + 20, 1, false, 0, 0}, {1000, -5, true, 1000, -5},
-      {1000, 65535, true, 1000, -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.frequency << "," << c.ticks);
-    Fixture f;
-    f.console.PutText("?", 1, 1, 7);
-    f.console.Tone(c.frequency, c.ticks);
-    if (!c.sounds) {
-      EXPECT_TRUE(f.backend.tones.empty());
-      continue;
-    }
-    ASSERT_EQ(f.backend.tones.size(), 1u);
-    EXPECT_EQ(f.backend.tones[0], (ScriptedBackend::ToneCall{c.heardFrequency, c.heardTicks}));
-    ASSERT_EQ(f.backend.presented.size(), 1u);
-    EXPECT_EQ(f.backend.presented[0].At(1, 1).ch, '?');
-  }
+TEST(ConsoleTone, TheToneSoundsWithTheScreenShown) {
+  Fixture f;
+  f.console.PutText("?", 1, 1, 7);
+  f.console.Tone(4000, 3);
+  EXPECT_EQ(f.backend.tones, (std::vector<ScriptedBackend::ToneCall>{{4000, 3}}));
+  ASSERT_EQ(f.backend.presented.size(), 1u);
+  EXPECT_EQ(f.backend.presented[0].At(1, 1).ch, '?');
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "kit/widgets/edit_line.h"
+#include "kit/widgets/line_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +32,13 @@ class EditLineTest : public ::testing::Test {
     console.FillRect(1, 1, 25, 80, 7, '.');  // marks every cell the widget must not touch
   }
 
-  // Runs the widget on text at (kRow, kCol); the entry cursor is thin unless insertShape.
+  // Runs the widget on text at (kRow, kCol), in insert mode from the start when insert is set.
   Outcome Run(Text text, std::vector<KeyCode> keys, int cursorCol = kCol, bool capitals = false,
-              bool insertShape = false) {
-    console.SetCursorShape(insertShape ? 3 : 6, 7);
+              bool insert = false) {
     backend.Type(keys);
-    const EditLineResult r = EditLine(console, text, Options(cursorCol, capitals));
+    EditLineOptions options = Options(cursorCol, capitals);
+    options.insert = insert;
+    const EditLineResult r = EditLine(console, text, options);
     return {text, r.length, r.key, r.cursorCol};
   }
 
@@ -66,7 +67,7 @@ struct EditCase {
   Text text;
   std::vector<KeyCode> keys;
   int cursorCol;  // screen column the widget starts on
-  bool insertShape;
+  bool insert;    // the mode the edit starts in
   Text expectText;
   int expectLength;
   KeyCode expectKey;
@@ -249,7 +250,7 @@ TEST_F(EditLineTest, KeyTable) {
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
     backend.presented.clear();
-    const Outcome out = Run(c.text, c.keys, c.cursorCol, 0, c.insertShape);
+    const Outcome out = Run(c.text, c.keys, c.cursorCol, false, c.insert);
     EXPECT_EQ(out.text, c.expectText);
     EXPECT_EQ(out.length, c.expectLength);
     EXPECT_EQ(out.key, c.expectKey);
@@ -300,20 +301,23 @@ TEST_F(EditLineTest, CapitalsWhenAsked) {
 TEST_F(EditLineTest, CursorShapeFollowsModeAndEntryShapeComesBack) {
   struct {
     int entryStart, entryEnd;
+    bool insert;
     std::vector<int> shownStarts;  // start line shown at each key read
   } cases[] = {
-      {6, 7, {6, 3, 6}},  // thin cursor: overwrite, Ins, Ins
-      {3, 7, {3, 6, 3}},  // block cursor: insert first
-      {0, 7, {3, 6, 3}},  // any tall cursor counts as insert
-      {6 | kCursorHideBit, 7, {6 | kCursorHideBit, 3 | kCursorHideBit, 6 | kCursorHideBit}},
+      {6, 7, false, {6, 3, 6}},  // overwrite, Ins, Ins
+      {6, 7, true, {3, 6, 3}},   // insert first
+      {3, 7, false, {6, 3, 6}},  // the entry shape does not set the mode
+      {6 | kCursorHideBit, 7, false, {6 | kCursorHideBit, 3 | kCursorHideBit, 6 | kCursorHideBit}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.entryStart);
+    SCOPED_TRACE(::testing::Message() << c.entryStart << (c.insert ? " insert" : ""));
     backend.presented.clear();
     console.SetCursorShape(c.entryStart, c.entryEnd);
     backend.Type({key::kIns, key::kIns, kEsc});
     Text text = "abc";
-    EditLine(console, text, Options());
+    EditLineOptions options = Options();
+    options.insert = c.insert;
+    EXPECT_EQ(EditLine(console, text, options).insert, c.insert);
     ASSERT_EQ(backend.presented.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(backend.presented[i].cursor.startLine, c.shownStarts[i]) << i;
@@ -322,6 +326,9 @@ TEST_F(EditLineTest, CursorShapeFollowsModeAndEntryShapeComesBack) {
     EXPECT_EQ(console.SaveCursor().startLine, c.entryStart);
     EXPECT_EQ(console.SaveCursor().endLine, c.entryEnd);
   }
+  backend.Type({key::kIns, kEsc});
+  Text text = "abc";
+  EXPECT_TRUE(EditLine(console, text, Options()).insert) << "the mode at the end is reported";
 }
 
 TEST_F(EditLineTest, EmptyTextReturnsAtOnce) {
