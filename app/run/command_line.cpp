@@ -44,7 +44,7 @@ Keys:
   Paste          typed into the fields; each line break moves on as Enter
 
 Files:
-  FILE            the directory file, written only after Y
+  FILE            the directory file, written only after Y or by --set
   BBSFLAGS        the flag catalogue: beside the program, else under
                   $XDG_CONFIG_HOME/plv-edit/, else $XDG_CONFIG_DIRS/plv-edit/
   ./PLV-BBS.EXE   the help program, run once approved (asked at start-up)
