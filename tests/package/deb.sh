@@ -142,6 +142,7 @@ check "its changes fit 80 columns" [ -z "$(grep '^  .\{79\}' "$E2E_DIR/changelog
 
 # --- installed, used, removed -----------------------------------------------------------
 # One install at a time on this machine, whoever runs the test; dpkg itself may be busy too.
+[ "$(id -u)" = 0 ] || { echo "FAIL: installing the package needs root" >&2; exit 1; }
 exec {lock}>/run/lock/plv-edit-package-test.lock
 flock -w 900 "$lock" || { echo "FAIL: another run of this test holds the lock" >&2; exit 1; }
 # state : what dpkg knows of plv-edit: installed, config-files and so on, or nothing.
