@@ -11,7 +11,6 @@ namespace app {
 inline constexpr int kLabelColumn = 3;
 inline constexpr int kValueColumn = 27;
 inline constexpr int kValueAreaRight = 79;  // the value area runs to here on every field's row
-inline constexpr int kLabelWidth = 23;
 
 struct FieldLayout {
   const char* label;

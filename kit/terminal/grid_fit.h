@@ -13,8 +13,6 @@ class GridFit {
 
   // True when the terminal can show the grid.
   bool Fits() const { return fits_; }
-  // The grid row left out (0 when none is).
-  int LeftOut() const { return leftOut_; }
   // The terminal row (1-based) that shows grid row gridRow, or 0 when it is not shown.
   int TerminalRow(int gridRow) const;
   // The grid row shown on terminal row terminalRow (1-based), or 0 when it shows none.

@@ -155,7 +155,7 @@ void TerminalBackend::UpdateSize() {
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) ws = {};
   fit_ = GridFit(ws.ws_row, ws.ws_col, spareRow_);  // an unknown size counts as 80x24
-  renderer_.SetSize(fit_.Rows(), fit_.Cols(), spareRow_);
+  renderer_.SetSize(fit_);
 }
 
 void TerminalBackend::HandleSignals() {

@@ -44,6 +44,30 @@ constexpr char kAscii[] =
     ;
 static_assert(sizeof kAscii == 257, "one look-alike per code");
 
+// The codes of each line piece: single lines, double lines and the two mixes.
+struct PieceCodes {
+  LinePiece piece;
+  std::array<std::uint8_t, 4> codes;  // 0 where a piece has fewer
+};
+constexpr PieceCodes kPieceCodes[] = {
+    {LinePiece::kHorizontal, {196, 205}},          {LinePiece::kVertical, {179, 186}},
+    {LinePiece::kUpperLeft, {218, 201, 213, 214}}, {LinePiece::kUpperRight, {191, 187, 184, 183}},
+    {LinePiece::kLowerLeft, {192, 200, 212, 211}}, {LinePiece::kLowerRight, {217, 188, 190, 189}},
+    {LinePiece::kLeftTee, {195, 198, 199, 204}},   {LinePiece::kRightTee, {180, 181, 182, 185}},
+    {LinePiece::kTopTee, {194, 209, 210, 203}},    {LinePiece::kBottomTee, {193, 207, 208, 202}},
+    {LinePiece::kCross, {197, 216, 215, 206}},     {LinePiece::kBlock, {219}},
+    {LinePiece::kShade, {176, 177, 178}},
+};
+
+constexpr std::array<LinePiece, 256> MakeLinePieces() {
+  std::array<LinePiece, 256> pieces{};  // kNone
+  for (const PieceCodes& p : kPieceCodes)
+    for (const std::uint8_t code : p.codes)
+      if (code != 0) pieces[code] = p.piece;
+  return pieces;
+}
+constexpr std::array<LinePiece, 256> kLinePieces = MakeLinePieces();
+
 }  // namespace
 
 char32_t Cp437Glyph(std::uint8_t code) {
@@ -59,69 +83,7 @@ int Cp437FromUnicode(char32_t c) {
   return -1;
 }
 
-LinePiece Cp437LinePiece(std::uint8_t code) {
-  switch (code) {
-    case 196:
-    case 205:
-      return LinePiece::kHorizontal;
-    case 179:
-    case 186:
-      return LinePiece::kVertical;
-    case 218:
-    case 201:
-    case 213:
-    case 214:
-      return LinePiece::kUpperLeft;
-    case 191:
-    case 187:
-    case 184:
-    case 183:
-      return LinePiece::kUpperRight;
-    case 192:
-    case 200:
-    case 212:
-    case 211:
-      return LinePiece::kLowerLeft;
-    case 217:
-    case 188:
-    case 190:
-    case 189:
-      return LinePiece::kLowerRight;
-    case 195:
-    case 198:
-    case 199:
-    case 204:
-      return LinePiece::kLeftTee;
-    case 180:
-    case 181:
-    case 182:
-    case 185:
-      return LinePiece::kRightTee;
-    case 194:
-    case 209:
-    case 210:
-    case 203:
-      return LinePiece::kTopTee;
-    case 193:
-    case 207:
-    case 208:
-    case 202:
-      return LinePiece::kBottomTee;
-    case 197:
-    case 216:
-    case 215:
-    case 206:
-      return LinePiece::kCross;
-    case 219:
-      return LinePiece::kBlock;
-    case 176:
-    case 177:
-    case 178:
-      return LinePiece::kShade;
-    default:
-      return LinePiece::kNone;
-  }
-}
+LinePiece Cp437LinePiece(std::uint8_t code) { return kLinePieces[code]; }
 
 char Cp437Ascii(std::uint8_t code) { return kAscii[code]; }
 

@@ -16,18 +16,6 @@ Text TrimRight(const Text& text) {
   return text.substr(0, end);
 }
 
-int CharAt(const Text& text, int n) {
-  if (n < 1 || static_cast<size_t>(n) > text.size()) return -1;
-  return static_cast<unsigned char>(text[static_cast<size_t>(n) - 1]);
-}
-
-void OverwriteAt(Text& destination, int start, int count, const Text& source) {
-  if (start < 1 || static_cast<size_t>(start) > destination.size() || count <= 0) return;
-  const size_t room = destination.size() - static_cast<size_t>(start) + 1;
-  const size_t n = std::min({static_cast<size_t>(count), source.size(), room});
-  std::copy_n(source.begin(), n, destination.begin() + (start - 1));
-}
-
 Text ShortenMiddle(const Text& text, size_t width) {
   constexpr char kEllipsis[] = "...";
   constexpr size_t kEllipsisLength = sizeof kEllipsis - 1;

@@ -15,13 +15,6 @@ void SetFixed(Text& destination, const Text& source);
 // The text without its trailing run of spaces and NULs, in any mix.
 Text TrimRight(const Text& text);
 
-// Code 0-255 of the n-th character, or -1 when n is outside the text.
-int CharAt(const Text& text, int n);
-
-// Replaces characters from start on by the first min(count, source length, room) source
-// characters; nothing when start is outside the text; the length never changes.
-void OverwriteAt(Text& destination, int start, int count, const Text& source);
-
 // The text when it has at most width characters; otherwise its start and its end with "..."
 // between them, width characters in all (the start one longer when they cannot be equal), so a
 // name keeps what tells it apart at both ends.

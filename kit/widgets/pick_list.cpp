@@ -6,11 +6,6 @@
 
 namespace kit {
 
-PickItems ItemsOf(const std::vector<Text>& items) {
-  return {static_cast<int>(items.size()),
-          [&items](int item) { return items[static_cast<size_t>(item - 1)]; }};
-}
-
 PickList::PickList(const PickListLayout& layout) : layout_(layout) {
   layout_.rowsPerColumn = std::max(layout.rowsPerColumn, 1);
   layout_.columnsPerPage = std::max(layout.columnsPerPage, 1);
@@ -18,27 +13,12 @@ PickList::PickList(const PickListLayout& layout) : layout_(layout) {
 }
 
 PickResult PickList::Run(Console& console, const PickItems& items, int startItem) {
-  opened_ = false;
   count_ = items.count;
   if (count_ < 1) return {};
   width_ = static_cast<int>(items.text(1).size());
   currentItem_ = std::clamp(startItem, 1, count_);
   // The page that holds the start item: pages of a fresh list begin at 1, P + 1, 2P + 1, ...
   firstOnPage_ = currentItem_ - (currentItem_ - 1) % perPage_;
-  opened_ = true;
-  return Loop(console, items);
-}
-
-PickResult PickList::Resume(Console& console, const PickItems& items) {
-  if (!opened_) return Run(console, items, 1);
-  count_ = std::min(count_, items.count);
-  if (count_ < 1) {
-    opened_ = false;
-    return {};
-  }
-  if (currentItem_ > count_) currentItem_ = count_;
-  if (firstOnPage_ > currentItem_)
-    firstOnPage_ = currentItem_ - (currentItem_ - 1) % layout_.rowsPerColumn;
   return Loop(console, items);
 }
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
-#include <vector>
 
 #include "kit/console/console.h"
 
@@ -32,9 +31,6 @@ struct PickItems {
   std::function<Text(int item)> text;
 };
 
-// Items held as texts; the vector must outlive the returned value.
-PickItems ItemsOf(const std::vector<Text>& items);
-
 struct PickResult {
   KeyCode key = key::kEsc;  // the key that ended the list; 0 when a click ended it
   int item = 0;             // the item under the bar; 0 for an empty list
@@ -51,9 +47,6 @@ class PickList {
   // returns with clicked set. Pasted keys and other mouse events do nothing. The cursor
   // follows the bar, at its first cell. An empty list returns Esc at once, reading no key.
   PickResult Run(Console& console, const PickItems& items, int startItem);
-  // Opens again where the last call ended (the bar kept inside a list that shrank); before
-  // any call it opens on item 1.
-  PickResult Resume(Console& console, const PickItems& items);
 
  private:
   PickResult Loop(Console& console, const PickItems& items);
@@ -70,8 +63,7 @@ class PickList {
 
   PickListLayout layout_;
   int perPage_ = 1;  // P
-  bool opened_ = false;
-  int width_ = 0;  // W: every slot is this many cells wide
+  int width_ = 0;    // W: every slot is this many cells wide
   int count_ = 0;
   int currentItem_ = 1;
   int firstOnPage_ = 1;

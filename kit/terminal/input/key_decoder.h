@@ -55,8 +55,6 @@ class KeyDecoder {
   void Clear();
   // How many bytes of a sequence are held now (never more than kMaxSequenceBytes).
   std::size_t HeldBytes() const { return held_.size(); }
-  // True between the start and the end marker of a paste.
-  bool InPaste() const { return inPaste_; }
 
  private:
   enum class State : std::uint8_t {

@@ -8,40 +8,13 @@
 namespace kit {
 namespace {
 
-// The VT100 line-drawing character that acsc maps for a piece.
-char Vt100Piece(LinePiece piece) {
-  switch (piece) {
-    case LinePiece::kHorizontal:
-      return 'q';
-    case LinePiece::kVertical:
-      return 'x';
-    case LinePiece::kUpperLeft:
-      return 'l';
-    case LinePiece::kUpperRight:
-      return 'k';
-    case LinePiece::kLowerLeft:
-      return 'm';
-    case LinePiece::kLowerRight:
-      return 'j';
-    case LinePiece::kLeftTee:
-      return 't';
-    case LinePiece::kRightTee:
-      return 'u';
-    case LinePiece::kTopTee:
-      return 'w';
-    case LinePiece::kBottomTee:
-      return 'v';
-    case LinePiece::kCross:
-      return 'n';
-    case LinePiece::kBlock:
-      return '0';
-    case LinePiece::kShade:
-      return 'a';
-    case LinePiece::kNone:
-      break;
-  }
-  return 0;
-}
+// The VT100 line-drawing character that acsc maps for each piece, in the order of LinePiece
+// (none has none).
+constexpr char kVt100Pieces[] = {0,   'q', 'x', 'l', 'k', 'm', 'j',
+                                 't', 'u', 'w', 'v', 'n', '0', 'a'};
+static_assert(sizeof kVt100Pieces == static_cast<size_t>(LinePiece::kShade) + 1);
+
+char Vt100Piece(LinePiece piece) { return kVt100Pieces[static_cast<size_t>(piece)]; }
 
 // The terminal's character for a VT100 line-drawing character, or 0 when acsc lacks it.
 char MapPiece(const std::string& acsc, char vt100) {

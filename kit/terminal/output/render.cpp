@@ -68,16 +68,16 @@ TerminalRenderer::TerminalRenderer(const TerminfoCaps& caps, ColorDepth depth, b
     blankColor_[static_cast<size_t>(attr)] =
         static_cast<std::int8_t>(Erasable(blank) ? BgOf(blank) + 3 : -1);
   }
-  SetSize(kRows, kColumns);
+  SetSize(GridFit(kRows, kColumns, 0));
 }
 
-void TerminalRenderer::SetSize(int rows, int cols, int spareRow) {
-  rows_ = rows;
-  cols_ = cols;
-  fit_ = GridFit(rows, cols, spareRow);
+void TerminalRenderer::SetSize(const GridFit& fit) {
+  fit_ = fit;
+  rows_ = fit.Rows();
+  cols_ = fit.Cols();
   shownRows_ = 0;
   for (int g = 0; g < kRows; ++g) shownRows_ = std::max(shownRows_, TerminalRow(g) + 1);
-  width_ = std::min(cols, kColumns);
+  width_ = std::min(cols_, kColumns);
   want_.fill(kUnknownCell);
   Invalidate();
 }
@@ -90,12 +90,6 @@ void TerminalRenderer::Invalidate() {
   screenKnown_ = false;
   cursorVisible_ = -1;
   shape_ = -1;
-}
-
-int TerminalRenderer::TerminalRow(int gridRow) const {
-  // On a terminal too small for the grid (never drawn there) the rows that fit are shown.
-  if (!fit_.Fits()) return gridRow < rows_ ? gridRow : -1;
-  return fit_.TerminalRow(gridRow + 1) - 1;
 }
 
 void TerminalRenderer::Compose(const Screen& screen) {

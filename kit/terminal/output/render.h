@@ -24,9 +24,9 @@ class TerminalRenderer {
   // utf8: the locale's character set is UTF-8 (glyphs go out as UTF-8).
   TerminalRenderer(const TerminfoCaps& caps, ColorDepth depth, bool utf8);
 
-  // The terminal's size in cells, and the grid row it may leave out when it is one row short
-  // (0 for none); the contents count as unknown afterwards.
-  void SetSize(int rows, int cols, int spareRow = 0);
+  // How the grid sits on the terminal (its size, and the grid row left out on a terminal one
+  // row short); the contents count as unknown afterwards.
+  void SetSize(const GridFit& fit);
   // Forgets what the terminal shows, its colours and its cursor: the next frame starts by
   // clearing the screen.
   void Invalidate();
@@ -67,9 +67,8 @@ class TerminalRenderer {
   enum class BlankWay { kPrint, kErase, kClearLine };
   static constexpr std::uint32_t kUnknownCell = 0xFFFFFFFFu;
 
-  // The terminal row that shows a grid row (0-based), or -1 when it is not shown: the one
-  // place where grid rows meet terminal rows.
-  int TerminalRow(int gridRow) const;
+  // The terminal row that shows a grid row (0-based), or -1 when it is not shown.
+  int TerminalRow(int gridRow) const { return fit_.TerminalRow(gridRow + 1) - 1; }
   void Compose(const Screen& screen);
   CursorTarget CursorOf(const CursorState& cursor) const;
 

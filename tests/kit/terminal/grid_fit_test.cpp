@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "kit/console/screen.h"
+
 namespace kit {
 namespace {
 
@@ -29,7 +31,8 @@ TEST(GridFit, SizesThatFitAndTheRowsTheyShow) {
     SCOPED_TRACE(c.name);
     const GridFit fit(c.rows, c.cols, c.spare);
     EXPECT_EQ(fit.Fits(), c.fits);
-    EXPECT_EQ(fit.LeftOut(), c.leftOut);
+    for (int row = 1; row <= kRows; ++row)
+      EXPECT_EQ(fit.TerminalRow(row) == 0, !c.fits || row == c.leftOut) << "grid row " << row;
     EXPECT_EQ(fit.Rows(), c.shownRows);
     EXPECT_EQ(fit.Cols(), c.shownCols);
   }

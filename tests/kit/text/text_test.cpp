@@ -35,34 +35,6 @@ TEST(TrimRight, RemovesTrailingSpacesAndNulsOnly) {
   for (const auto& c : cases) EXPECT_EQ(TrimRight(c.text), c.expected);
 }
 
-TEST(CharAt, GivesUnsignedCodeOrMinusOne) {
-  const Text t = "A\0\xFB"s;
-  struct Case {
-    int n, expected;
-  } cases[] = {{1, 65}, {2, 0}, {3, 251}, {0, -1}, {4, -1}, {-5, -1}};
-  for (const auto& c : cases) EXPECT_EQ(CharAt(t, c.n), c.expected) << "n " << c.n;
-  EXPECT_EQ(CharAt("", 1), -1);
-}
-
-TEST(OverwriteAt, CopiesSmallestOfCountSourceAndRoom) {
-  struct Case {
-    int start, count;
-    Text source, expected;
-  } cases[] = {
-      {2, 3, "XYZW", "aXYZe"},                                                // count limits
-      {2, 9, "XY", "aXYde"},                                                  // source limits
-      {4, 9, "XYZ", "abcXY"},                                                 // room limits
-      {5, 1, "XY", "abcdX"},   {1, 0, "XY", "abcde"}, {0, 2, "XY", "abcde"},  // start below 1
-      {6, 2, "XY", "abcde"},  // start beyond the end
-      {-1, 5, "XYZ", "abcde"},
-  };
-  for (const auto& c : cases) {
-    Text d = "abcde";
-    OverwriteAt(d, c.start, c.count, c.source);
-    EXPECT_EQ(d, c.expected) << "start " << c.start << " count " << c.count;
-  }
-}
-
 TEST(ShortenMiddle, KeepsBothEndsAroundThreeDotsInExactlyTheWidth) {
   struct Case {
     Text text;

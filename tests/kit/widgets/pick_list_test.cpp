@@ -48,6 +48,12 @@ std::vector<Text> MakeItems(int count, int width) {
   return items;
 }
 
+// Items held as texts; the vector must outlive the returned value.
+PickItems ItemsOf(const std::vector<Text>& items) {
+  return {static_cast<int>(items.size()),
+          [&items](int item) { return items[static_cast<size_t>(item - 1)]; }};
+}
+
 struct Harness {
   MarkingBackend backend;
   Console console{backend};
@@ -71,11 +77,6 @@ struct Harness {
   // One call of the list; gives the ending key and sets item to the item under the bar.
   KeyCode Run(const std::vector<Text>& items, int start, int& item) {
     const PickResult r = list.Run(console, ItemsOf(items), start);
-    item = r.item;
-    return r.key;
-  }
-  KeyCode Resume(const std::vector<Text>& items, int& item) {
-    const PickResult r = list.Resume(console, ItemsOf(items));
     item = r.item;
     return r.key;
   }
@@ -286,39 +287,6 @@ TEST(PickList, ActsOnKeysTypedAhead) {
   EXPECT_EQ(item, 3);
 }
 
-TEST(PickList, ResumeReopensWhereTheLastCallLeft) {
-  Harness h(kThreeColumns);
-  std::vector<Text> items = MakeItems(40, 4);
-  h.backend.Type({D, D, D, D, key::kSpace});
-  int item = 40;
-  h.Run(items, 14, item);
-  ASSERT_EQ(item, 18);  // the page scrolled to 6-20
-
-  // Only the items are read on resume; a changed text shows.
-  items[17] = "NEW!";
-  h.backend.Type({key::kEsc});
-  item = 3;
-  EXPECT_EQ(h.Resume(items, item), key::kEsc);
-  EXPECT_EQ(item, 18);
-  EXPECT_TRUE(ShowsPage(h.Shown(), kThreeColumns, items, 6, 18));
-
-  // Run lays the list out afresh.
-  h.backend.Type({key::kEsc});
-  item = 40;
-  h.Run(items, 18, item);
-  EXPECT_TRUE(ShowsPage(h.Shown(), kThreeColumns, items, 16, 18));
-}
-
-TEST(PickList, ResumeBeforeAnyRunOpensOnTheFirstItem) {
-  Harness h(kOneColumn);
-  const std::vector<Text> items = MakeItems(25, 80);
-  h.backend.Type({key::kEsc});
-  int item = 25;
-  h.Resume(items, item);
-  EXPECT_EQ(item, 1);
-  EXPECT_TRUE(ShowsPage(h.Shown(), kOneColumn, items, 1, 1));
-}
-
 TEST(PickList, ShortItemsArePaddedAndLongOnesCut) {
   Harness h(kThreeColumns);
   const std::vector<Text> items = {"abcd", "x", "", "longer than four"};
@@ -349,17 +317,6 @@ TEST(PickList, UnshowableArgumentsAreMadeSafe) {
     h.Run(items, 99, item);
     EXPECT_EQ(item, 25);
     EXPECT_TRUE(ShowsPage(h.Shown(), kOneColumn, items, 20, 25));
-  }
-  {
-    SCOPED_TRACE("resume after the items shrank keeps the bar on the list");
-    Harness h(kOneColumn);
-    h.backend.Type({key::kEsc, key::kEsc});
-    int item = 25;
-    h.Run(items, 24, item);
-    const std::vector<Text> fewer(items.begin(), items.begin() + 10);
-    h.Resume(fewer, item);
-    EXPECT_EQ(item, 10);
-    EXPECT_TRUE(ShowsPage(h.Shown(), kOneColumn, fewer, 1, 10));
   }
   {
     SCOPED_TRACE("a page running off the screen is clipped");

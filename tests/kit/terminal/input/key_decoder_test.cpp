@@ -288,7 +288,6 @@ TEST(KeyDecoder, APasteGivesTextOnly) {
   EXPECT_EQ(Drain(decoder), Pasted({'a', 13, 'b'}));
   // Clear forgets a paste that never ended.
   AddAll(decoder, kBegin + "a");
-  EXPECT_TRUE(decoder.InPaste());
   decoder.Clear();
   AddAll(decoder, "\x1b[A");
   EXPECT_EQ(Drain(decoder), Keys({key::kUp}));

@@ -225,7 +225,7 @@ TEST(RendererOn24Rows, TheSpareRowIsLeftOut) {
   const TerminfoCaps caps = CapsFor("xterm-256color");
   TerminalRenderer renderer(caps, ColorDepth::kColor16, true);
   const GridFit fit(kRows - 1, kColumns, 24);
-  renderer.SetSize(fit.Rows(), fit.Cols(), 24);
+  renderer.SetSize(fit);
   const auto glyphs = ShownGlyphs(GlyphTable(true, caps.lineSetChars));
   test_support::VtModel vt(kRows - 1, kColumns, caps.eraseInColor);
   GridScribbler scribbler(99);
@@ -367,7 +367,7 @@ TEST_F(RendererBytes, FirstFrameClearsInTheCommonestBlankColour) {
 
 TEST_F(RendererBytes, ALargerTerminalKeepsItsOwnColoursOutsideTheGrid) {
   test_support::VtModel big(30, 100, true);
-  renderer_->SetSize(30, 100);
+  renderer_->SetSize(GridFit(30, 100, 0));
   for (int r = 1; r <= kRows; ++r) Fill(r, 1, 80, 0x1F);
   std::string out;
   renderer_->Render(screen_, out);
