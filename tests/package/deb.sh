@@ -21,8 +21,8 @@ build() {
   git clone -q --no-checkout "$PLV_SOURCE" "$1" && git -C "$1" checkout -q "$rev" &&
     (umask "$2" && JOBS=2 "$1/packaging/build-deb.sh") 2>"$1.log" || { cat "$1.log" >&2; exit 1; }
 }
-deb=$(build "$E2E_DIR/one" 000)
-again=$(build "$E2E_DIR/elsewhere/two" 022)
+deb=$(build "$E2E_DIR/one" 000) || exit 1
+again=$(build "$E2E_DIR/elsewhere/two" 022) || exit 1
 check "named plv-edit_VERSION_ARCH.deb" [ "$(basename "$deb")" = "plv-edit_${VERSION}_$arch.deb" ]
 check "two builds in two directories are the same bytes" cmp "$deb" "$again"
 
