@@ -1,13 +1,13 @@
 // Feeds arbitrary bytes to the key decoder, with mouse reports and paste markers put in between
 // them, and checks: the decoder never holds more than one capped sequence, every key is a key
-// code, the wait always ends what is held, the reports give no key (the keys are exactly those
-// of the same bytes without them), and inside a paste only text comes out (characters and
-// Enter, never another key or a mouse report).
+// code, the wait always ends what is held, a pause ends every paste, the reports give no key
+// (the keys are exactly those of the same bytes without them), and inside a paste only text
+// comes out (characters and Enter, never another key or a mouse report).
 //
 // Input: byte 0 chooses the locale (bit 0: UTF-8). Then segments, each led by a byte whose low
 // two bits say what follows: 0 raw bytes (the next byte gives the count, up to 255), 1 an X10
 // mouse report (three bytes), 2 an SGR mouse report (three bytes and a press/release bit),
-// 3 a paste marker (bit 2: begin or end).
+// 3 a paste marker (bit 2: begin or end), or with bit 3 a pause long enough to end a paste.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,10 +33,20 @@ struct Run {
       Collect();
     }
   }
+  // The short wait for the rest of a sequence ran out.
   void Timeout() {
-    decoder.Timeout();
+    if (decoder.Pending()) decoder.Timeout();
     Require(!decoder.Pending() && decoder.HeldBytes() == 0);
     Collect();
+  }
+  // No byte came for as long as the decoder waits: nothing is held and no paste is open.
+  void Pause() {
+    for (int waits = 0; decoder.WaitMs() >= 0; ++waits) {
+      Require(waits < 2);
+      decoder.Timeout();
+      Collect();
+    }
+    Require(!decoder.Pending() && !inPaste);
   }
   void Collect() {
     using Kind = kit::InputEvent::Kind;
@@ -98,6 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       default:
+        if ((lead & 8) != 0) {
+          plain.Pause();
+          withReports.Pause();
+          withPastes.Pause();
+          continue;
+        }
         extra = (lead & 4) != 0 ? "\x1b[200~" : "\x1b[201~";
         break;
     }

@@ -14,7 +14,7 @@ Text CleanDescription(Text description) {
 
 FlagCatalogue ReadFlagCatalogue(TextReader& reader, const FlagSet& flags) {
   FlagCatalogue catalogue;
-  reader.ReadLine();  // the header
+  reader.ReadLine(0);  // the header, read past unkept
   while (!reader.AtEnd()) {
     reader.ReadNumber();
     // A record cut short after its first item is no record.

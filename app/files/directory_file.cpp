@@ -71,7 +71,11 @@ std::optional<Document> ReadDirectoryFile(TextReader& reader) {
     return std::nullopt;
   }
   Document document;
-  for (int f = 1; f <= kFieldCount; ++f) kit::SetFixed(document.record.Field(f), reader.ReadLine());
+  // No more of a line is kept than its field holds, however long the line.
+  for (int f = 1; f <= kFieldCount; ++f) {
+    Text& field = document.record.Field(f);
+    kit::SetFixed(field, reader.ReadLine(field.size()));
+  }
   // A slot named again stays set; numbers outside 1-40 name no slot and change nothing.
   while (!reader.AtEnd()) document.flags.Set(reader.ReadNumber());
   reader.Close();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,7 @@ constexpr char kEndOfFile = 26;           // Ctrl-Z: the text ends here even whe
 constexpr char kSentinel = '\r';          // behind the block: every scan stops at a CR
 constexpr size_t kPadding = 1;            // the sentinel behind the data
 constexpr size_t kBlockSize = 64 * 1024;  // small enough to stay in the cache, as wc does
+constexpr char kUnsettled = 0;            // how lines end: no CR seen yet, no LF met in a line
 
 using DelimiterTable = std::array<bool, 256>;
 
@@ -37,31 +39,65 @@ int HexValue(char c) {
   return -1;
 }
 
-// The item's text as a number: "&" plus one character introduces hexadecimal digits (read
-// up to the first character that is not one), otherwise an optional sign and decimal
-// digits. Reduced modulo 65536, so it never overflows.
-std::int16_t ConvertNumber(const char* p, const char* end) {
-  while (p < end && *p == ' ') ++p;
-  std::uint16_t value = 0;
-  if (p < end && *p == '&') {
-    p += (end - p >= 2) ? 2 : 1;
-    for (int d; p < end && (d = HexValue(*p)) >= 0; ++p)
-      value = static_cast<std::uint16_t>(value * 16u + static_cast<unsigned>(d));
-    return static_cast<std::int16_t>(value);
-  }
-  bool negative = false;
-  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-  for (; p < end && IsDigit(*p); ++p)
-    value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(*p - '0'));
-  if (negative) value = static_cast<std::uint16_t>(0u - value);
-  return static_cast<std::int16_t>(value);
-}
-
-std::int16_t ConvertNumber(const Text& text) {
-  return ConvertNumber(text.data(), text.data() + text.size());
-}
-
 }  // namespace
+
+// The item's text as a number, converted as it streams by: "&" plus one character introduces
+// hexadecimal digits (read up to the first character that is not one), otherwise an optional
+// sign and decimal digits. Reduced modulo 65536, so it never overflows.
+class TextReader::NumberScan {
+ public:
+  void Feed(const char* p, const char* end) {
+    for (; p < end && step_ != Step::kDone; ++p) Next(*p);
+  }
+  std::int16_t Value() const {
+    return static_cast<std::int16_t>(negative_ ? static_cast<std::uint16_t>(0u - value_) : value_);
+  }
+
+ private:
+  enum class Step : std::uint8_t { kBlanks, kHexPrefix, kHexDigits, kDigits, kDone };
+
+  void Next(char c) {
+    switch (step_) {
+      case Step::kBlanks:
+        if (c == ' ') return;
+        if (c == '&') {
+          step_ = Step::kHexPrefix;
+          return;
+        }
+        step_ = Step::kDigits;
+        if (c == '-' || c == '+') {
+          negative_ = c == '-';
+          return;
+        }
+        [[fallthrough]];
+      case Step::kDigits:
+        if (!IsDigit(c)) {
+          step_ = Step::kDone;
+          return;
+        }
+        value_ = static_cast<std::uint16_t>(value_ * 10u + static_cast<unsigned>(c - '0'));
+        return;
+      case Step::kHexPrefix:  // normally the H; skipped whatever it is
+        step_ = Step::kHexDigits;
+        return;
+      case Step::kHexDigits: {
+        const int d = HexValue(c);
+        if (d < 0) {
+          step_ = Step::kDone;
+          return;
+        }
+        value_ = static_cast<std::uint16_t>(value_ * 16u + static_cast<unsigned>(d));
+        return;
+      }
+      case Step::kDone:
+        return;
+    }
+  }
+
+  Step step_ = Step::kBlanks;
+  bool negative_ = false;
+  std::uint16_t value_ = 0;
+};
 
 TextReader::TextReader(const std::string& name) {
   const OpenedFile opened = OpenRegularFile(name);
@@ -81,7 +117,6 @@ void TextReader::Start(off_t size) {
   buffer_.assign(block + kPadding, kSentinel);
   open_ = true;
   Refill();
-  lineEnd_ = TextHoldsCr() ? '\r' : '\n';
 }
 
 bool TextReader::TextHoldsCr() {
@@ -148,6 +183,8 @@ bool TextReader::Refill() {
     file_.Reset();
   }
   buffer_[len_] = kSentinel;
+  // One CR anywhere settles how lines end; until one is seen it is open.
+  if (lineEnd_ == kUnsettled && std::memchr(buffer_.data(), '\r', len_) != nullptr) lineEnd_ = '\r';
   return len_ > 0;
 }
 
@@ -160,7 +197,6 @@ void TextReader::Close() {
   file_.Reset();
   open_ = false;
   buffer_ = std::string();
-  item_ = Text();
   pos_ = len_ = 0;
 }
 
@@ -223,19 +259,28 @@ bool TextReader::TakeUnquoted(Text& out, const bool* delimiters, size_t limit) {
   return true;
 }
 
-Text TextReader::ReadLine() {
+Text TextReader::ReadLine(size_t limit) {
   Text line;
   if (AtEnd()) return line;
+  // Appends the block's characters from the position up to at, as far as the limit allows.
+  const auto keep = [&](size_t at) {
+    line.append(buffer_.data() + pos_, std::min(at - pos_, limit - line.size()));
+  };
   while (pos_ < len_ || Refill()) {
     const char* b = buffer_.data();
-    const void* end = std::memchr(b + pos_, lineEnd_, len_ - pos_);
+    // No CR so far: an LF ends the line only when none follows anywhere either, which is
+    // looked up once, from the first LF that matters on.
+    if (lineEnd_ == kUnsettled && std::memchr(b + pos_, '\n', len_ - pos_) != nullptr)
+      lineEnd_ = TextHoldsCr() ? '\r' : '\n';
+    const void* end =
+        lineEnd_ == kUnsettled ? nullptr : std::memchr(b + pos_, lineEnd_, len_ - pos_);
     if (end == nullptr) {
-      line.append(b + pos_, len_ - pos_);
+      keep(len_);
       pos_ = len_;
       continue;
     }
     const size_t at = static_cast<size_t>(static_cast<const char*>(end) - b);
-    line.append(b + pos_, at - pos_);
+    keep(at);
     pos_ = at + 1;
     if (lineEnd_ == '\r' && Peek() == '\n') ++pos_;
     break;
@@ -262,33 +307,44 @@ Text TextReader::ReadItem(size_t limit) {
   return item;
 }
 
+void TextReader::ScanQuoted(NumberScan& scan) {
+  while (pos_ < len_ || Refill()) {
+    const char* b = buffer_.data();
+    const void* q = std::memchr(b + pos_, '"', len_ - pos_);
+    const size_t end = q != nullptr ? static_cast<size_t>(static_cast<const char*>(q) - b) : len_;
+    scan.Feed(b + pos_, b + end);
+    pos_ = end;
+    if (q != nullptr) {
+      ++pos_;
+      return;
+    }
+  }
+}
+
+void TextReader::ScanUnquotedNumber(NumberScan& scan) {
+  while (pos_ < len_ || Refill()) {
+    const char* b = buffer_.data();
+    size_t p = pos_;
+    while (!kNumberEnds[static_cast<unsigned char>(b[p])]) ++p;
+    scan.Feed(b + pos_, b + p);
+    pos_ = p;
+    if (p < len_) return;
+  }
+}
+
 std::int16_t TextReader::ReadNumber() {
   SkipBlanks();
   if (pos_ >= len_) return 0;
-  std::int16_t value;
-  const char* b = buffer_.data();
-  size_t p;
-  if (b[pos_] == '"') {
+  NumberScan scan;
+  if (buffer_[pos_] == '"') {
     ++pos_;
-    item_.clear();
-    TakeQuoted(item_);
-    value = ConvertNumber(item_);
+    ScanQuoted(scan);
   } else {
-    p = pos_;
-    while (!kNumberEnds[static_cast<unsigned char>(b[p])]) ++p;
-    if (p < len_) {  // the whole item lies in this block
-      value = ConvertNumber(b + pos_, b + p);
-      pos_ = p;
-    } else {
-      item_.assign(b + pos_, p - pos_);
-      pos_ = p;
-      TakeUnquoted(item_, kNumberEnds.data());
-      value = ConvertNumber(item_);
-    }
+    ScanUnquotedNumber(scan);
   }
   SkipSeparator();
   EnsureData();
-  return value;
+  return scan.Value();
 }
 
 }  // namespace app

@@ -34,13 +34,15 @@ class TextReader {
   // False when the file held no byte at all (an empty file, or nothing could be read).
   bool HadBytes() const { return hadBytes_; }
   // Everything up to the next CR (consumed, with an LF right behind it); up to the next LF
-  // (consumed) when the text holds no CR.
-  Text ReadLine();
+  // (consumed) when the text holds no CR. Only the first limit characters are kept: the rest
+  // of a longer line is read past without being held.
+  Text ReadLine(size_t limit = Text::npos);
   // One item, quoted or unquoted, with the separator behind it consumed. An item longer than
   // limit comes back as its first limit + 1 characters, the rest of it left unread: enough to
   // tell that it is not a short word looked for, without holding a huge one.
   Text ReadItem(size_t limit = Text::npos);
-  // One item converted to a signed 16-bit number (decimal, or &H hexadecimal).
+  // One item converted to a signed 16-bit number (decimal, or &H hexadecimal). The item is
+  // converted as it is read, so one of any length is never held.
   std::int16_t ReadNumber();
   // True at the end of the file, before a Ctrl-Z, or when not open; consumes nothing. A reader
   // that is not open holds no characters, so the position test covers that case too.
@@ -49,13 +51,13 @@ class TextReader {
 
  private:
   TextReader() = default;
-  // Reads the first block, in a buffer no larger than a file of size bytes needs, and settles
-  // how lines end.
+  // Reads the first block, in a buffer no larger than a file of size bytes needs.
   void Start(off_t size);
   // Takes the bytes as the whole file, cut at the first Ctrl-Z.
   void Adopt(std::string bytes);
   // Whether the text (up to a Ctrl-Z) holds a CR anywhere; looks ahead in the file without
-  // consuming anything.
+  // consuming anything. Asked only once a line meets an LF before any CR was seen, so a text
+  // with CR line ends is never read twice.
   bool TextHoldsCr();
   // Loads the next block once the current one is used up; false at the end of the file.
   bool Refill();
@@ -77,6 +79,12 @@ class TextReader {
   // Appends up to the first delimiter of the table (not consumed) or the end; false when cut
   // at the limit.
   bool TakeUnquoted(Text& out, const bool* delimiters, size_t limit = Text::npos);
+  // Converts a number item as its characters go by.
+  class NumberScan;
+  // Hands the characters up to the closing quote (consumed), or up to the end of an unquoted
+  // number item (not consumed), to scan block by block, holding none of them.
+  void ScanQuoted(NumberScan& scan);
+  void ScanUnquotedNumber(NumberScan& scan);
 
   kit::UniqueFd file_;  // open while blocks are still to come
   std::string buffer_;  // the current block, then a CR that stops every scan
@@ -85,8 +93,7 @@ class TextReader {
   bool open_ = false;
   bool hadBytes_ = false;
   int error_ = 0;
-  char lineEnd_ = '\r';
-  Text item_;  // a number item that spans two blocks
+  char lineEnd_ = 0;  // CR or LF once settled (by the first CR seen or the first LF in a line)
 };
 
 }  // namespace app

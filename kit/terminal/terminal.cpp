@@ -287,7 +287,9 @@ InputEvent TerminalBackend::ReadEvent() {
       Draw();
     }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    const int ready = poll(fds, 2, decoder_.Pending() ? decoder_.WaitMs() : -1);
+    // Without limit unless the decoder waits on time: the rest of a sequence, or the end of
+    // a paste.
+    const int ready = poll(fds, 2, decoder_.WaitMs());
     if (ready < 0) {
       if (errno == EINTR) continue;
       End(SIGHUP);

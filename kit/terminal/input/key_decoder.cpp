@@ -194,8 +194,17 @@ void KeyDecoder::Add(unsigned char byte) {
 }
 
 void KeyDecoder::Timeout() {
-  // What came is all there is: Esc alone, Alt with '[', 'O', 'P' or ']', or a cut-off
-  // sequence, which is dropped.
+  if (!Pending()) {
+    // A paste gone quiet: its end marker is lost, and keys must act again.
+    if (inPaste_) {
+      inPaste_ = false;
+      lastWasCr_ = false;
+      events_.push_back({InputEvent::Kind::kPasteEnd});
+    }
+    return;
+  }
+  // What came is all there is: Esc alone, Alt with a letter that begins a longer sequence,
+  // or a cut-off sequence, which is dropped.
   switch (state_) {
     case State::kEscape:
       Emit(key::kEsc);
@@ -227,13 +236,15 @@ void KeyDecoder::Clear() {
 }
 
 void KeyDecoder::Ground(unsigned char byte) {
-  const bool afterCr = lastWasCr_;
-  lastWasCr_ = false;
   if (byte == kEsc) {
+    // A sequence is dropped or taken whole, never typed: a CR before it still pairs with an
+    // LF after it.
     state_ = State::kEscape;
     Hold(byte);
     return;
   }
+  const bool afterCr = lastWasCr_;
+  lastWasCr_ = false;
   if (byte < 0x80 || !utf8_) {
     if (inPaste_) {
       PasteByte(byte, afterCr);
@@ -274,8 +285,11 @@ void KeyDecoder::Escape(unsigned char byte) {
       state_ = State::kSs3;
       Hold(byte);
       return;
-    case 'P':
-    case ']':
+    case 'P':  // DCS
+    case ']':  // OSC
+    case '_':  // APC
+    case '^':  // PM
+    case 'X':  // SOS
       state_ = State::kString;
       stringIsOsc_ = byte == ']';
       stringBegun_ = false;
@@ -387,6 +401,7 @@ void KeyDecoder::FinishCsi() {
   } else if (seq == "\x1b[200~" || seq == "\x1b[201~") {
     // Before the table, so that no key from a terminal's description can hide a marker.
     inPaste_ = seq[4] == '0';
+    lastWasCr_ = false;  // a CR that ended one paste pairs with no LF of the next
     events_.push_back({inPaste_ ? InputEvent::Kind::kPasteBegin : InputEvent::Kind::kPasteEnd});
   } else if (const KeyCode known = Lookup(seq); known != key::kNone) {
     k = known;

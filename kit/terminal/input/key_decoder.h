@@ -3,11 +3,12 @@
 // parse state is kept between them, so each byte costs the same whatever came before; the
 // caller says when the short wait for the rest of an escape sequence has run out (which is how
 // a lone Esc is told from a sequence). Escape sequences that are no key are consumed whole
-// and never typed; one longer than kMaxSequenceBytes is consumed to its end and dropped.
-// Between the markers of a bracketed paste only text comes out, as pasted keys: characters as
-// typing gives them and each line break (CR, LF or CR LF) as Enter; control characters,
-// escape sequences with their Esc, and mouse reports are dropped, so nothing pasted can act as
-// a function key, a cursor key, Esc or a click.
+// and never typed (strings too: OSC, DCS, APC, PM and SOS); one longer than kMaxSequenceBytes
+// is consumed to its end and dropped. Between the markers of a bracketed paste only text comes
+// out, as pasted keys: characters as typing gives them and each line break (CR, LF or CR LF) as
+// Enter; control characters, escape sequences with their Esc, and mouse reports are dropped,
+// so nothing pasted can act as a function key, a cursor key, Esc or a click. A paste whose end
+// marker never comes ends after kPasteIdleMs without a byte, so the keys act again.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,9 @@ inline constexpr int kEscapeWaitMs = 25;
 inline constexpr int kLoneEscapeWaitMs = 10;
 // The longest control sequence kept for decoding; keys and mouse reports are far shorter.
 inline constexpr std::size_t kMaxSequenceBytes = 32;
+// How long a paste may go without a byte before it counts as ended: a terminal sends a paste
+// in one go, so a pause this long means its end marker was lost (or never meant to come).
+inline constexpr int kPasteIdleMs = 1000;
 
 class KeyDecoder {
  public:
@@ -39,14 +43,19 @@ class KeyDecoder {
   void AddSequence(std::string_view bytes, KeyCode key);
   // Feeds one byte from the terminal.
   void Add(unsigned char byte);
-  // The wait for more bytes ran out: what is held is decoded as complete (Esc alone is 27,
-  // Esc with '[', 'O', 'P' or ']' an Alt key) or dropped; afterwards nothing is held.
+  // The wait of WaitMs ran out with no byte. When bytes are held they are decoded as complete
+  // (Esc alone is 27, Esc with '[', 'O', 'P', ']', '_', '^' or 'X' an Alt key) or dropped, and
+  // afterwards nothing is held; otherwise a paste still open ends.
   void Timeout();
   // True when bytes are held that may still become part of a longer sequence.
   bool Pending() const { return state_ != State::kGround; }
   // How long to wait for more bytes before calling Timeout, given that the bytes added so far
-  // were all the terminal had sent: short for an Esc alone, the full wait for anything longer.
-  int WaitMs() const { return state_ == State::kEscape ? kLoneEscapeWaitMs : kEscapeWaitMs; }
+  // were all the terminal had sent: short for an Esc alone, the full wait for anything longer,
+  // kPasteIdleMs inside a paste with nothing held, and -1 (no limit) when nothing waits on time.
+  int WaitMs() const {
+    if (Pending()) return state_ == State::kEscape ? kLoneEscapeWaitMs : kEscapeWaitMs;
+    return inPaste_ ? kPasteIdleMs : -1;
+  }
   // True when a decoded event is ready.
   bool HasEvent() const { return !events_.empty(); }
   // Takes the oldest decoded event; HasEvent() must be true.
@@ -65,7 +74,7 @@ class KeyDecoder {
     kLinuxFunction,  // Esc [ [ : one letter follows
     kSs3,            // Esc O and parameters
     kX10Mouse,       // Esc [ M : three raw bytes follow
-    kString,         // OSC or DCS body, up to BEL (OSC) or ST
+    kString,         // OSC, DCS, APC, PM or SOS body, up to BEL (OSC only) or ST
     kStringEscape,   // Esc inside a string: a backslash ends it
   };
 
@@ -113,7 +122,7 @@ class KeyDecoder {
   bool overlong_ = false;      // the sequence outgrew the cap or broke the form: dropped at its end
   bool intermediate_ = false;  // a control sequence's intermediate byte came
   bool stringIsOsc_ = false;
-  bool stringBegun_ = false;  // a byte came after Esc P or Esc ]
+  bool stringBegun_ = false;  // a byte came after the Esc and letter that began the string
   int utf8Left_ = 0;          // continuation bytes still to come
   char32_t utf8Code_ = 0;
   unsigned char utf8Low_ = 0x80;  // the range the next continuation byte must lie in

@@ -216,6 +216,82 @@ TEST_F(HostileInput, CatalogueBeyondTheMemoryLeftIsDropped) {
   EXPECT_TRUE(run.passed);
 }
 
+// How many bytes the calling process has read so far, from files and pipes alike.
+std::size_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  std::size_t value = 0;
+  while (io >> name >> value)
+    if (name == "rchar:") return value;
+  return 0;
+}
+
+// Lines and number items far beyond the memory left (the hole of a sparse file, which reads as
+// NULs; one beyond 4 GiB): only what a field or a number needs is kept, so each loads in a few
+// MiB of address space, reading the file once.
+TEST_F(HostileInput, GigabyteLinesAndItemsLoadInLittleMemory) {
+  if (test_support::kAddressSanitizer)
+    GTEST_SKIP() << "an address-space limit breaks the sanitizer";
+  const std::string crlf = "\r\n";
+  // head, then a hole of 256 MiB (or of hole bytes), then tail.
+  const auto sparse = [](const std::string& name, const std::string& head, const std::string& tail,
+                         std::uintmax_t hole = 256 * kMiB) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << head;
+    std::filesystem::resize_file(path, head.size() + hole);
+    std::ofstream(path, std::ios::binary | std::ios::app) << tail;
+    return path;
+  };
+  std::string sixteenLines;
+  for (int f = 1; f <= kFieldCount; ++f) sixteenLines += crlf;
+  const auto hugeFirstField = [](const EntryRecord& record, const FlagSet&) {
+    return record.Field(1) == std::string(40, '\0') &&
+           record.Field(2) == "Second" + std::string(14, ' ');
+  };
+  const struct {
+    const char* what;
+    std::string path;
+    std::function<bool()> work;
+    bool wholeFileRead;  // else no more than its start
+  } cases[] = {
+      {"a first field line beyond 4 GiB",
+       sparse("field.dir", "2.00" + crlf, crlf + "Second" + sixteenLines,
+              (std::uintmax_t{4} << 30) + 1000),
+       LoadDirectory(dir_ + "/field.dir", hugeFirstField), true},
+      {"a first field line, LF line ends", sparse("lf.dir", "2.00\n", "\nSecond\n\n"),
+       LoadDirectory(dir_ + "/lf.dir", hugeFirstField), true},
+      {"a version line", sparse("version.dir", "2.00", crlf),
+       RefuseDirectory(dir_ + "/version.dir"), false},
+      {"a flag number",
+       sparse("number.dir", "2.00" + crlf + sixteenLines + "3", crlf + "5 " + crlf),
+       LoadDirectory(dir_ + "/number.dir",
+                     [](const EntryRecord&, const FlagSet& flags) {
+                       FlagSet want;
+                       want.Set(3);
+                       want.Set(5);
+                       return flags == want;
+                     }),
+       true},
+      {"a catalogue header", sparse("BBSFLAGS", "", crlf + "1,7,0,\"Flag\"" + crlf),
+       LoadCatalogue(dir_ + "/BBSFLAGS",
+                     [](const FlagCatalogue& list) {
+                       return list.Count() == 1 && list.Item(1).on && list.Description(1) == "Flag";
+                     }),
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t size = std::filesystem::file_size(c.path);
+    const ChildRun run = RunInChild([&] {
+      if (!test_support::LimitAddressSpace(16 * kMiB)) return false;
+      const std::size_t before = BytesRead();
+      return c.work() && BytesRead() - before <= (c.wholeFileRead ? size : 0) + kMiB;
+    });
+    ASSERT_TRUE(run.finished) << "no end within " << kHangSeconds << " s";
+    EXPECT_TRUE(run.passed) << "loaded the wrong thing, held too much or read too much";
+  }
+}
+
 // Ten times the input must cost far less than a hundred times the work: a quadratic step on
 // the way would show here long before it turned into a hang.
 TEST_F(HostileInput, LoadCostGrowsLinearly) {

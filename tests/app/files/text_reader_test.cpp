@@ -239,6 +239,10 @@ TEST(TextReader, NumberConversion) {
       {"--5", 0},
       {"\t5", 0},
       {"007", 7},
+      // Longer than a block: converted as it goes by, never held.
+      {std::string(300000, ' ') + "-12", -12},
+      {std::string(300000, '0') + "7", 7},
+      {"&H" + std::string(300000, '0') + "1F", 31},
   };
   for (const auto& c : cases) {
     TextReader quoted = TextReader::FromBytes("\"" + c.item + "\"");
@@ -332,6 +336,39 @@ TEST_F(TextReaderFile, LineEndsAreSettledByTheWholeFile) {
     std::vector<std::string> lines;
     while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
     EXPECT_EQ(lines, c.lines) << c.lines.size();
+  }
+}
+
+// A limited line keeps its first characters; the rest of it is read past, in memory and across
+// the file's blocks alike, and the next line reads whole.
+TEST_F(TextReaderFile, ALimitedLineKeepsItsStartAndReadsPastTheRest) {
+  const std::string big(200000, 'x');
+  const struct {
+    std::string bytes;
+    size_t limit;
+    std::vector<std::string> lines;  // the limited line, then the next whole one
+  } cases[] = {
+      {"abcdef\r\nxy", 3, {"abc", "xy"}},
+      {"ab\r\nxy", 3, {"ab", "xy"}},
+      {"abc\rxy", 0, {"", "xy"}},
+      {"abcdef\nxy\n", 3, {"abc", "xy"}},  // no CR: LF ends lines
+      {"abc\x1A"
+       "def\r\nxy",
+       2,
+       {"ab", ""}},
+      {big + "\r\nnext", 40, {std::string(40, 'x'), "next"}},
+      {big + "\nnext", 40, {std::string(40, 'x'), "next"}},
+      {big, 40, {std::string(40, 'x'), ""}},
+  };
+  const std::string path = dir_ + "/limited";
+  for (const auto& c : cases) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    TextReader fromFile(path), fromMemory = TextReader::FromBytes(c.bytes);
+    for (TextReader* reader : {&fromFile, &fromMemory}) {
+      const Text limited = reader->ReadLine(c.limit);
+      EXPECT_EQ((std::vector<std::string>{limited, reader->ReadLine()}), c.lines)
+          << c.bytes.substr(0, 20) << " limit " << c.limit;
+    }
   }
 }
 

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "kit/console/key_code.h"
 #include "kit/terminal/caps/terminfo_caps.h"
+#include "kit/terminal/input/key_decoder.h"
 #include "kit/text/cp437.h"
 #include "support/pty_on_stdio.h"
 
@@ -140,6 +143,29 @@ TEST(TerminalBackend, On24RowsMouseRowsMapToTheGrid) {
     ASSERT_TRUE(EventArrives(*backend));
     EXPECT_EQ(backend->ReadEvent(), e);
   }
+  backend->Close();
+}
+
+// A paste whose end marker never comes ends once it has gone quiet: a function key typed
+// after the pause acts, although the terminal never ended the paste.
+TEST(TerminalBackend, APasteWithoutItsEndEndsWhenItGoesQuiet) {
+  test_support::PtyOnStdio pty;
+  ASSERT_TRUE(pty.ok());
+  std::unique_ptr<Backend> backend = XtermBackend();
+  ASSERT_TRUE(backend);
+  backend->Present(Screen());
+  backend->Flush();
+  pty.Type("\x1b[200~a");
+  ASSERT_TRUE(EventArrives(*backend));
+  EXPECT_EQ(backend->ReadEvent(), InputEvent::Pasted('a'));
+  // Typed while the backend waits, well after the pause that ends the paste; should the
+  // paste still be open, F5 is dropped and the late end marker lets 'y' through.
+  std::thread typist([&pty] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * kPasteIdleMs + 500));
+    pty.Type("\x1b[15~\x1b[201~y");
+  });
+  EXPECT_EQ(backend->ReadEvent(), InputEvent::Key(key::kF5));
+  typist.join();
   backend->Close();
 }
 

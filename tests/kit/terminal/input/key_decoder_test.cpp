@@ -126,12 +126,14 @@ TEST(KeyDecoder, EscAloneArrivesAfterTheWait) {
       {"Esc Esc", "\x1b\x1b", Keys({key::kEsc}), Keys({key::kEsc})},
       {"Esc then Enter", "\x1b\r", Keys({key::kEsc, 13})},
       {"Alt-X", "\x1bx", Keys({-45})},
-      {"Alt-Shift-X", "\x1bX", Keys({-45})},
       {"Alt-Q and Alt-M", "\x1bq\x1bm", Keys({-16, -50})},
       {"Alt-O waits: it starts SS3 sequences", "\x1bo\x1bO", Keys({-24}), Keys({-24})},
       {"Alt-[ waits: it starts control sequences", "\x1b[", {}, Keys({-26})},
       {"Alt-P and Alt-] wait: they start strings", "\x1bP", {}, Keys({-25})},
       {"Alt-]", "\x1b]", {}, Keys({-27})},
+      {"Alt-Shift-X, Alt-_ and Alt-^ wait as well", "\x1bX", {}, Keys({-45})},
+      {"Alt-_", "\x1b_", {}, Keys({-130})},
+      {"Alt-^", "\x1b^", {}, Keys({-125})},
       {"Alt-1, Alt-0 and Alt-!",
        "\x1b"
        "1\x1b"
@@ -240,7 +242,10 @@ TEST(KeyDecoder, SequencesThatAreNoKeysAreConsumedWhole) {
       {"OSC ended by BEL", "\x1b]11;rgb:0000/0000/0000\ax", Keys({'x'})},
       {"OSC ended by ST", "\x1b]0;Esc [ A\x1b\\x", Keys({'x'})},
       {"DCS ended by ST, with a BEL inside", "\x1bP1$r0;1m\a\x1b\\x", Keys({'x'})},
+      {"APC, PM and SOS ended by ST; a BEL does not end them",
+       "\x1b_Gi=1;OK\a\x1b\\\x1b^private\x1b\\\x1bXsos\ax\x1b\\x", Keys({'x'})},
       {"a string cut short by a new sequence", "\x1b]0;title\x1b[B", Keys({-80})},
+      {"an APC cut short by a new sequence", "\x1b_abc\x1bOP", Keys({-59})},
       {"a string cut off by the wait", "\x1b]0;tit", {}, {}},
       {"a control character breaks a sequence off", "\x1b[1;\r\x1bO\t", Keys({13, 9})},
   });
@@ -270,10 +275,21 @@ TEST(KeyDecoder, APasteGivesTextOnly) {
       {"an Esc before a line break is dropped, the break is not", kBegin + "a\x1b\rb" + kEnd,
        Pasted({'a', 13, 'b'})},
       {"mouse reports are dropped", kBegin + "\x1b[<0;5;5M\x1b[M !!a" + kEnd, Pasted({'a'})},
+      {"a report, key or string between CR and LF leaves one break",
+       kBegin + "a\r\x1b[M !!\nb\r\x1b[<0;5;5M\nc\r\x1b[A\nd\r\x1b_x\x1b\\\ne" + kEnd,
+       Pasted({'a', 13, 'b', 13, 'c', 13, 'd', 13, 'e'})},
+      {"a CR that ends one paste and an LF that starts the next are two breaks",
+       kBegin + "a\r" + kEnd + kBegin + "\nb" + kEnd,
+       {kPasteBegin, InputEvent::Pasted('a'), InputEvent::Pasted(13), kPasteEnd, kPasteBegin,
+        InputEvent::Pasted(13), InputEvent::Pasted('b'), kPasteEnd}},
       {"an Esc at the end of what came is dropped",
        kBegin + "a\x1b",
        {kPasteBegin, InputEvent::Pasted('a')},
        {}},
+      {"the wait ends a paste that has no end marker",
+       kBegin + "a",
+       {kPasteBegin, InputEvent::Pasted('a')},
+       {kPasteEnd}},
       {"after the end marker keys act again",
        kBegin + "x" + kEnd + "\x1b[15~\n",
        {kPasteBegin, InputEvent::Pasted('x'), kPasteEnd, InputEvent::Key(key::kF5),
@@ -291,6 +307,35 @@ TEST(KeyDecoder, APasteGivesTextOnly) {
   decoder.Clear();
   AddAll(decoder, "\x1b[A");
   EXPECT_EQ(Drain(decoder), Keys({key::kUp}));
+}
+
+// A paste whose end marker never comes ends once nothing has come for kPasteIdleMs; a
+// sequence cut off inside it is dropped after the usual short wait first. Afterwards keys act
+// again. Outside a paste, with nothing held, the wait has no limit.
+TEST(KeyDecoder, APasteThatGoesQuietEnds) {
+  KeyDecoder decoder(true);
+  EXPECT_EQ(decoder.WaitMs(), -1);
+  AddAll(decoder, "\x1b[200~a\x1b[1");
+  EXPECT_EQ(Drain(decoder), (Events{kPasteBegin, InputEvent::Pasted('a')}));
+  EXPECT_EQ(decoder.WaitMs(), kEscapeWaitMs);
+  decoder.Timeout();
+  EXPECT_EQ(Drain(decoder), Events{});
+  EXPECT_EQ(decoder.WaitMs(), kPasteIdleMs);
+  AddAll(decoder, "b");
+  EXPECT_EQ(Drain(decoder), Events{InputEvent::Pasted('b')});
+  EXPECT_EQ(decoder.WaitMs(), kPasteIdleMs);
+  decoder.Timeout();
+  EXPECT_EQ(Drain(decoder), Events{kPasteEnd});
+  EXPECT_EQ(decoder.WaitMs(), -1);
+  // Esc, Ctrl-C, Ctrl-Z, F1 and F5 are keys again.
+  AddAll(decoder, "\x1b");
+  decoder.Timeout();
+  AddAll(decoder, "\x03\x1a\x1bOP\x1b[15~");
+  EXPECT_EQ(Drain(decoder), Keys({key::kEsc, 3, 26, key::kF1, key::kF5}));
+  // A late end marker changes nothing.
+  AddAll(decoder, "\x1b[201~x");
+  EXPECT_EQ(Drain(decoder), (Events{kPasteEnd, InputEvent::Key('x')}));
+  EXPECT_EQ(decoder.WaitMs(), -1);
 }
 
 TEST(KeyDecoder, SequencesFromTheTerminalDescription) {
