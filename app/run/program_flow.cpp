@@ -37,11 +37,25 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// Whether the save may go ahead: the file is as it was loaded, or the user says to replace it.
-bool MayReplace(const Session& session, kit::Console& console, const LoadedFile& file,
-                ScreenKeys& keys) {
-  if (FileStamp::Now(session.dirFileName) == file.stamp) return true;
-  return RunReplaceChangedQuestion(console, session.dirFileName, keys);
+// Saves after Y: while the file is not what was loaded (or what the user agreed to replace),
+// asks whether to replace it; after a failure asks whether to try again. The result of the
+// last try, or a success that wrote nothing when the user left the changed file alone.
+SaveResult SaveWithQuestions(const Session& session, kit::Console& console, const LoadedFile& file,
+                             const FlagCatalogue& catalogue, ScreenKeys& keys) {
+  const std::string& name = session.dirFileName;
+  FileStamp expected = file.stamp;
+  SaveChecks checks;
+  checks.expected = &expected;
+  checks.beforeWriting = [&] { ShowCreating(console, name); };
+  for (;;) {
+    SaveResult saved = SaveDirectoryFile(name, file.document, catalogue, checks);
+    if (saved.changed) {
+      if (!RunReplaceChangedQuestion(console, name, keys)) return {};
+      expected = std::move(saved.seen);
+      continue;
+    }
+    if (saved.ok || !RunRetryQuestion(console, kit::Printable(saved.reason), keys)) return saved;
+  }
 }
 
 }  // namespace
@@ -97,11 +111,8 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
       LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment), document.flags);
   RunFlagsScreen(console, catalogue, keys);
   SaveResult saved;
-  if (RunSaveQuestion(console, session.dirFileName, keys) &&
-      MayReplace(session, console, file, keys)) {
-    ShowCreating(console, session.dirFileName);
-    saved = SaveDirectoryFile(session.dirFileName, document, catalogue);
-  }
+  if (RunSaveQuestion(console, session.dirFileName, keys))
+    saved = SaveWithQuestions(session, console, file, catalogue, keys);
 
   console.ClearScreen();
   console.ShowCursor();

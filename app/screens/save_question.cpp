@@ -50,6 +50,13 @@ bool RunReplaceChangedQuestion(kit::Console& console, const std::string& fileNam
   return AskYesNo(console, fileName + " was changed by another program. Replace it (Y/N)?", keys);
 }
 
+bool RunRetryQuestion(kit::Console& console, const std::string& reason, ScreenKeys& keys) {
+  const std::string head = "Not saved: ", tail = ". Try again (Y/N)?";
+  const size_t room = kit::kColumns - kQuestionColumn + 1 - head.size() - tail.size();
+  const std::string shown = reason.size() <= room ? reason : reason.substr(0, room - 3) + "...";
+  return AskYesNo(console, head + shown + tail, keys);
+}
+
 void ShowCreating(kit::Console& console, const std::string& name) {
   BlankBottomRow(console, palette::kBar);
   console.PutText("Creating " + name, kBottomRow, 1, palette::kBar);

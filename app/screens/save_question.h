@@ -1,5 +1,6 @@
 // The questions at the end of the run, on the bottom line: save the changes or leave the file
-// alone, and replace a file that another program changed meanwhile or leave it.
+// alone, replace a file that another program changed meanwhile or leave it, and try a failed
+// save again or give up.
 #pragma once
 
 #include <string>
@@ -17,6 +18,10 @@ bool RunSaveQuestion(kit::Console& console, const std::string& fileName, ScreenK
 // Asks "NAME was changed by another program. Replace it (Y/N)?" the same way; true for Y.
 bool RunReplaceChangedQuestion(kit::Console& console, const std::string& fileName,
                                ScreenKeys& keys);
+
+// Asks "Not saved: REASON. Try again (Y/N)?" the same way, the reason cut short with "..."
+// where the question would pass the last column; true for Y.
+bool RunRetryQuestion(kit::Console& console, const std::string& reason, ScreenKeys& keys);
 
 // Shows "Creating NAME" on row 25, on the screen at once, while the file is written.
 void ShowCreating(kit::Console& console, const std::string& name);

@@ -40,6 +40,36 @@ TEST_F(SaveQuestionTest, AsksOnTheBottomRowInItsColoursWithOneBeep) {
   EXPECT_EQ(backend.tones, (std::vector<kit::ScriptedBackend::ToneCall>{{4000, 3}}));
 }
 
+// The retry question: the reason in full while the line fits 80 columns, else cut with "...";
+// the bar's colours and a beep as at the save question, and only Y or N answers.
+TEST_F(SaveQuestionTest, TheRetryQuestionFitsTheLineAndTakesOnlyYOrN) {
+  const std::string longReason = "the symbolic link shared/new.dir belongs to another user";
+  const struct {
+    std::string reason, row;
+  } cases[] = {
+      {"Permission denied", " Not saved: Permission denied. Try again (Y/N)?"},
+      {std::string(50, 'r'), " Not saved: " + std::string(50, 'r') + ". Try again (Y/N)?"},
+      {longReason, " Not saved: " + longReason.substr(0, 47) + ".... Try again (Y/N)?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    kit::ScriptedBackend backend;
+    kit::Console console(backend);
+    console.FillRect(25, 1, 25, 80, 31, 'x');
+    backend.TypeAhead({'y'});
+    backend.Type({kit::key::kEsc, kit::key::kEnter, 'x', 'n'});
+    EXPECT_FALSE(RunRetryQuestion(console, c.reason, keys));
+    const kit::Screen& asked = backend.presented.back();
+    std::string row = BottomRow(asked);
+    for (char& ch : row) ch = ch == '\0' ? ' ' : ch;
+    EXPECT_EQ(row.substr(0, c.row.size()), c.row);
+    EXPECT_LE(c.row.size(), 80u);
+    EXPECT_EQ(asked.At(25, 80).attr, 31);
+    EXPECT_EQ(backend.tones.size(), 1u);
+    EXPECT_EQ(backend.KeysLeft(), 0u);
+  }
+}
+
 TEST_F(SaveQuestionTest, TheCreatingLineIsShownAtOnceInTheBarColours) {
   ShowCreating(console, "mybbs.dir");
   ASSERT_EQ(backend.presented.size(), 1u);
