@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -33,15 +34,18 @@ LoadResult CannotRead(const std::string& name, int error) {
 // A file small enough is read once and kept, so that a save can tell any change of its bytes;
 // a larger one is read from the descriptor and known by its inode, size and times.
 LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
-  ReadBack whole = ReadFromStart(opened.fd, kComparedBytes);
-  if (whole.error != 0) {
-    close(opened.fd);
-    return CannotRead(name, whole.error);
-  }
   std::optional<std::string> content;
-  if (whole.whole) {
-    close(opened.fd);
-    content = std::move(whole.bytes);
+  if (static_cast<std::uint64_t>(opened.info.st_size) <= kComparedBytes) {
+    ReadBack whole = ReadFromStart(opened.fd, kComparedBytes);
+    if (whole.error != 0) {
+      close(opened.fd);
+      return CannotRead(name, whole.error);
+    }
+    // A file that grew past the limit meanwhile is read as a large one, from its start.
+    if (whole.whole) {
+      close(opened.fd);
+      content = std::move(whole.bytes);
+    }
   }
   TextReader reader =
       content ? TextReader::FromBytes(*content) : TextReader(opened.fd, opened.info.st_size);
