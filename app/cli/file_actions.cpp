@@ -31,10 +31,12 @@ ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& setti
   Document& document = loaded.file->document;
   for (const Setting& setting : settings) ApplySetting(setting, document);
   // The form would ask; a script cannot be asked, so another program's change is kept.
-  if (!(FileStamp::Now(name) == loaded.file->stamp))
-    return Failed(kit::Printable(name) + " was changed by another program; not written");
+  SaveChecks checks;
+  checks.expected = &loaded.file->stamp;
   // Without the catalogue every flag is written back, in ascending order.
-  const SaveResult saved = SaveDirectoryFile(name, document, FlagCatalogue());
+  const SaveResult saved = SaveDirectoryFile(name, document, FlagCatalogue(), checks);
+  if (saved.changed)
+    return Failed(kit::Printable(name) + " was changed by another program; not written");
   if (!saved.ok) return Failed(CannotWriteMessage(name, saved));
   return {};
 }

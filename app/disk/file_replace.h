@@ -1,30 +1,58 @@
-// Replacing a file's whole content so that it is either the old file or the new one, never a
-// mix: a temporary file in the same directory, fsync, rename over the name.
+// Saving a file's whole content, decided per save: replaced by a renamed new file where that
+// file can stand in for the old one exactly (then a crash leaves the old or the new file), else
+// rewritten in place through the one descriptor. The name is followed once, and the check for
+// changes by another program and the write then act on the same directory and file, locked
+// against another copy of the program saving the same file.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <utility>
+
+#include "app/disk/file_stamp.h"
 
 namespace app {
 
 struct SaveResult {
   bool ok = true;
-  std::string reason;  // what went wrong, in the C library's words where it has them
-  std::string target;  // on failure through a symbolic link, the file it leads to
+  std::string reason;    // what went wrong, in the C library's words where it has them
+  std::string target;    // on failure through a symbolic link, the file it leads to
+  bool changed = false;  // not written: the file is not what the caller expected
+  FileStamp seen;        // what the file was when looked at, when changed
 };
 
 // A failed save for the given reason.
-inline SaveResult SaveFailure(std::string reason) { return {false, std::move(reason), {}}; }
+inline SaveResult SaveFailure(std::string reason) {
+  SaveResult result;
+  result.ok = false;
+  result.reason = std::move(reason);
+  return result;
+}
+
+struct SaveChecks {
+  // What the file must still be; null writes whatever is there.
+  const FileStamp* expected = nullptr;
+  // A new file's mode, less the umask.
+  mode_t newFileMode = 0666;
+  // Called once the checks passed, right before the file is written.
+  std::function<void()> beforeWriting;
+};
 
 // Makes name hold exactly bytes. A symbolic link is followed and the file it points to is
-// replaced (the link stays), but not another user's link in a sticky world-writable directory
-// (see ResolveLinks); an existing file keeps its permission bits, owner and group where the
-// system allows, a new one gets newFileMode less the umask. Refuses, writing nothing, a target
-// that is not a regular file or that is read-only. On failure the original is untouched and no
-// temporary file is left behind.
-SaveResult ReplaceFile(const std::string& name, const std::string& bytes,
-                       mode_t newFileMode = 0666);
+// written (the link stays), under the rule of link_path.h; refuses, writing nothing, a target
+// that is not a regular file or that has no write bit. Not written, with changed and seen set,
+// when the file differs from checks.expected. On failure the original is as it was (as far as
+// can be done in place) and no temporary file is left behind.
+SaveResult SaveFile(const std::string& name, const std::string& bytes, const SaveChecks& checks);
+
+// SaveFile with no expectation.
+inline SaveResult ReplaceFile(const std::string& name, const std::string& bytes,
+                              mode_t newFileMode = 0666) {
+  SaveChecks checks;
+  checks.newFileMode = newFileMode;
+  return SaveFile(name, bytes, checks);
+}
 
 }  // namespace app

@@ -1,33 +1,33 @@
 #include "app/disk/file_stamp.h"
 
-#include <cerrno>
-
 namespace app {
 
-FileStamp FileStamp::Of(const struct stat& info) {
+namespace {
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
+
+FileStamp FileStamp::Of(const struct stat& info, std::optional<std::string> content) {
   FileStamp stamp;
   stamp.state = State::kPresent;
   stamp.device = info.st_dev;
   stamp.inode = info.st_ino;
   stamp.size = info.st_size;
   stamp.modified = info.st_mtim;
+  stamp.changed = info.st_ctim;
+  stamp.content = std::move(content);
   return stamp;
 }
 
-FileStamp FileStamp::Now(const std::string& name) {
-  struct stat info {};
-  if (stat(name.c_str(), &info) == 0) return Of(info);
-  FileStamp stamp;
-  stamp.state = errno == ENOENT ? State::kMissing : State::kUnknown;
-  return stamp;
-}
-
-bool FileStamp::operator==(const FileStamp& other) const {
-  if (state == State::kUnknown || other.state == State::kUnknown) return false;
+bool FileStamp::Matches(const FileStamp& other) const {
   if (state != other.state) return false;
   if (state == State::kMissing) return true;
+  if (content && other.content) return *content == *other.content;
   return device == other.device && inode == other.inode && size == other.size &&
-         modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+         SameTime(modified, other.modified) && SameTime(changed, other.changed);
 }
 
 }  // namespace app

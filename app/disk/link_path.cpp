@@ -1,9 +1,10 @@
 #include "app/disk/link_path.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
 
 #include "kit/posix/path_parts.h"
 
@@ -13,53 +14,131 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;  // as the kernel's own limit before ELOOP
 
-// Another user's link in a shared sticky directory may point anywhere that user chooses,
-// including files only the follower may write.
-bool MayFollow(const std::string& link, const struct stat& linkInfo) {
-  struct stat dir {};
-  if (stat(kit::DirectoryOf(link).c_str(), &dir) != 0) return false;
-  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
-  if ((dir.st_mode & kShared) != kShared) return true;
-  return linkInfo.st_uid == geteuid() || linkInfo.st_uid == dir.st_uid;
+// The components of a name; a trailing slash or "." keeps a last "." so that the name still
+// ends in a directory, and inner "." steps are dropped.
+std::deque<std::string> Components(const std::string& name) {
+  std::deque<std::string> parts;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    start = end + 1;
+  }
+  if (!name.empty() && (name.back() == '/' || name == "." || name.ends_with("/.")))
+    parts.push_back(".");
+  return parts;
+}
+
+// name in dir, which is empty for the working directory.
+std::string Joined(const std::string& dir, const std::string& name) {
+  return dir.empty() ? name : kit::InDirectory(dir, name);
+}
+
+int OpenDirectory(int at, const std::string& name) {
+  return openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The target of the link name in dir; false with errno set when it cannot be read.
+bool ReadLink(int dir, const std::string& name, off_t sizeHint, std::string& target) {
+  size_t size = static_cast<size_t>(sizeHint > 0 ? sizeHint : 64) + 1;
+  for (;;) {
+    target.assign(size, '\0');
+    const ssize_t n = readlinkat(dir, name.c_str(), target.data(), target.size());
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) < target.size()) {
+      target.resize(static_cast<size_t>(n));
+      return true;
+    }
+    size *= 2;  // the link grew meanwhile
+  }
 }
 
 }  // namespace
 
-LinkResolution ResolveLinks(const std::string& name) {
-  LinkResolution result;
-  std::string path = name;
-  for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
+std::string LinkRefusal(const std::string& linkPath, const struct stat& dir,
+                        const struct stat& link) {
+  const uid_t me = geteuid();
+  if (link.st_uid == me || link.st_uid == dir.st_uid) return {};
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  if ((dir.st_mode & kShared) == kShared)
+    return "the symbolic link " + linkPath +
+           " belongs to another user in a sticky world-writable directory, so it is not "
+           "followed";
+  if (me == 0 && dir.st_uid != 0)
+    return "the symbolic link " + linkPath +
+           " belongs to another user than the owner of its directory, so root does not follow "
+           "it";
+  return {};
+}
+
+ResolvedPath ResolvePath(const std::string& name) {
+  ResolvedPath result;
+  std::deque<std::string> rest = Components(name);
+  const bool absolute = kit::IsAbsolutePath(name);
+  kit::UniqueFd dir(open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  std::string shown = absolute ? "/" : "";
+  bool followed = false;
+  std::string part;
+  // The name as the links made it, up to its end, for the message.
+  const auto fail = [&](int error) {
+    result.error = error;
+    result.path = name;
+    if (followed) {
+      result.path = Joined(shown, part);
+      for (const std::string& more : rest) result.path = Joined(result.path, more);
+    }
+    return std::move(result);
+  };
+  if (!dir.IsOpen()) return fail(errno);
+  if (rest.empty()) return fail(ENOENT);
+  for (int hops = 0; !rest.empty();) {
+    part = std::move(rest.front());
+    rest.pop_front();
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) {
-      if (errno != ENOENT) result.error = errno;
-      result.path = path;
-      return result;
+    const bool found = fstatat(dir.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!found) {
+      if (errno != ENOENT || !rest.empty()) return fail(errno);
+    } else if (S_ISLNK(st.st_mode)) {
+      if (++hops > kMaxLinkHops) return fail(ELOOP);
+      struct stat dirInfo {};
+      if (fstat(dir.get(), &dirInfo) != 0) return fail(errno);
+      result.refusal = LinkRefusal(Joined(shown, part), dirInfo, st);
+      if (!result.refusal.empty()) {
+        result.path = Joined(shown, part);
+        return result;
+      }
+      std::string target;
+      if (!ReadLink(dir.get(), part, st.st_size, target)) return fail(errno);
+      if (target.empty()) return fail(ENOENT);
+      followed = true;
+      if (kit::IsAbsolutePath(target)) {
+        dir.Reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!dir.IsOpen()) return fail(errno);
+        shown = "/";
+      }
+      std::deque<std::string> more = Components(target);
+      rest.insert(rest.begin(), more.begin(), more.end());
+      if (rest.empty()) rest.push_back(".");  // a link to "/"
+      part.clear();
+      continue;
     }
-    if (!S_ISLNK(st.st_mode)) {
-      result.path = path;
-      result.exists = true;
+    if (rest.empty()) {
+      result.exists = found;
       result.info = st;
+      result.entry = part;
+      result.path = followed ? Joined(shown, part) : name;
+      result.dir = std::move(dir);
       return result;
     }
-    if (!MayFollow(path, st)) {
-      result.path = path;
-      result.refusal = "the symbolic link " + path +
-                       " belongs to another user in a sticky world-writable directory, so it is "
-                       "not followed";
-      return result;
-    }
-    std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
-    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) {
-      result.error = errno;
-      return result;
-    }
-    if (static_cast<size_t>(n) == target.size()) continue;  // the link grew meanwhile: again
-    target.resize(static_cast<size_t>(n));
-    path = kit::IsAbsolutePath(target) ? target : kit::DirectoryOf(path) + "/" + target;
+    if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
+    kit::UniqueFd next(OpenDirectory(dir.get(), part));
+    if (!next.IsOpen()) return fail(errno);
+    dir = std::move(next);
+    shown = Joined(shown, part);
   }
-  result.error = ELOOP;
-  return result;
+  return fail(ENOENT);
 }
 
 }  // namespace app

@@ -31,12 +31,14 @@ OpenedFile Closed(int fd, OpenedFile file) {
   return file;
 }
 
-// Opens the file at path, seen as a regular file a moment ago, without following a link; kept
+// Opens the entry in dir, seen as a regular file a moment ago, without following a link; kept
 // only when it is a regular file still, and left blocking for reading.
-OpenedFile OpenSeen(const std::string& path) {
+OpenedFile OpenSeen(const ResolvedPath& place) {
   // O_NONBLOCK in case the name was swapped for a FIFO since the look.
   int fd;
-  do fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  do
+    fd = openat(place.dir.get(), place.entry.c_str(),
+                O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return Failed(errno);
   OpenedFile file;
@@ -54,7 +56,7 @@ OpenedFile OpenSeen(const std::string& path) {
 OpenedFile OpenRegularFile(const std::string& name) {
   // Links are followed by hand; the file they lead to is then looked at and opened without
   // following one, so no link put there meanwhile is followed either.
-  const LinkResolution link = ResolveLinks(name);
+  const ResolvedPath link = ResolvePath(name);
   if (!link.refusal.empty()) {
     OpenedFile file = OutcomeOnly(Outcome::kLinkRefused);
     file.refusal = link.refusal;
@@ -65,7 +67,7 @@ OpenedFile OpenRegularFile(const std::string& name) {
   // Looking first means a device or FIFO is never opened at all: opening some devices has
   // effects of its own.
   if (!S_ISREG(link.info.st_mode)) return OutcomeOnly(Outcome::kNotRegular);
-  return OpenSeen(link.path);
+  return OpenSeen(link);
 }
 
 }  // namespace app

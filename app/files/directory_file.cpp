@@ -1,10 +1,14 @@
 #include "app/files/directory_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "app/disk/file_replace.h"
+#include "app/disk/read_back.h"
 #include "app/disk/regular_file.h"
 #include "app/files/text_reader.h"
 #include "app/files/text_writer.h"
@@ -27,11 +31,27 @@ LoadResult CannotRead(const std::string& name, int error) {
   return CannotRead(name, std::strerror(error));
 }
 
+// A file small enough is read once and kept, so that a save can tell any change of its bytes;
+// a larger one is read from the descriptor and known by its inode, size and times.
 LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
-  TextReader reader(opened.fd, opened.info.st_size);
+  std::optional<std::string> content;
+  if (static_cast<std::uint64_t>(opened.info.st_size) <= kComparedBytes) {
+    ReadBack whole = ReadFromStart(opened.fd, kComparedBytes);
+    if (whole.error != 0) {
+      close(opened.fd);
+      return CannotRead(name, whole.error);
+    }
+    // A file that grew past the limit meanwhile is read as a large one, from its start.
+    if (whole.whole) {
+      close(opened.fd);
+      content = std::move(whole.bytes);
+    }
+  }
+  TextReader reader =
+      content ? TextReader::FromBytes(*content) : TextReader(opened.fd, opened.info.st_size);
   std::optional<Document> document = ReadDirectoryFile(reader);
   if (reader.Error() != 0) return CannotRead(name, reader.Error());
-  const FileStamp stamp = FileStamp::Of(opened.info);
+  const FileStamp stamp = FileStamp::Of(opened.info, std::move(content));
   // An empty file is a new file that happens to exist already.
   if (!reader.HadBytes()) return {LoadedFile{Document(), stamp}, ""};
   if (!document)
@@ -103,8 +123,8 @@ std::string CanonicalBytes(const EntryRecord& record, const FlagCatalogue& catal
 }
 
 SaveResult SaveDirectoryFile(const std::string& name, const Document& document,
-                             const FlagCatalogue& catalogue) {
-  return ReplaceFile(name, CanonicalBytes(document.record, catalogue, document.flags));
+                             const FlagCatalogue& catalogue, const SaveChecks& checks) {
+  return SaveFile(name, CanonicalBytes(document.record, catalogue, document.flags), checks);
 }
 
 }  // namespace app

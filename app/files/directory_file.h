@@ -15,7 +15,7 @@ namespace app {
 // A directory file as the run edits it: what it held, and what it was on disk when loaded.
 struct LoadedFile {
   Document document;
-  FileStamp stamp;  // kMissing for a file that does not exist yet
+  FileStamp stamp;  // kMissing for a file that does not exist yet; its bytes when small
 };
 
 // What loading gives: the file to edit, or why it must not be edited.
@@ -40,8 +40,9 @@ std::optional<Document> ReadDirectoryFile(TextReader& reader);
 std::string CanonicalBytes(const EntryRecord& record, const FlagCatalogue& catalogue,
                            const FlagSet& loaded);
 
-// Replaces the file atomically with the canonical bytes; on any failure the file is untouched.
+// Writes the canonical bytes to the file as SaveFile does: replaced where a new file can stand
+// in for it exactly, else rewritten in place; checks may ask that it still be as loaded.
 SaveResult SaveDirectoryFile(const std::string& name, const Document& document,
-                             const FlagCatalogue& catalogue);
+                             const FlagCatalogue& catalogue, const SaveChecks& checks = {});
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #include "app/run/program_flow.h"
 
 #include <cstdio>
+#include <optional>
 
+#include "app/disk/write_permission.h"
 #include "app/files/catalogue_places.h"
 #include "app/files/catalogue_reader.h"
 #include "app/files/save_message.h"
@@ -37,11 +39,32 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// Whether the save may go ahead: the file is as it was loaded, or the user says to replace it.
-bool MayReplace(const Session& session, kit::Console& console, const LoadedFile& file,
-                ScreenKeys& keys) {
-  if (FileStamp::Now(session.dirFileName) == file.stamp) return true;
-  return RunReplaceChangedQuestion(console, session.dirFileName, keys);
+// Saves after Y: while the file is not what was loaded (or what the user agreed to replace),
+// asks whether to replace it; after a failure asks whether to try again. The result of the
+// last try, or a success that wrote nothing when the user left the changed file alone.
+SaveResult SaveWithQuestions(const Session& session, kit::Console& console, const LoadedFile& file,
+                             const FlagCatalogue& catalogue, ScreenKeys& keys) {
+  const std::string& name = session.dirFileName;
+  FileStamp expected = file.stamp;
+  SaveChecks checks;
+  checks.expected = &expected;
+  checks.beforeWriting = [&] { ShowCreating(console, name); };
+  for (;;) {
+    SaveResult saved = SaveDirectoryFile(name, file.document, catalogue, checks);
+    if (saved.changed) {
+      if (!RunReplaceChangedQuestion(console, name, keys)) return {};
+      expected = std::move(saved.seen);
+      continue;
+    }
+    if (saved.ok || !RunRetryQuestion(console, kit::Printable(saved.reason), keys)) return saved;
+  }
+}
+
+// The file as the form's title names it: new while it does not exist, read-only when the user
+// may not write it.
+EditedFile TitleFile(const std::string& name, const LoadedFile& file) {
+  if (file.stamp.state == FileStamp::State::kMissing) return {name, EditedFile::State::kNew};
+  return {name, MayWrite(name) ? EditedFile::State::kExisting : EditedFile::State::kReadOnly};
 }
 
 }  // namespace
@@ -92,16 +115,21 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
   console.SetSpareRow(kSpareRow);
   console.ClearScreen();
   FunctionKeys keys(session);
-  RunEntryEditor(console, document.record, keys);
-  FlagCatalogue catalogue =
-      LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment), document.flags);
-  RunFlagsScreen(console, catalogue, keys);
-  SaveResult saved;
-  if (RunSaveQuestion(console, session.dirFileName, keys) &&
-      MayReplace(session, console, file, keys)) {
-    ShowCreating(console, session.dirFileName);
-    saved = SaveDirectoryFile(session.dirFileName, document, catalogue);
+  const EditedFile title = TitleFile(session.dirFileName, file);
+  std::optional<FlagCatalogue> catalogue;  // read once the entry screen is left the first time
+  SaveAnswer answer = SaveAnswer::kBack;
+  // Esc at the save question goes back to the form, every edit and flag kept.
+  while (answer == SaveAnswer::kBack) {
+    RunEntryEditor(console, document.record, title, keys);
+    if (!catalogue)
+      catalogue = LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment),
+                                    document.flags);
+    RunFlagsScreen(console, *catalogue, keys);
+    answer = RunSaveQuestion(console, session.dirFileName, keys);
   }
+  SaveResult saved;
+  if (answer == SaveAnswer::kYes)
+    saved = SaveWithQuestions(session, console, file, *catalogue, keys);
 
   console.ClearScreen();
   console.ShowCursor();

@@ -1,5 +1,6 @@
 // The questions at the end of the run, on the bottom line: save the changes or leave the file
-// alone, and replace a file that another program changed meanwhile or leave it.
+// alone, replace a file that another program changed meanwhile or leave it, and try a failed
+// save again or give up.
 #pragma once
 
 #include <string>
@@ -9,14 +10,21 @@
 
 namespace app {
 
+enum class SaveAnswer { kYes, kNo, kBack };
+
 // Asks "Save these changes to NAME (Y/N)?" on row 25 with a beep and waits for Y or N in
-// either case, or a click on the Y or the N of "(Y/N)" (each typed key goes to the run's keys
-// first, so F1 and F5 work meanwhile; every other key, click and paste is ignored); true for Y.
-bool RunSaveQuestion(kit::Console& console, const std::string& fileName, ScreenKeys& keys);
+// either case, or a click on the Y or the N of "(Y/N)", or Esc, which goes back to the form
+// (each typed key goes to the run's keys first, so F1 and F5 work meanwhile; every other key,
+// click and paste is ignored).
+SaveAnswer RunSaveQuestion(kit::Console& console, const std::string& fileName, ScreenKeys& keys);
 
 // Asks "NAME was changed by another program. Replace it (Y/N)?" the same way; true for Y.
 bool RunReplaceChangedQuestion(kit::Console& console, const std::string& fileName,
                                ScreenKeys& keys);
+
+// Asks "Not saved: REASON. Try again (Y/N)?" the same way, the reason cut short with "..."
+// where the question would pass the last column; true for Y.
+bool RunRetryQuestion(kit::Console& console, const std::string& reason, ScreenKeys& keys);
 
 // Shows "Creating NAME" on row 25, on the screen at once, while the file is written.
 void ShowCreating(kit::Console& console, const std::string& name);

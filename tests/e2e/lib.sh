@@ -170,15 +170,19 @@ resize() {
 # answer KEY : answers the save question. It beeps first and drops the keys typed meanwhile, so
 # the key goes once the program waits for a key again, and again should it still be lost (an
 # Esc typed before it can join it into one key).
-answer() {
+answer() { answer_at "(Y/N)?" "$1"; }
+
+# answer_at TEXT KEY : answers the question that shows TEXT with KEY, as answer does, until TEXT
+# has left the screen (another question may follow it).
+answer_at() {
   local i pid
   for ((i = 0; i < 10; i++)); do
     pid=$(program_pid)
     [ -n "$pid" ] && wait_idle "$pid"
-    keys "$1"
-    within 1 not_on_screen "(Y/N)?" && return 0
+    keys "$2"
+    within 1 not_on_screen "$1" && return 0
   done
-  e2e_timeout "the save question to take $1"
+  e2e_timeout "the question showing $1 to take $2"
 }
 
 # private_program DIR : a copy of the program in $E2E_DIR/DIR, so that no flag catalogue beside

@@ -1,19 +1,16 @@
 #!/usr/bin/env bash
-# Saves that cannot succeed, with the real program after a real edit: a full disk, a
-# read-only directory, the directory removed and the file replaced by a directory while the
-# screens are up. Each leaves the original as it was (where it is still there), leaves no
+# Saves that cannot succeed, with the real program after a real edit: a full disk, the
+# directory removed and the file replaced by a directory while the screens are up. Each asks
+# whether to try again; N leaves the original as it was (where it is still there), leaves no
 # temporary file, tells the user on the terminal and ends with status 1.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 BIN=$(private_program bin)
 chmod 755 "$E2E_DIR" "$E2E_DIR/bin"
 
-# A read-only directory holds for root only through another user: root may create anywhere.
-AS_USER=()
-if [ "$(id -u)" = 0 ]; then AS_USER=(setpriv --reuid=nobody --regid=nogroup --clear-groups --); fi
-
 # fault CASE SETUP BEFORE_ANSWER REASON : edits x.dir in $E2E_DIR/CASE (after running SETUP
-# there), runs BEFORE_ANSWER at the save question, answers y and checks the outcome.
+# there), runs BEFORE_ANSWER at the save question, answers y (and y to a question whether to
+# replace a file that is gone), n to the retry question and checks the outcome.
 fault() {
   local name=$1 setup=$2 before_answer=$3 reason=$4 dir="$E2E_DIR/$1" original
   mkdir -p "$dir"
@@ -30,7 +27,10 @@ fault() {
   keys Escape
   wait_for "Save these changes to x.dir (Y/N)?"
   eval "$before_answer"
-  answer y
+  answer_at "Save these changes" y
+  within 5 on_screen "Not saved:" || answer_at "Replace it (Y/N)?" y
+  wait_for "Not saved: $reason. Try again (Y/N)?"
+  answer_at "Not saved:" n
   check "$name: status 1" [ "$(wait_exit)" = 1 ]
   # The message may be longer than a row: the rows it wraps over are read as one line.
   check "$name: the user is told why" \
@@ -48,13 +48,8 @@ fault() {
 launch="ulimit -f 0 && exec '$BIN' x.dir"
 fault full-disk ":" ":" "File too large"
 
-launch="exec ${AS_USER[*]} '$BIN' x.dir"
-fault read-only-directory "chown -R nobody:nogroup . 2>/dev/null; chmod 644 x.dir; chmod 555 ." \
-  ":" "cannot create a file in .: Permission denied"
-chmod 755 "$E2E_DIR/read-only-directory"
-
 launch="exec '$BIN' x.dir"
-fault directory-removed ":" 'rm -rf "$dir"' "cannot create a file in .: No such file or directory"
+fault directory-removed ":" 'rm -rf "$dir"' "No such file or directory"
 check "directory-removed: nothing recreated" [ ! -e "$E2E_DIR/directory-removed" ]
 
 fault file-replaced-by-directory ":" 'rm "$dir/x.dir"; mkdir "$dir/x.dir"' "Is a directory"

@@ -34,7 +34,9 @@ wait_for "Press the [ESC] key to continue..."
 plant new.dir
 keys Escape
 wait_for "Save these changes to shared/new.dir (Y/N)?"
-answer y
+answer_at "Save these changes" y
+wait_for " Not saved: the symbolic link shared/new.dir belongs to ano.... Try again (Y/N)?"
+answer_at "Not saved:" n
 status=$(wait_exit)
 check "save: status 1" [ "$status" = 1 ]
 check "save: the message names the file and the cause" \

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -259,38 +260,97 @@ TEST_F(DirectoryFile, MissingAndEmptyFilesGiveABlankForm) {
   const LoadResult empty = LoadDirectoryFile(Path("empty.dir"));
   ASSERT_TRUE(empty.file.has_value());
   EXPECT_EQ(empty.file->document.record, EntryRecord());
-  EXPECT_EQ(empty.file->stamp, FileStamp::Now(Path("empty.dir")));
+  EXPECT_EQ(empty.file->stamp.state, FileStamp::State::kPresent);
+  EXPECT_EQ(empty.file->stamp.content, "");
 }
 
-// The stamp taken at loading tells any later change apart: new content, a replaced file, a
-// removed one, a file that appeared.
-TEST_F(DirectoryFile, StampNoticesChangesOnDisk) {
-  const std::string path = Path("x.dir");
-  Write(path, Lines(CanonicalLines()));
-  const FileStamp loaded = LoadDirectoryFile(path).file->stamp;
-  EXPECT_EQ(FileStamp::Now(path), loaded);
+// A save that expects the file as loaded writes only when it still is, whatever another
+// program did meanwhile: new bytes of any length, the same length with the old time put back
+// (as cp -p and rsync -t --inplace leave it), the file removed, or created where none was. The
+// same bytes under a new inode are the same text.
+TEST_F(DirectoryFile, ASaveSeesEveryChangeOfTheBytesSinceLoading) {
+  const std::string ours = Lines(CanonicalLines());
+  std::string sameSize = ours;
+  sameSize[8] = 'X';
+  const auto rewrite = [](const std::string& path, const std::string& bytes) {
+    struct stat before {};
+    stat(path.c_str(), &before);
+    Write(path, bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+  };
+  struct Case {
+    const char* what;
+    bool existed;
+    std::function<void(const std::string&)> change;
+    bool changed;
+  } cases[] = {
+      {"untouched", true, [](const std::string&) {}, false},
+      {"longer", true, [&](const std::string& p) { rewrite(p, ours + "5 \r\n"); }, true},
+      {"same size, time put back", true, [&](const std::string& p) { rewrite(p, sameSize); }, true},
+      {"same bytes, new inode", true,
+       [&](const std::string& p) {
+         Write(p + ".new", ours);
+         rename((p + ".new").c_str(), p.c_str());
+       },
+       false},
+      {"removed", true, [](const std::string& p) { unlink(p.c_str()); }, true},
+      {"created meanwhile", false, [&](const std::string& p) { Write(p, ""); }, true},
+      {"still missing", false, [](const std::string&) {}, false},
+  };
+  const std::string saved = CanonicalBytes(EntryRecord(), {}, FlagSet());
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("case" + std::to_string(++n) + ".dir");
+    if (c.existed) Write(path, ours);
+    const LoadResult loaded = LoadDirectoryFile(path);
+    ASSERT_TRUE(loaded.file.has_value());
+    c.change(path);
+    const bool there = std::filesystem::exists(path);
+    const std::string before = there ? Read(path) : "";
+    SaveChecks checks;
+    checks.expected = &loaded.file->stamp;
+    int announced = 0;
+    checks.beforeWriting = [&] { ++announced; };
+    const SaveResult result = SaveDirectoryFile(path, Document(), {}, checks);
+    EXPECT_EQ(result.changed, c.changed);
+    EXPECT_EQ(result.ok, !c.changed) << result.reason;
+    EXPECT_EQ(announced, c.changed ? 0 : 1);
+    if (c.changed) {
+      EXPECT_EQ(std::filesystem::exists(path), there);
+      if (there) {
+        EXPECT_EQ(Read(path), before);
+      }
+      // What was seen, once agreed to, lets the next save go ahead.
+      checks.expected = &result.seen;
+      EXPECT_TRUE(SaveDirectoryFile(path, Document(), {}, checks).ok);
+    }
+    EXPECT_EQ(Read(path), saved);
+  }
+}
 
-  Write(path, Lines(CanonicalLines()) + "5 \r\n");  // same inode, other size
-  EXPECT_FALSE(FileStamp::Now(path) == loaded);
-  const FileStamp grown = FileStamp::Now(path);
-  // Same size, same inode, a later time.
-  const timespec later[2] = {{0, UTIME_OMIT}, {grown.modified.tv_sec + 5, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
-  EXPECT_FALSE(FileStamp::Now(path) == grown);
-  const FileStamp touched = FileStamp::Now(path);
-  ASSERT_EQ(rename(path.c_str(), Path("old.dir").c_str()), 0);
-  Write(path, Read(Path("old.dir")));  // a new inode with the same bytes
-  utimensat(AT_FDCWD, path.c_str(), later, 0);
-  EXPECT_FALSE(FileStamp::Now(path) == touched);
-  unlink(path.c_str());
-  EXPECT_FALSE(FileStamp::Now(path) == touched);
-
-  const FileStamp absent = LoadDirectoryFile(Path("new.dir")).file->stamp;
-  EXPECT_EQ(FileStamp::Now(Path("new.dir")), absent);
-  Write(Path("new.dir"), "");
-  EXPECT_FALSE(FileStamp::Now(Path("new.dir")) == absent);
-  // A name that cannot be examined never counts as unchanged.
-  EXPECT_FALSE(FileStamp::Now(Path("new.dir/x")) == FileStamp::Now(Path("new.dir/x")));
+// A file too large to hold is known by its inode, size and times: the change time, which no
+// program can put back, tells a rewrite with the old modification time. In a child, so that the
+// megabytes it moves leave the test program's heap as it was.
+TEST_F(DirectoryFile, ALargeFileIsComparedByItsTimes) {
+  const std::string path = Path("large.dir");
+  const auto changeSeen = [&] {
+    const std::string bytes = Lines(CanonicalLines()) + std::string(kComparedBytes, ' ');
+    Write(path, bytes);
+    const LoadResult loaded = LoadDirectoryFile(path);
+    if (!loaded.file || loaded.file->stamp.content.has_value()) return false;
+    SaveChecks checks;
+    checks.expected = &loaded.file->stamp;
+    struct stat before {};
+    stat(path.c_str(), &before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Write(path, bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+    return SaveDirectoryFile(path, Document(), {}, checks).changed && Read(path) == bytes;
+  };
+  EXPECT_EXIT(std::exit(changeSeen() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DirectoryFile, CanonicalFileRoundTripsByteForByte) {
@@ -377,8 +437,7 @@ TEST_F(DirectoryFile, RefusedTargetsStayUntouched) {
       {"directory", "subdir", std::strerror(EISDIR)},
       {"link to a directory", "dirlink", std::strerror(EISDIR)},
       {"fifo", "fifo", "Not a regular file"},
-      {"missing directory", "nodir/x.dir",
-       "cannot create a file in " + Path("nodir") + ": " + std::strerror(ENOENT)},
+      {"missing directory", "nodir/x.dir", std::strerror(ENOENT)},
   };
   Write(Path("readonly.dir"), "original");
   ASSERT_EQ(chmod(Path("readonly.dir").c_str(), 0444), 0);
@@ -465,14 +524,6 @@ TEST_F(DirectoryFile, AnotherUsersLinkInASharedDirectoryIsNeitherLoadedNorSavedT
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     std::filesystem::remove_all(shared);
   }
-}
-
-TEST_F(DirectoryFile, HardLinkedNameKeepsTheOldText) {
-  Write(Path("a.dir"), "old");
-  ASSERT_EQ(link(Path("a.dir").c_str(), Path("b.dir").c_str()), 0);
-  ASSERT_TRUE(SaveDirectoryFile(Path("a.dir"), Document{EntryRecord(), FlagSet()}, {}).ok);
-  EXPECT_EQ(Read(Path("b.dir")), "old");
-  EXPECT_NE(Read(Path("a.dir")), "old");
 }
 
 TEST_F(DirectoryFile, WholeLongNameIsUsed) {

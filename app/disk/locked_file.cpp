@@ -1,0 +1,67 @@
+#include "app/disk/locked_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace app {
+
+namespace {
+
+LockedFile Failed(int error) {
+  LockedFile file;
+  file.error = error;
+  return file;
+}
+
+LockedFile Moved() {
+  LockedFile file;
+  file.outcome = LockedFile::Outcome::kMoved;
+  return file;
+}
+
+// Waits for a write lock on all of fd: 0, or the errno of a lock the system has and refused.
+// Where there are no such locks (some network file systems) the save goes on without.
+int WaitForLock(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  while (fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EINVAL || errno == ENOLCK || errno == ENOSYS || errno == ENOTSUP ? 0 : errno;
+  }
+  return 0;
+}
+
+}  // namespace
+
+LockedFile LockFile(int dir, const std::string& entry, size_t limit) {
+  int fd;
+  do fd = openat(dir, entry.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  // Gone, or a link now: the name changed since it was looked at.
+  if (fd < 0) return errno == ENOENT || errno == ELOOP ? Moved() : Failed(errno);
+  LockedFile file;
+  file.fd.Reset(fd);
+  if (fstat(fd, &file.info) != 0) return Failed(errno);
+  if (!S_ISREG(file.info.st_mode)) return Moved();
+  // Root may write anything; a file without any write bit is read-only to all the same.
+  if ((file.info.st_mode & 0222) == 0) return Failed(EACCES);
+  if (int error = WaitForLock(fd); error != 0) return Failed(error);
+  // Another copy may have replaced the file while this one waited: then look again.
+  struct stat now {};
+  if (fstatat(dir, entry.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+      now.st_dev != file.info.st_dev || now.st_ino != file.info.st_ino)
+    return Moved();
+  if (fstat(fd, &file.info) != 0) return Failed(errno);
+  file.held = ReadFromStart(fd, std::max(limit, kComparedBytes));
+  if (file.held.error != 0) return Failed(file.held.error);
+  const bool small = file.held.whole && file.held.bytes.size() <= kComparedBytes;
+  file.stamp = FileStamp::Of(file.info, small ? std::optional(file.held.bytes) : std::nullopt);
+  file.outcome = LockedFile::Outcome::kLocked;
+  return file;
+}
+
+}  // namespace app

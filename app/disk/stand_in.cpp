@@ -1,0 +1,123 @@
+#include "app/disk/stand_in.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "app/disk/file_attributes.h"
+#include "app/disk/sync_file.h"
+#include "kit/posix/unique_fd.h"
+#include "kit/posix/write_all.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kMaxNameTries = 100;
+
+// A new file of an unused name in dir; never opens an existing file or follows a link.
+struct Temporary {
+  kit::UniqueFd fd;
+  std::string name;
+};
+
+Temporary CreateTemporary(int dir, mode_t mode) {
+  std::random_device random;
+  Temporary temp;
+  for (int tries = 0; tries < kMaxNameTries; ++tries) {
+    char name[32];
+    std::snprintf(name, sizeof name, ".plv-edit-%08x.tmp", static_cast<unsigned>(random()));
+    temp.name = name;
+    temp.fd.Reset(openat(dir, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (temp.fd.IsOpen() || errno != EEXIST) return temp;
+  }
+  errno = EEXIST;
+  return temp;
+}
+
+// Makes the rename itself durable; the file is already in place, so a failure here is not one
+// of the save.
+void SyncDirectory(int dir) {
+  const kit::UniqueFd fd(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.IsOpen()) fsync(fd.get());
+}
+
+Replaced Failure(int error) {
+  Replaced result;
+  result.error = error;
+  return result;
+}
+
+// Fills the temporary file and renames it to entry; the temporary file goes on any failure.
+// noReplace: only where nothing has the name.
+Replaced Finish(int dir, Temporary& temp, const std::string& entry, const std::string& bytes,
+                bool noReplace) {
+  const auto abandon = [&](Replaced result) {
+    temp.fd.Reset();
+    unlinkat(dir, temp.name.c_str(), 0);
+    return result;
+  };
+  if (!kit::WriteAll(temp.fd.get(), bytes)) return abandon(Failure(errno));
+  if (int error = SyncFile(temp.fd.get()); error != 0) return abandon(Failure(error));
+  if (close(temp.fd.Release()) != 0) return abandon(Failure(errno));
+  int renamed = -1;
+  if (noReplace) {
+    renamed = renameat2(dir, temp.name.c_str(), dir, entry.c_str(), RENAME_NOREPLACE);
+    if (renamed != 0 && errno == EEXIST) {
+      Replaced taken;
+      taken.occupied = true;
+      return abandon(taken);
+    }
+  }
+  // Where the file system cannot refuse to replace (EINVAL), a plain rename.
+  if (renamed != 0 && (!noReplace || errno == EINVAL))
+    renamed = renameat(dir, temp.name.c_str(), dir, entry.c_str());
+  if (renamed != 0) {
+    const int error = errno;
+    // Replacing is not allowed here, or the name is a mount point: the caller writes in place.
+    if (!noReplace && (error == EPERM || error == EACCES || error == EBUSY || error == EXDEV)) {
+      Replaced cannot;
+      cannot.standsIn = false;
+      return abandon(cannot);
+    }
+    return abandon(Failure(error));
+  }
+  SyncDirectory(dir);
+  Replaced done;
+  done.done = true;
+  return done;
+}
+
+}  // namespace
+
+Replaced ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
+                         const std::string& bytes) {
+  Replaced cannot;
+  cannot.standsIn = false;
+  // A second name would keep the old bytes; a directory the user may not write takes no new
+  // file.
+  if (info.st_nlink != 1 || faccessat(dir, ".", W_OK, AT_EACCESS) != 0) return cannot;
+  // Created without any permission; the old file's bits come once owner and attributes are
+  // its own.
+  Temporary temp = CreateTemporary(dir, 0600);
+  if (!temp.fd.IsOpen()) return errno == EACCES || errno == EPERM ? cannot : Failure(errno);
+  const AttributesCopied copied = CopyAttributes(old, info, temp.fd.get());
+  if (!copied.exact) {
+    temp.fd.Reset();
+    unlinkat(dir, temp.name.c_str(), 0);
+    return copied.error != 0 ? Failure(copied.error) : cannot;
+  }
+  return Finish(dir, temp, entry, bytes, false);
+}
+
+Replaced CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
+  Temporary temp = CreateTemporary(dir, mode);
+  if (!temp.fd.IsOpen()) return Failure(errno);
+  return Finish(dir, temp, entry, bytes, true);
+}
+
+}  // namespace app

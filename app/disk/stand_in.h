@@ -1,0 +1,27 @@
+// Writing a file by replacing it: the new bytes go into a temporary file beside it, which is
+// renamed over the name, so a crash at any moment leaves the old file or the new one. Done
+// only when the new file can stand in for the old one exactly.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace app {
+
+struct Replaced {
+  bool done = false;      // the name now holds the new bytes
+  bool standsIn = true;   // false: the new file could not be the old one exactly, nothing done
+  bool occupied = false;  // a new file's name was taken meanwhile, nothing done
+  int error = 0;          // errno of a failure, nothing done
+};
+
+// Replaces entry of dir, the file open as old (with fstat info), when a new file there can
+// keep its single name, owner, group, mode and extended attributes.
+Replaced ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
+                         const std::string& bytes);
+
+// Creates entry of dir with the bytes and mode (less the umask), unless something is there.
+Replaced CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode);
+
+}  // namespace app

@@ -1,0 +1,306 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "app/disk/file_replace.h"
+#include "support/temp_dir.h"
+
+namespace app {
+namespace {
+
+using test_support::ReadFile;
+using test_support::WriteFile;
+
+constexpr uid_t kOwner = 65534;       // the file's owner in the tests of other users' files
+constexpr uid_t kEditor = 65533;      // an ordinary user who edits it
+constexpr gid_t kSharedGroup = 4242;  // a group both are in
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+std::set<std::string> Entries(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+// Runs body in a child with the user's ids (and the shared group); true when it returned true.
+bool AsUser(uid_t uid, const std::function<bool()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const gid_t groups[] = {kSharedGroup};
+    if (setgroups(1, groups) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(2);
+    _exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// An access ACL as the kernel stores it: the owner rw-, user 65534 r--, the group r--, mask r--,
+// others ---.
+std::string AccessAcl() {
+  std::string blob;
+  const auto put = [&](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) blob += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);  // the format's version
+  const struct {
+    std::uint16_t tag, perm;
+    std::uint32_t id;
+  } entries[] = {{0x01, 6, ~0u}, {0x02, 4, 65534}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}};
+  for (const auto& e : entries) put(e.tag, 2), put(e.perm, 2), put(e.id, 4);
+  return blob;
+}
+
+std::string Attribute(const std::string& path, const char* name) {
+  char value[256];
+  const ssize_t n = getxattr(path.c_str(), name, value, sizeof value);
+  return n < 0 ? std::string() : std::string(value, static_cast<size_t>(n));
+}
+
+class FileSave : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return temp_.Path(name); }
+  test_support::TempDir temp_;
+  const std::string dir_ = temp_.path();
+  const std::string bytes_ = "2.00\r\nNew Board\r\n";
+};
+
+// The save keeps the file what it was: a renamed new file only where it carries every name,
+// owner, mode and attribute of the old one, else the same inode written in place.
+TEST_F(FileSave, TheFileKeepsItsNamesModeAndAttributes) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> setUp;
+    bool sameInode;
+    std::function<void(const std::string&, const struct stat&)> check;
+  } cases[] = {
+      {"a plain file is replaced", [](const std::string&) {}, false,
+       [](const std::string& path, const struct stat& before) {
+         EXPECT_EQ(StatOf(path).st_mode, before.st_mode);
+       }},
+      {"a second name sees the save",
+       [&](const std::string& path) { link(path.c_str(), Path("second").c_str()); }, true,
+       [&](const std::string&, const struct stat&) {
+         EXPECT_EQ(ReadFile(Path("second")), bytes_);
+         EXPECT_EQ(StatOf(Path("second")).st_nlink, 2u);
+         unlink(Path("second").c_str());
+       }},
+      {"a user attribute is kept",
+       [](const std::string& path) {
+         ASSERT_EQ(setxattr(path.c_str(), "user.origin", "card", 4, 0), 0) << strerror(errno);
+       },
+       false,
+       [](const std::string& path, const struct stat&) {
+         EXPECT_EQ(Attribute(path, "user.origin"), "card");
+       }},
+      {"an ACL is kept and the mode not widened",
+       [](const std::string& path) {
+         const std::string acl = AccessAcl();
+         ASSERT_EQ(setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0)
+             << strerror(errno);
+       },
+       false,
+       [](const std::string& path, const struct stat& before) {
+         EXPECT_EQ(Attribute(path, "system.posix_acl_access"), AccessAcl());
+         EXPECT_EQ(StatOf(path).st_mode & 07777, before.st_mode & 07777);
+         EXPECT_EQ(before.st_mode & 0777, 0640u);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("x.dir");
+    WriteFile(path, "2.00\r\nOld Board, a longer line\r\n", 0644);
+    c.setUp(path);
+    const struct stat before = StatOf(path);
+    const SaveResult result = ReplaceFile(path, bytes_);
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(ReadFile(path), bytes_);
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_ino == before.st_ino, c.sameInode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    c.check(path, before);
+    EXPECT_EQ(Entries(dir_), std::set<std::string>{"x.dir"});
+    unlink(path.c_str());
+  }
+}
+
+// An ordinary user cannot give a new file another owner, nor create one in a directory they
+// may not write: the file they may write is written in place, owner, group and mode as they
+// were, and nothing else appears beside it.
+TEST_F(FileSave, AnotherUsersFileAndAClosedDirectoryAreWrittenInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  struct Case {
+    const char* what;
+    std::string dir;  // under the scratch directory, owned by root
+    mode_t dirMode;
+    uid_t fileOwner;
+    gid_t fileGroup;
+    mode_t fileMode;
+    uid_t editor;
+  } cases[] = {
+      {"another owner's group-writable file", "shared", 0777, kOwner, kSharedGroup, 0664, kEditor},
+      {"a file in a directory the user may not write", "closed", 0755, kEditor, kEditor, 0644,
+       kEditor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = Path(c.dir), path = dir + "/x.dir";
+    ASSERT_EQ(mkdir(dir.c_str(), c.dirMode), 0);
+    ASSERT_EQ(chmod(dir.c_str(), c.dirMode), 0);
+    WriteFile(path, "2.00\r\nOld Board, a longer line\r\n", c.fileMode);
+    ASSERT_EQ(chown(path.c_str(), c.fileOwner, c.fileGroup), 0);
+    const struct stat before = StatOf(path);
+    EXPECT_TRUE(AsUser(c.editor, [&] { return ReplaceFile(path, bytes_).ok; }));
+    EXPECT_EQ(ReadFile(path), bytes_);
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, c.fileOwner);
+    EXPECT_EQ(after.st_gid, c.fileGroup);
+    EXPECT_EQ(after.st_mode & 07777, c.fileMode);
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"x.dir"});
+  }
+}
+
+// A write in place that fails part way (a file size limit below the new text) puts the old
+// bytes back and says why; a file without any write bit is refused even to root.
+TEST_F(FileSave, AFailedSaveLeavesTheFileAsItWas) {
+  const std::string path = Path("x.dir"), old = "2.00\r\nOld\r\n";
+  WriteFile(path, old);
+  ASSERT_EQ(link(path.c_str(), Path("second").c_str()), 0);  // so that it is written in place
+  const std::string longer = "2.00\r\n" + std::string(200, 'n') + "\r\n";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit = {100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const SaveResult result = ReplaceFile(path, longer);
+    _exit(!result.ok && result.reason == std::strerror(EFBIG) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(path), old);
+
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  const SaveResult readOnly = ReplaceFile(path, longer);
+  EXPECT_FALSE(readOnly.ok);
+  EXPECT_EQ(readOnly.reason, std::strerror(EACCES));
+  EXPECT_EQ(ReadFile(path), old);
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"second", "x.dir"}));
+}
+
+// What a file holds now, as a save expects it.
+FileStamp StampOf(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return FileStamp::Of(st, ReadFile(path));
+}
+
+// Races, each run a hundred times: the outcome must never be wrong once.
+
+// Another user flips a link between two files while the save runs: whatever it checked is
+// what it writes. Expecting a's bytes, it writes a or, having seen b, asks; b is never written.
+TEST_F(FileSave, ALinkFlippedDuringTheSaveNeverSendsTheWriteElsewhere) {
+  const std::string a = Path("a.dir"), b = Path("b.dir"), link = Path("x.dir");
+  const std::string oldA = "2.00\r\nA\r\n", oldB = "2.00\r\nB\r\n";
+  WriteFile(a, oldA);
+  const FileStamp expected = StampOf(a);
+  ASSERT_EQ(symlink("a.dir", link.c_str()), 0);
+  const pid_t flipper = fork();
+  ASSERT_GE(flipper, 0);
+  if (flipper == 0) {
+    const std::string next = Path("next");
+    for (int i = 0;; ++i) {
+      symlink(i % 2 ? "a.dir" : "b.dir", next.c_str());
+      rename(next.c_str(), link.c_str());
+    }
+  }
+  int wrong = 0, saved = 0, asked = 0;
+  SaveChecks checks;
+  checks.expected = &expected;
+  for (int round = 0; round < 100; ++round) {
+    WriteFile(a, oldA);
+    WriteFile(b, oldB);
+    const SaveResult result = SaveFile(link, bytes_, checks);
+    const std::string nowA = ReadFile(a), nowB = ReadFile(b);
+    if (result.ok) {
+      ++saved;
+      wrong += nowA != bytes_ || nowB != oldB;
+    } else {
+      asked += result.changed;
+      wrong += nowA != oldA || nowB != oldB;
+    }
+  }
+  kill(flipper, SIGKILL);
+  waitpid(flipper, nullptr, 0);
+  EXPECT_EQ(wrong, 0) << saved << " saved, " << asked << " asked";
+}
+
+// Two copies of the program answer Y at the same moment, both expecting the file as loaded:
+// one saves, the other waits for it and then sees the change, replaced or written in place.
+TEST_F(FileSave, OfTwoSavesAtOnceTheSecondSeesTheFirst) {
+  const std::string path = Path("x.dir"), original = "2.00\r\nOld\r\n";
+  int wrong = 0;
+  for (int round = 0; round < 100; ++round) {
+    const bool inPlace = round % 2 == 1;
+    unlink(Path("second").c_str());
+    WriteFile(path, original);
+    if (inPlace) link(path.c_str(), Path("second").c_str());
+    const FileStamp expected = StampOf(path);
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    pid_t copies[2];
+    const std::string texts[2] = {"2.00\r\nFirst\r\n", "2.00\r\nSecond copy\r\n"};
+    for (int i = 0; i < 2; ++i) {
+      copies[i] = fork();
+      if (copies[i] == 0) {
+        close(start[1]);
+        char go;
+        if (read(start[0], &go, 1) != 0) _exit(9);  // both start when the pipe closes
+        SaveChecks checks;
+        checks.expected = &expected;
+        const SaveResult result = SaveFile(path, texts[i], checks);
+        _exit(result.ok ? 0 : result.changed ? 3 : 1);
+      }
+    }
+    close(start[0]);
+    close(start[1]);
+    int outcome[2];
+    for (int i = 0; i < 2; ++i) {
+      int status = 0;
+      waitpid(copies[i], &status, 0);
+      outcome[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const bool oneEach =
+        (outcome[0] == 0 && outcome[1] == 3) || (outcome[0] == 3 && outcome[1] == 0);
+    const std::string now = ReadFile(path);
+    wrong += !oneEach || now != texts[outcome[0] == 0 ? 0 : 1];
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
+}  // namespace app
