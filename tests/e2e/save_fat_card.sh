@@ -22,12 +22,7 @@ mount_card || { echo "FAIL: the card image did not mount" >&2; exit 1; }
 printf '2.00\r\nOld Board\r\n' >"$card/x.dir"
 
 start_pane bash -c 'cd "$0" && exec "$1" x.dir' "$card" "$PLV_EDIT"
-wait_for "Press the [ESC] key to continue..."
-keys End
-keys -l " II"
-wait_for "Old Board II"
-keys Escape
-wait_for "Save these changes to x.dir (Y/N)?"
+append_to_board " II" x.dir
 answer y
 check "status 0" [ "$(wait_exit)" = 0 ]
 stop_pane

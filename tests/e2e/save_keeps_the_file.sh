@@ -13,12 +13,7 @@ edit_and_save() {
   local dir=$1 as=()
   [ -n "${2:-}" ] && as=(setpriv --reuid="$2" --regid="$2" --groups=4242 --)
   start_pane bash -c 'cd "$0" && exec "$@"' "$dir" "${as[@]}" "$PLV_EDIT" x.dir
-  wait_for "Press the [ESC] key to continue..."
-  keys End
-  keys -l " II"
-  wait_for "Old Board II"
-  keys Escape
-  wait_for "Save these changes to x.dir (Y/N)?"
+  append_to_board " II" x.dir
   answer y
   check "$dir: status 0" [ "$(wait_exit)" = 0 ]
   check "$dir: the edit is in the file" grep -q "^Old Board II" "$dir/x.dir"
