@@ -12,7 +12,9 @@ build=$(mkdir -p "${1:-$source/build-deb}" && cd "${1:-$source/build-deb}" && pw
 cd "$source"  # dpkg-buildflags maps the paths under the current directory to "."
 export LC_ALL=C TZ=UTC
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || stat -c %Y CHANGELOG.md)
+  # The last commit's time, also in a checkout that belongs to another user.
+  SOURCE_DATE_EPOCH=$(git -c safe.directory='*' log -1 --format=%ct 2>/dev/null ||
+    stat -c %Y CHANGELOG.md)
 fi
 export SOURCE_DATE_EPOCH
 

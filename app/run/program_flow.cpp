@@ -1,7 +1,9 @@
 #include "app/run/program_flow.h"
 
 #include <cstdio>
+#include <optional>
 
+#include "app/disk/write_permission.h"
 #include "app/files/catalogue_places.h"
 #include "app/files/catalogue_reader.h"
 #include "app/files/save_message.h"
@@ -58,6 +60,13 @@ SaveResult SaveWithQuestions(const Session& session, kit::Console& console, cons
   }
 }
 
+// The file as the form's title names it: new while it does not exist, read-only when the user
+// may not write it.
+EditedFile TitleFile(const std::string& name, const LoadedFile& file) {
+  if (file.stamp.state == FileStamp::State::kMissing) return {name, EditedFile::State::kNew};
+  return {name, MayWrite(name) ? EditedFile::State::kExisting : EditedFile::State::kReadOnly};
+}
+
 }  // namespace
 
 std::string ProgramDirFromPath(const std::string& path) {
@@ -106,13 +115,21 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
   console.SetSpareRow(kSpareRow);
   console.ClearScreen();
   FunctionKeys keys(session);
-  RunEntryEditor(console, document.record, keys);
-  FlagCatalogue catalogue =
-      LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment), document.flags);
-  RunFlagsScreen(console, catalogue, keys);
+  const EditedFile title = TitleFile(session.dirFileName, file);
+  std::optional<FlagCatalogue> catalogue;  // read once the entry screen is left the first time
+  SaveAnswer answer = SaveAnswer::kBack;
+  // Esc at the save question goes back to the form, every edit and flag kept.
+  while (answer == SaveAnswer::kBack) {
+    RunEntryEditor(console, document.record, title, keys);
+    if (!catalogue)
+      catalogue = LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment),
+                                    document.flags);
+    RunFlagsScreen(console, *catalogue, keys);
+    answer = RunSaveQuestion(console, session.dirFileName, keys);
+  }
   SaveResult saved;
-  if (RunSaveQuestion(console, session.dirFileName, keys))
-    saved = SaveWithQuestions(session, console, file, catalogue, keys);
+  if (answer == SaveAnswer::kYes)
+    saved = SaveWithQuestions(session, console, file, *catalogue, keys);
 
   console.ClearScreen();
   console.ShowCursor();

@@ -2,6 +2,8 @@
 // are written with the keep attribute so they take the colours of the areas under them.
 #include "app/screens/entry_editor.h"
 
+#include <cstring>
+
 #include "app/screens/enter_field.h"
 #include "app/screens/entry_layout.h"
 #include "app/screens/field_help.h"
@@ -14,12 +16,27 @@ namespace {
 constexpr int kHelpWidth = 78;
 
 const kit::Text kBlankBar(kit::kColumns, '\0');
-// The title names the kind of file, whichever file is edited.
+// The title names the kind of file, whichever file is edited; the file's own name ends in
+// column 79, at least two blanks after the title.
 constexpr char kTitle[] = "Parlavine 2.00 PLV.DIR editor";
+constexpr int kTitleColumn = 2;
+constexpr int kNameEnd = 79;
+constexpr int kNameStart = kTitleColumn + static_cast<int>(sizeof kTitle - 1) + 2;
 
-void DrawForm(kit::Console& console, const EntryRecord& record, bool helpHint) {
+kit::Text FileLabel(const EditedFile& file) {
+  const char* state = file.state == EditedFile::State::kNew        ? " (new)"
+                      : file.state == EditedFile::State::kReadOnly ? " (read-only)"
+                                                                   : "";
+  const size_t room = kNameEnd - kNameStart + 1 - std::strlen(state);
+  return kit::ShortenMiddle(file.name, room) + state;
+}
+
+void DrawForm(kit::Console& console, const EntryRecord& record, const EditedFile& file,
+              bool helpHint) {
   console.PutText(kBlankBar, 1, 1, palette::kBar);
-  console.PutText(kTitle, 1, 2, palette::kBar);
+  console.PutText(kTitle, 1, kTitleColumn, palette::kBar);
+  const kit::Text label = FileLabel(file);
+  console.PutText(label, 1, kNameEnd + 1 - static_cast<int>(label.size()), palette::kBar);
   console.DrawBox(2, 1, 19, 80, palette::kFrame);
   console.FillRect(3, 2, 18, 79, Pick(console, palette::kLabels), ' ');
   console.FillRect(3, kValueColumn, 18, kValueAreaRight, Pick(console, palette::kValues), ' ');
@@ -58,8 +75,9 @@ bool LeavesField(const kit::InputEvent& e) {
 
 }  // namespace
 
-void RunEntryEditor(kit::Console& console, EntryRecord& record, ScreenKeys& keys) {
-  DrawForm(console, record, keys.HelpHint());
+void RunEntryEditor(kit::Console& console, EntryRecord& record, const EditedFile& file,
+                    ScreenKeys& keys) {
+  DrawForm(console, record, file, keys.HelpHint());
   int f = 1;
   int cursorCol = 0;  // where a click put the cursor in the next field, or 0
   for (;;) {

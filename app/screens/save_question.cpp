@@ -1,5 +1,7 @@
 #include "app/screens/save_question.h"
 
+#include <algorithm>
+
 #include "app/screens/palette.h"
 
 namespace app {
@@ -14,12 +16,20 @@ void BlankBottomRow(kit::Console& console, kit::DrawAttr attr) {
   console.PutText(kit::Text(kit::kColumns, '\0'), kBottomRow, 1, attr);
 }
 
-// Puts the question on the bottom row with a beep and waits for Y or N in either case; true
-// for Y.
-bool AskYesNo(kit::Console& console, const std::string& question, ScreenKeys& keys) {
+// head + name + tail, the name shortened in its middle so that the line, written from column,
+// ends by the last column: a long name never hides the end of a question. The file itself is
+// still read and written under its whole name.
+std::string WithName(const std::string& head, const std::string& name, const std::string& tail,
+                     int column) {
+  const long room = kit::kColumns - column + 1 - static_cast<long>(head.size() + tail.size());
+  return head + kit::ShortenMiddle(name, static_cast<size_t>(std::max(room, 0L))) + tail;
+}
+
+// Puts the question on the bottom row with a beep and waits for Y or N in either case, or Esc
+// when it may go back.
+SaveAnswer Ask(kit::Console& console, const std::string& question, ScreenKeys& keys,
+               bool escGoesBack) {
   BlankBottomRow(console, kQuestionAttr);
-  // A long file name runs into the last cell of the screen; the console cuts it there, and a
-  // letter cut off cannot be clicked.
   console.PutText(question, kBottomRow, kQuestionColumn, kQuestionAttr);
   const long yColumn = kQuestionColumn + static_cast<long>(question.size()) - 5;
   console.Tone(4000, 3);
@@ -34,20 +44,29 @@ bool AskYesNo(kit::Console& console, const std::string& question, ScreenKeys& ke
       if (e.col == yColumn + 2) key = 'N';
     }
     if (key > 0 && key < 256) key = kit::UpperAscii(static_cast<unsigned char>(key));
-    if (key == 'N') return false;
-    if (key == 'Y') return true;
+    if (key == 'N') return SaveAnswer::kNo;
+    if (key == 'Y') return SaveAnswer::kYes;
+    if (key == kit::key::kEsc && escGoesBack) return SaveAnswer::kBack;
   }
+}
+
+bool AskYesNo(kit::Console& console, const std::string& question, ScreenKeys& keys) {
+  return Ask(console, question, keys, false) == SaveAnswer::kYes;
 }
 
 }  // namespace
 
-bool RunSaveQuestion(kit::Console& console, const std::string& fileName, ScreenKeys& keys) {
-  return AskYesNo(console, "Save these changes to " + fileName + " (Y/N)?", keys);
+SaveAnswer RunSaveQuestion(kit::Console& console, const std::string& fileName, ScreenKeys& keys) {
+  return Ask(console, WithName("Save these changes to ", fileName, " (Y/N)?", kQuestionColumn),
+             keys, true);
 }
 
 bool RunReplaceChangedQuestion(kit::Console& console, const std::string& fileName,
                                ScreenKeys& keys) {
-  return AskYesNo(console, fileName + " was changed by another program. Replace it (Y/N)?", keys);
+  return AskYesNo(
+      console,
+      WithName("", fileName, " was changed by another program. Replace it (Y/N)?", kQuestionColumn),
+      keys);
 }
 
 bool RunRetryQuestion(kit::Console& console, const std::string& reason, ScreenKeys& keys) {
@@ -59,7 +78,7 @@ bool RunRetryQuestion(kit::Console& console, const std::string& reason, ScreenKe
 
 void ShowCreating(kit::Console& console, const std::string& name) {
   BlankBottomRow(console, palette::kBar);
-  console.PutText("Creating " + name, kBottomRow, 1, palette::kBar);
+  console.PutText(WithName("Creating ", name, "", 1), kBottomRow, 1, palette::kBar);
   console.Present();
 }
 

@@ -10,10 +10,13 @@
 
 namespace app {
 
+enum class SaveAnswer { kYes, kNo, kBack };
+
 // Asks "Save these changes to NAME (Y/N)?" on row 25 with a beep and waits for Y or N in
-// either case, or a click on the Y or the N of "(Y/N)" (each typed key goes to the run's keys
-// first, so F1 and F5 work meanwhile; every other key, click and paste is ignored); true for Y.
-bool RunSaveQuestion(kit::Console& console, const std::string& fileName, ScreenKeys& keys);
+// either case, or a click on the Y or the N of "(Y/N)", or Esc, which goes back to the form
+// (each typed key goes to the run's keys first, so F1 and F5 work meanwhile; every other key,
+// click and paste is ignored).
+SaveAnswer RunSaveQuestion(kit::Console& console, const std::string& fileName, ScreenKeys& keys);
 
 // Asks "NAME was changed by another program. Replace it (Y/N)?" the same way; true for Y.
 bool RunReplaceChangedQuestion(kit::Console& console, const std::string& fileName,

@@ -16,4 +16,14 @@ Text TrimRight(const Text& text) {
   return text.substr(0, end);
 }
 
+Text ShortenMiddle(const Text& text, size_t width) {
+  constexpr char kEllipsis[] = "...";
+  constexpr size_t kEllipsisLength = sizeof kEllipsis - 1;
+  if (text.size() <= width) return text;
+  if (width <= kEllipsisLength) return Text(kEllipsis, width);
+  const size_t kept = width - kEllipsisLength;
+  const size_t tail = kept / 2;
+  return text.substr(0, kept - tail) + kEllipsis + text.substr(text.size() - tail);
+}
+
 }  // namespace kit

@@ -15,6 +15,11 @@ void SetFixed(Text& destination, const Text& source);
 // The text without its trailing run of spaces and NULs, in any mix.
 Text TrimRight(const Text& text);
 
+// The text when it has at most width characters; otherwise its start and its end with "..."
+// between them, width characters in all (the start one longer when they cannot be equal), so a
+// name keeps what tells it apart at both ends.
+Text ShortenMiddle(const Text& text, size_t width);
+
 // The letter made a capital when it is one of a-z; every other code unchanged.
 inline unsigned char UpperAscii(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;

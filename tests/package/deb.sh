@@ -12,8 +12,14 @@ arch=$(dpkg --print-architecture)
 export LC_ALL=C
 
 # --- two builds ---------------------------------------------------------------------------
-# What is tested is the checkout's commit with the uncommitted changes to its tracked files.
-rev=$(git -C "$PLV_SOURCE" -c user.name=test -c user.email=test@invalid stash create) || exit 1
+# git's settings for this test alone: the checkout may belong to another user than the one
+# testing (as in a CI container), and a commit needs an author.
+printf '[safe]\n\tdirectory = *\n[user]\n\tname = test\n\temail = test@invalid\n' >"$E2E_DIR/gitconfig"
+export GIT_CONFIG_GLOBAL=$E2E_DIR/gitconfig GIT_CONFIG_NOSYSTEM=1
+# What is tested is the checkout's commit with the uncommitted changes to its tracked files
+# (stash create makes that commit without touching the checkout, once the index is fresh).
+git -C "$PLV_SOURCE" update-index -q --refresh
+rev=$(git -C "$PLV_SOURCE" stash create) || { echo "FAIL: git stash create" >&2; exit 1; }
 rev=${rev:-$(git -C "$PLV_SOURCE" rev-parse HEAD)}
 epoch=$(git -C "$PLV_SOURCE" log -1 --format=%ct "$rev")
 # build DIR UMASK : clones the commit into DIR and builds its package there; prints the .deb.

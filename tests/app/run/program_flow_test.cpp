@@ -139,6 +139,26 @@ TEST_F(ProgramFlowTest, AnsweringNEndsOnAClearedScreenWithTheCursorShown) {
   EXPECT_FALSE(Exists("PLV.DIR"));
 }
 
+// The title row says whether the file is new, read-only to this user, or neither. A file without
+// any write bit is read-only even to root.
+TEST_F(ProgramFlowTest, TheTitleSaysWhetherTheFileIsNewOrReadOnly) {
+  struct Case {
+    int mode;  // -1: no file
+    std::string shown;
+  } cases[] = {{-1, "x.dir (new)"}, {0644, "x.dir"}, {0444, "x.dir (read-only)"}};
+  session.dirFileName = "x.dir";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    std::remove("x.dir");
+    if (c.mode >= 0) WriteFile("x.dir", "2.00\r\n", static_cast<mode_t>(c.mode));
+    backend = kit::ScriptedBackend();
+    backend.Type({kit::key::kEsc, 'n'});
+    EXPECT_EQ(Run(), 0);
+    const std::string blank(1, '\0');  // the bar's empty cells
+    EXPECT_TRUE(Showed(1, 79 - static_cast<int>(c.shown.size()), blank + c.shown + blank));
+  }
+}
+
 // Row 24 is named as the spare row, so it must stay blank on every screen of the run: the entry
 // screen, the flags screen and the save question.
 TEST_F(ProgramFlowTest, TheSpareRowIsBlankOnEveryScreen) {
@@ -297,6 +317,24 @@ TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
 }
 
 // The file's flags that the catalogue does not list come back after the list's own.
+// Esc at the save question goes back to the form with every edit and flag kept: the entry
+// screen from field 1 at its first cell, the flags screen, then the question again.
+TEST_F(ProgramFlowTest, EscAtTheSaveQuestionGoesBackToTheFormWithEverythingKept) {
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  WriteFile("bin/BBSFLAGS", "H\r\n1,1,0,One\r\n2,2,0,Two\r\n3,3,0,Three\r\n");
+  session.dirFileName = "x.dir";
+  using namespace kit::key;
+  backend.Type({'O', 'l', 'd', kDown, '5', '5', '5', kEsc, kDown, kSpace, kEsc});  // flag 2 on
+  backend.Type({kEsc});                                        // at the question: back
+  backend.Type({'N', kEsc, kDown, kDown, kSpace, kEsc, 'y'});  // flag 3 on
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Nld");  // typed over the first cell
+  kit::SetFixed(record.Field(2), "555");
+  EXPECT_EQ(ReadFile("x.dir"), CanonicalBytes(record, {}, FlagSet()) + "2 \r\n3 \r\n");
+}
+
 TEST_F(ProgramFlowTest, FlagsTheCatalogueDoesNotListAreWrittenBack) {
   ASSERT_EQ(mkdir("bin", 0755), 0);
   WriteFile("bin/BBSFLAGS", "H\r\n1,1,0,One\r\n2,2,0,Two\r\n3,3,0,Three\r\n4,4,0,Four\r\n");

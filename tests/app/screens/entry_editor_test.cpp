@@ -27,7 +27,7 @@ class EntryEditorTest : public ::testing::Test {
 
   void Run(std::vector<KeyCode> typed) {
     backend.Type(typed);
-    RunEntryEditor(console, record, runKeys);
+    RunEntryEditor(console, record, {"board.dir"}, runKeys);
     EXPECT_EQ(backend.KeysLeft(), 0u);
   }
   // Keys that move from field 1 to field f.
@@ -58,7 +58,7 @@ TEST_F(EntryEditorTest, DrawsTheWholeForm) {
   SetFixed(record.Field(16), "99");
   Run({key::kEsc});
   const std::string expected =
-      " Parlavine 2.00 PLV.DIR editor\n"
+      " Parlavine 2.00 PLV.DIR editor                                        board.dir\n"
       "+------------------------------------------------------------------------------+\n"
       "| BBS system name........ Night Owl BBS                                        |\n"
       "| Telephone #1........... 1-555-0100                                           |\n"
@@ -84,6 +84,38 @@ TEST_F(EntryEditorTest, DrawsTheWholeForm) {
       "\n"
       " Press the [ESC] key to continue...                         Press [F1] for help\n";
   EXPECT_EQ(GridText(console.screen()), expected);
+}
+
+// The file's name ends in column 79 of the title row, in the bar's colours, with what kind of
+// file it is; a name too long for the row is shortened in its middle, two blanks after the title.
+TEST_F(EntryEditorTest, TheTitleRowNamesTheFile) {
+  using State = EditedFile::State;
+  const std::string title = " Parlavine 2.00 PLV.DIR editor";
+  const std::string longName = std::string(30, 'a') + std::string(30, 'z');
+  struct Case {
+    EditedFile file;
+    std::string shown;
+  } cases[] = {
+      {{"board.dir", State::kExisting}, "board.dir"},
+      {{"board.dir", State::kNew}, "board.dir (new)"},
+      {{"board.dir", State::kReadOnly}, "board.dir (read-only)"},
+      {{longName, State::kExisting}, std::string(22, 'a') + "..." + std::string(22, 'z')},
+      {{longName, State::kNew}, std::string(19, 'a') + "..." + std::string(19, 'z') + " (new)"},
+      {{longName, State::kReadOnly},
+       std::string(16, 'a') + "..." + std::string(16, 'z') + " (read-only)"},
+      {{std::string(47, 'n'), State::kExisting}, std::string(47, 'n')},  // fits exactly
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.name);
+    kit::ScriptedBackend backend;
+    kit::Console console(backend);
+    backend.Type({key::kEsc});
+    RunEntryEditor(console, record, c.file, runKeys);
+    const std::string row = ReadableRow(console.screen(), 1);
+    EXPECT_EQ(row, title + std::string(79 - title.size() - c.shown.size(), ' ') + c.shown + " ");
+    EXPECT_EQ(row.compare(title.size(), 2, "  "), 0) << "two blanks after the title";
+    for (int col = 1; col <= 80; ++col) EXPECT_EQ(console.screen().At(1, col).attr, 112) << col;
+  }
 }
 
 TEST_F(EntryEditorTest, NoF1HintWithoutHelpProgram) {
@@ -123,7 +155,7 @@ TEST(EntryEditorColours, EachAreaHasItsColourOrMonochromeAttribute) {
     EntryRecord record;
     console.ClearScreen();
     backend.Type(d.keys);
-    RunEntryEditor(console, record, runKeys);
+    RunEntryEditor(console, record, {"board.dir"}, runKeys);
     for (const AttrCase& c : kAreaAttrs)
       EXPECT_EQ(console.screen().At(c.row, c.col).attr, d.colors ? c.colour : c.mono) << c.area;
     // The field being edited, in the grid shown while waiting for its last key.

@@ -61,7 +61,7 @@ TEST(PcKeys, EndTheFieldAndTheEntryScreenStartsItAgain) {
     kit::SetFixed(record.Field(1), "Hello");
     // Two cells in, the key, then a letter: it lands on the first cell of the same field.
     backend.Type({key::kRight, key::kRight, decoded[0], 'X', key::kEsc});
-    RunEntryEditor(console, record, runKeys);
+    RunEntryEditor(console, record, {"board.dir"}, runKeys);
     EXPECT_EQ(backend.KeysLeft(), 0u);
     EXPECT_EQ(kit::TrimRight(record.Field(1)), "Xello");
     for (const kit::Screen& shown : backend.presented) {

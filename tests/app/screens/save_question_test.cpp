@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/screen_text.h"
 #include "support/scripted_backend.h"
 #include "support/test_keys.h"
@@ -77,17 +79,40 @@ TEST_F(SaveQuestionTest, TheCreatingLineIsShownAtOnceInTheBarColours) {
   for (int c = 1; c <= 80; ++c) EXPECT_EQ(backend.presented.back().At(25, c).attr, 112);
 }
 
-TEST_F(SaveQuestionTest, LongNamesAreCutAtTheLastColumn) {
-  fileName = std::string(60, 'a') + std::string(40, 'b');
+// A name that would push a line past the last column is shortened in its middle, so the line
+// ends in the last column with its whole question; a name that fits is shown whole.
+TEST_F(SaveQuestionTest, LongNamesAreShortenedInTheMiddleSoEveryQuestionShows) {
+  const std::string longName = std::string(60, 'a') + std::string(40, 'b');
+  struct Case {
+    std::string what;
+    std::function<void(const std::string&)> show;
+    int column;
+    std::string head, tail;
+  } cases[] = {
+      {"save question", [&](const std::string& name) { RunSaveQuestion(console, name, keys); }, 2,
+       "Save these changes to ", " (Y/N)?"},
+      {"changed on disk",
+       [&](const std::string& name) { RunReplaceChangedQuestion(console, name, keys); }, 2, "",
+       " was changed by another program. Replace it (Y/N)?"},
+      {"creating", [&](const std::string& name) { ShowCreating(console, name); }, 1, "Creating ",
+       ""},
+  };
   console.PutText("top row", 1, 1, 7);
   const kit::Screen before = console.screen();
-  backend.Type({'y'});
-  EXPECT_TRUE(RunSaveQuestion(console, fileName, keys));
-  ShowCreating(console, fileName);
-
-  const std::string question = "Save these changes to " + fileName;
-  EXPECT_EQ(BottomRow(backend.presented.front(), 2), question.substr(0, 79));
-  EXPECT_EQ(BottomRow(backend.presented.back()), ("Creating " + fileName).substr(0, 80));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t room = 81 - c.column - c.head.size() - c.tail.size();
+    for (const std::string& name : {longName, longName.substr(0, room)}) {
+      backend.Type({'n'});
+      c.show(name);
+      const std::string shown = name.size() <= room ? name
+                                                    : name.substr(0, (room - 2) / 2) + "..." +
+                                                          name.substr(name.size() - (room - 3) / 2);
+      EXPECT_EQ(BottomRow(backend.presented.back(), c.column), c.head + shown + c.tail);
+      EXPECT_EQ(shown.size(), room) << "ends in the last column";
+      backend = kit::ScriptedBackend();
+    }
+  }
   for (int row = 1; row <= 24; ++row)
     for (int c = 1; c <= 80; ++c) EXPECT_EQ(console.screen().At(row, c), before.At(row, c));
 }
@@ -98,18 +123,29 @@ TEST_F(SaveQuestionTest, YAndNInEitherCaseAnswer) {
     kit::ScriptedBackend backend;
     kit::Console console(backend);
     backend.Type({answer});
-    EXPECT_EQ(RunSaveQuestion(console, fileName, keys), answer == 'y' || answer == 'Y');
+    EXPECT_EQ(RunSaveQuestion(console, fileName, keys),
+              answer == 'y' || answer == 'Y' ? SaveAnswer::kYes : SaveAnswer::kNo);
   }
 }
 
 TEST_F(SaveQuestionTest, EveryOtherKeyIsIgnored) {
   // Ctrl-N and Ctrl-Y, 'N' + 64, and the codes 32 above 'n' and 'y' must not answer.
-  backend.Type({kit::key::kEsc, kit::key::kEnter, kit::key::kSpace, 'x', 'm', 'o', 14, 25, 142, 153,
-                0, kit::key::kF1, kit::key::kF2, kit::key::kUp, kit::key::kDel, -78, -89});
+  backend.Type({kit::key::kEnter, kit::key::kSpace, 'x', 'm', 'o', 14, 25, 142, 153, 0,
+                kit::key::kF1, kit::key::kF2, kit::key::kUp, kit::key::kDel, -78, -89});
   backend.Type({'y'});
-  EXPECT_TRUE(RunSaveQuestion(console, fileName, keys));
+  EXPECT_EQ(RunSaveQuestion(console, fileName, keys), SaveAnswer::kYes);
   EXPECT_EQ(backend.KeysLeft(), 0u);
   EXPECT_EQ(backend.tones.size(), 1u);
+}
+
+// Esc goes back to the form from the save question only; the changed-on-disk question ignores
+// it like any other key.
+TEST_F(SaveQuestionTest, EscAtTheSaveQuestionGoesBack) {
+  backend.Type({kit::key::kEnter, kit::key::kEsc});
+  EXPECT_EQ(RunSaveQuestion(console, fileName, keys), SaveAnswer::kBack);
+  backend.Type({kit::key::kEsc, kit::key::kEnter, 'n'});
+  EXPECT_FALSE(RunReplaceChangedQuestion(console, fileName, keys));
+  EXPECT_EQ(backend.KeysLeft(), 0u);
 }
 
 // "Save these changes to mybbs.dir (Y/N)?" from column 2: Y in column 35, N in column 37.
@@ -125,15 +161,17 @@ TEST_F(SaveQuestionTest, AClickOnTheYOrTheNAnswers) {
     backend.Send({kit::InputEvent::Mouse(kit::InputEvent::Kind::kMousePress,
                                          kit::InputEvent::Button::kRight, 25, col)});
     backend.Click(25, col);
-    EXPECT_EQ(RunSaveQuestion(console, fileName, keys), yes);
+    EXPECT_EQ(RunSaveQuestion(console, fileName, keys) == SaveAnswer::kYes, yes);
     EXPECT_EQ(backend.KeysLeft(), 1u);  // the release of the answering click
   }
-  // A name so long that the letters lie beyond the last column: nothing there to click.
+  // However long the name, it is shortened so that Y and N stand in columns 76 and 78.
   fileName = std::string(60, 'a');
-  backend.Click(25, 80);
-  backend.Type({'n'});
-  EXPECT_FALSE(RunSaveQuestion(console, fileName, keys));
-  EXPECT_EQ(backend.KeysLeft(), 0u);
+  for (const auto& [col, yes] : {std::pair{76, true}, {78, false}}) {
+    backend.Click(25, col);
+    backend.Click(25, col);
+    EXPECT_EQ(RunSaveQuestion(console, fileName, keys) == SaveAnswer::kYes, yes) << col;
+    EXPECT_EQ(RunReplaceChangedQuestion(console, fileName, keys), yes) << col;
+  }
 }
 
 TEST_F(SaveQuestionTest, KeysTypedAheadDoNotAnswer) {
@@ -146,14 +184,15 @@ TEST_F(SaveQuestionTest, KeysTypedAheadDoNotAnswer) {
     kit::Console console(backend);
     backend.TypeAhead({c.ahead});
     backend.Type({c.answer});
-    EXPECT_EQ(RunSaveQuestion(console, fileName, keys), c.yes) << "typed ahead " << char(c.ahead);
+    EXPECT_EQ(RunSaveQuestion(console, fileName, keys) == SaveAnswer::kYes, c.yes)
+        << "typed ahead " << char(c.ahead);
     EXPECT_EQ(backend.KeysLeft(), 0u);
   }
 }
 
 TEST_F(SaveQuestionTest, F5ReturnsToTheSameQuestionWithoutASecondBeep) {
   backend.Type({kit::key::kF5, 'n'});
-  EXPECT_FALSE(RunSaveQuestion(console, fileName, keys));
+  EXPECT_EQ(RunSaveQuestion(console, fileName, keys), SaveAnswer::kNo);
 
   EXPECT_EQ(backend.releases, 1);
   // The question, the cleared screen handed to the shell, the question again.

@@ -35,6 +35,29 @@ TEST(TrimRight, RemovesTrailingSpacesAndNulsOnly) {
   for (const auto& c : cases) EXPECT_EQ(TrimRight(c.text), c.expected);
 }
 
+TEST(ShortenMiddle, KeepsBothEndsAroundThreeDotsInExactlyTheWidth) {
+  struct Case {
+    Text text;
+    size_t width;
+    Text shown;
+  } cases[] = {
+      {"board.dir", 9, "board.dir"},  // fits exactly
+      {"board.dir", 40, "board.dir"},
+      {"", 0, ""},
+      {"abcdefghij", 9, "abc...hij"},  // the ends equal
+      {"abcdefghij", 8, "abc...ij"},   // the start one longer
+      {"abcdefghij", 4, "a..."},
+      {"abcdefghij", 3, "..."},
+      {"abcdefghij", 2, ".."},  // no room even for the dots: as many as fit
+      {Text("a\0b\0cdefgh", 10), 6, Text("a\0...h", 6)},  // NUL is a character
+  };
+  for (const Case& c : cases) {
+    const Text shown = ShortenMiddle(c.text, c.width);
+    EXPECT_EQ(shown, c.shown) << c.text << " in " << c.width;
+    EXPECT_LE(shown.size(), c.width);
+  }
+}
+
 TEST(UpperAscii, FoldsOnlyAsciiLetters) {
   EXPECT_EQ(UpperAscii('a'), 'A');
   EXPECT_EQ(UpperAscii('z'), 'Z');
