@@ -2,9 +2,10 @@
 # Builds the Debian package from this source tree: build-deb.sh [BUILD_DIR] (default
 # build-deb/ in the tree) configures and builds there as Debian would (the system's shared
 # libraries, dpkg-buildflags' hardening), installs into BUILD_DIR/debian/plv-edit and packs
-# that into BUILD_DIR/plv-edit_VERSION_ARCH.deb, whose path it prints. The same commit gives the same
-# bytes wherever it is built and whatever the umask: paths in the binary are relative, every
-# time stamp is the last commit's, and modes and owners are set here, not inherited.
+# that into BUILD_DIR/plv-edit_VERSION_ARCH.deb, whose path it prints. The same commit gives
+# the same bytes wherever it is built and whatever the umask: paths in the binary are
+# relative, every time stamp is the last commit's, and modes and owners are set here, not
+# inherited.
 # JOBS (default 2) is the number of parallel compiler runs.
 set -euo pipefail
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

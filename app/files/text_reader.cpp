@@ -39,15 +39,14 @@ int HexValue(char c) {
   return -1;
 }
 
-}  // namespace
-
 // The item's text as a number, converted as it streams by: "&" plus one character introduces
 // hexadecimal digits (read up to the first character that is not one), otherwise an optional
 // sign and decimal digits. Reduced modulo 65536, so it never overflows.
-class TextReader::NumberScan {
+class NumberScan final : public TextReader::ItemSink {
  public:
-  void Feed(const char* p, const char* end) {
-    for (; p < end && step_ != Step::kDone; ++p) Next(*p);
+  size_t Take(std::string_view piece) override {
+    for (size_t i = 0; i < piece.size() && step_ != Step::kDone; ++i) Next(piece[i]);
+    return piece.size();  // the whole item is read, whatever of it counts
   }
   std::int16_t Value() const {
     return static_cast<std::int16_t>(negative_ ? static_cast<std::uint16_t>(0u - value_) : value_);
@@ -98,6 +97,28 @@ class TextReader::NumberScan {
   bool negative_ = false;
   std::uint16_t value_ = 0;
 };
+
+// An item kept whole up to limit characters; a longer one as its first limit + 1.
+class KeptText final : public TextReader::ItemSink {
+ public:
+  explicit KeptText(size_t limit) : limit_(limit) {}
+  size_t Take(std::string_view piece) override {
+    if (Cut()) return 0;
+    const size_t room = limit_ - text_.size();
+    const size_t taken = piece.size() > room ? room + 1 : piece.size();
+    text_.append(piece.data(), taken);
+    return taken;
+  }
+  // True once the item has shown itself longer than the limit.
+  bool Cut() const { return text_.size() > limit_; }
+  Text Release() { return std::move(text_); }
+
+ private:
+  size_t limit_;
+  Text text_;
+};
+
+}  // namespace
 
 TextReader::TextReader(const std::string& name) {
   const OpenedFile opened = OpenRegularFile(name);
@@ -221,40 +242,28 @@ void TextReader::SkipSeparator() {
   }
 }
 
-bool TextReader::Take(Text& out, size_t end, size_t limit) {
-  const size_t count = end - pos_;
-  if (count > limit - out.size()) {
-    const size_t kept = limit - out.size() + 1;
-    out.append(buffer_.data() + pos_, kept);
-    pos_ += kept;
-    return false;
-  }
-  out.append(buffer_.data() + pos_, count);
-  pos_ = end;
-  return true;
-}
-
-bool TextReader::TakeQuoted(Text& out, size_t limit) {
+bool TextReader::Scan(ItemSink& sink, const bool* delimiters) {
+  SkipBlanks();
+  if (pos_ >= len_) return true;
+  const bool quoted = buffer_[pos_] == '"';
+  if (quoted) ++pos_;
   while (pos_ < len_ || Refill()) {
     const char* b = buffer_.data();
-    const void* q = std::memchr(b + pos_, '"', len_ - pos_);
-    if (q != nullptr) {
-      if (!Take(out, static_cast<size_t>(static_cast<const char*>(q) - b), limit)) return false;
-      ++pos_;
+    size_t end = pos_;
+    if (quoted) {
+      const void* q = std::memchr(b + pos_, '"', len_ - pos_);
+      end = q != nullptr ? static_cast<size_t>(static_cast<const char*>(q) - b) : len_;
+    } else {
+      while (!delimiters[static_cast<unsigned char>(b[end])]) ++end;  // the sentinel stops it
+    }
+    const size_t count = end - pos_;
+    const size_t taken = sink.Take(std::string_view(b + pos_, count));
+    pos_ += taken;
+    if (taken < count) return false;
+    if (end < len_) {
+      if (quoted) ++pos_;  // the closing quote
       return true;
     }
-    if (!Take(out, len_, limit)) return false;
-  }
-  return true;
-}
-
-bool TextReader::TakeUnquoted(Text& out, const bool* delimiters, size_t limit) {
-  while (pos_ < len_ || Refill()) {
-    const char* b = buffer_.data();
-    size_t p = pos_;
-    while (!delimiters[static_cast<unsigned char>(b[p])]) ++p;
-    if (!Take(out, p, limit)) return false;
-    if (p < len_) return true;
   }
   return true;
 }
@@ -290,60 +299,19 @@ Text TextReader::ReadLine(size_t limit) {
 }
 
 Text TextReader::ReadItem(size_t limit) {
-  Text item;
-  if (AtEnd()) return item;
-  SkipBlanks();
-  if (pos_ >= len_) return item;
-  bool whole;
-  if (buffer_[pos_] == '"') {
-    ++pos_;
-    whole = TakeQuoted(item, limit);
-  } else {
-    whole = TakeUnquoted(item, kItemEnds.data(), limit);
-  }
-  if (!whole) return item;
-  SkipSeparator();
-  EnsureData();
-  return item;
+  KeptText kept(limit);
+  if (Scan(kept, kItemEnds.data()) && !kept.Cut()) FinishItem();
+  return kept.Release();
 }
 
-void TextReader::ScanQuoted(NumberScan& scan) {
-  while (pos_ < len_ || Refill()) {
-    const char* b = buffer_.data();
-    const void* q = std::memchr(b + pos_, '"', len_ - pos_);
-    const size_t end = q != nullptr ? static_cast<size_t>(static_cast<const char*>(q) - b) : len_;
-    scan.Feed(b + pos_, b + end);
-    pos_ = end;
-    if (q != nullptr) {
-      ++pos_;
-      return;
-    }
-  }
-}
-
-void TextReader::ScanUnquotedNumber(NumberScan& scan) {
-  while (pos_ < len_ || Refill()) {
-    const char* b = buffer_.data();
-    size_t p = pos_;
-    while (!kNumberEnds[static_cast<unsigned char>(b[p])]) ++p;
-    scan.Feed(b + pos_, b + p);
-    pos_ = p;
-    if (p < len_) return;
-  }
+void TextReader::ScanItem(ItemSink& sink) {
+  if (Scan(sink, kItemEnds.data())) FinishItem();
 }
 
 std::int16_t TextReader::ReadNumber() {
-  SkipBlanks();
-  if (pos_ >= len_) return 0;
   NumberScan scan;
-  if (buffer_[pos_] == '"') {
-    ++pos_;
-    ScanQuoted(scan);
-  } else {
-    ScanUnquotedNumber(scan);
-  }
-  SkipSeparator();
-  EnsureData();
+  Scan(scan, kNumberEnds.data());
+  FinishItem();
   return scan.Value();
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "kit/posix/unique_fd.h"
 #include "kit/text/text.h"
@@ -41,6 +42,19 @@ class TextReader {
   // limit comes back as its first limit + 1 characters, the rest of it left unread: enough to
   // tell that it is not a short word looked for, without holding a huge one.
   Text ReadItem(size_t limit = Text::npos);
+  // Where ScanItem hands an item's characters, piece by piece as they are read.
+  class ItemSink {
+   public:
+    // Takes the piece, or its first characters, and says how many it took; fewer than the
+    // piece holds end the item there, the rest of it left unread.
+    virtual size_t Take(std::string_view piece) = 0;
+
+   protected:
+    ~ItemSink() = default;
+  };
+  // One item as ReadItem reads it, handed to sink instead of held; the separator behind it is
+  // consumed unless sink ended the item early.
+  void ScanItem(ItemSink& sink);
   // One item converted to a signed 16-bit number (decimal, or &H hexadecimal). The item is
   // converted as it is read, so one of any length is never held.
   std::int16_t ReadNumber();
@@ -70,21 +84,15 @@ class TextReader {
   void SkipBlanks();
   // Behind an item: blanks, then one comma, CR (LF), or LF.
   void SkipSeparator();
-  // Appends the block's characters up to end to out; false, with out cut at limit + 1
-  // characters, when that would make it longer than limit.
-  bool Take(Text& out, size_t end, size_t limit);
-  // After the opening quote: appends up to the closing quote (consumed) or the end; false when
-  // cut at the limit.
-  bool TakeQuoted(Text& out, size_t limit = Text::npos);
-  // Appends up to the first delimiter of the table (not consumed) or the end; false when cut
-  // at the limit.
-  bool TakeUnquoted(Text& out, const bool* delimiters, size_t limit = Text::npos);
-  // Converts a number item as its characters go by.
-  class NumberScan;
-  // Hands the characters up to the closing quote (consumed), or up to the end of an unquoted
-  // number item (not consumed), to scan block by block, holding none of them.
-  void ScanQuoted(NumberScan& scan);
-  void ScanUnquotedNumber(NumberScan& scan);
+  // Passes blanks, then hands one item's characters to sink block by block: up to the closing
+  // quote (consumed), the first delimiter of the table (not consumed), or the end. False when
+  // sink took fewer than it was handed, which ends the item there, the rest of it unread.
+  bool Scan(ItemSink& sink, const bool* delimiters);
+  // Behind a whole item: its separator, and the next block when this one is used up.
+  void FinishItem() {
+    SkipSeparator();
+    EnsureData();
+  }
 
   kit::UniqueFd file_;  // open while blocks are still to come
   std::string buffer_;  // the current block, then a CR that stops every scan

@@ -8,11 +8,12 @@
 #include <cstring>
 
 #include "app/disk/private_dir.h"
+#include "app/disk/read_back.h"
 #include "app/disk/safe_place.h"
+#include "app/disk/stand_in.h"
 #include "app/system/environment.h"
 #include "kit/posix/path_parts.h"
 #include "kit/posix/unique_fd.h"
-#include "kit/posix/write_all.h"
 #include "kit/text/printable.h"
 
 namespace app {
@@ -22,9 +23,14 @@ namespace {
 constexpr char kStateDir[] = "plv-edit";
 constexpr char kFileName[] = "approved-help-programs";
 
+// More than ten thousand approvals: not a file this program wrote.
+constexpr size_t kLargestFile = 1024 * 1024;
+
 struct Lines {
   std::vector<std::string> lines;
   std::string unsafe;  // why the file is not used
+  kit::UniqueFd fd;    // the file, when there is one
+  struct stat info {};
 };
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -52,7 +58,7 @@ Lines ReadLines(int dir) {
       found.unsafe = std::string("cannot be read: ") + std::strerror(errno);
     return found;
   }
-  struct stat info {};
+  struct stat& info = found.info;
   if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     found.unsafe = "is not a regular file";
     return found;
@@ -61,16 +67,16 @@ Lines ReadLines(int dir) {
     found.unsafe = "belongs to another user";
     return found;
   }
-  if ((info.st_mode & 07777) != 0600) {
-    fchmod(fd.get(), 0600);
-    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return found;
+  const bool othersMayWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if ((info.st_mode & 07777) != 0600 && fchmod(fd.get(), 0600) == 0) info.st_mode = S_IFREG | 0600;
+  const ReadBack read = ReadFromStart(fd.get(), kLargestFile);
+  if (!read.whole) {
+    found.unsafe = read.error != 0 ? std::string("cannot be read: ") + std::strerror(read.error)
+                                   : "is too large to be the approvals file";
+    return found;
   }
-  std::string text;
-  char block[4096];
-  ssize_t n;
-  while ((n = read(fd.get(), block, sizeof block)) > 0 || (n < 0 && errno == EINTR))
-    if (n > 0) text.append(block, static_cast<size_t>(n));
-  found.lines = SplitLines(text);
+  found.fd = std::move(fd);
+  if (!othersMayWrite) found.lines = SplitLines(read.bytes);
   return found;
 }
 
@@ -78,39 +84,6 @@ Lines ReadLines(int dir) {
 std::string_view PathOf(std::string_view line) {
   const size_t blank = line.find(' ');
   return blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
-}
-
-// Replaces the approvals file in dir by a new one with bytes: written beside it, made
-// durable, renamed over it. 0 or the error; no temporary file is left.
-int ReplaceInDir(int dir, const std::string& bytes) {
-  std::string temporary;
-  kit::UniqueFd fd;
-  for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
-    temporary = std::string(".") + kFileName + "." + std::to_string(getpid()) + "." +
-                std::to_string(attempt);
-    fd.Reset(
-        openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd.IsOpen() && errno != EEXIST) return errno;
-  }
-  if (!fd.IsOpen()) return EEXIST;
-  int error = 0;
-  for (size_t done = 0; done < bytes.size() && error == 0;) {
-    const ssize_t n = write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n > 0)
-      done += static_cast<size_t>(n);
-    else if (n == 0)
-      error = ENOSPC;
-    else if (errno != EINTR)
-      error = errno;
-  }
-  if (error == 0 && fsync(fd.get()) != 0) error = errno;
-  if (error == 0 && renameat(dir, temporary.c_str(), dir, kFileName) != 0) error = errno;
-  if (error != 0) {
-    unlinkat(dir, temporary.c_str(), 0);
-    return error;
-  }
-  fsync(dir);
-  return 0;
 }
 
 }  // namespace
@@ -160,9 +133,13 @@ SaveResult RecordApproval(const std::string& file, const std::string& path,
   for (const std::string& line : read.lines)
     if (PathOf(line) != shown && !line.empty()) bytes += line + "\n";
   bytes += digest + " " + shown + "\n";
-  if (const int error = ReplaceInDir(dir.fd.get(), bytes); error != 0)
-    return SaveFailure(std::strerror(error));
-  return {};
+  const Replaced replaced =
+      read.fd.IsOpen() ? ReplaceExisting(dir.fd.get(), kFileName, read.fd.get(), read.info, bytes)
+                       : CreateNew(dir.fd.get(), kFileName, bytes, 0600);
+  if (replaced.done) return {};
+  if (replaced.error != 0) return SaveFailure(std::strerror(replaced.error));
+  return SaveFailure(kit::Printable(file) +
+                     (replaced.occupied ? " appeared meanwhile" : " cannot be replaced whole"));
 }
 
 }  // namespace app

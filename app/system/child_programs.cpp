@@ -16,6 +16,7 @@
 #include "app/disk/ignored_signal.h"
 #include "app/system/environment.h"
 #include "kit/posix/path_parts.h"
+#include "kit/terminal/foreground_job.h"
 
 namespace app {
 namespace {
@@ -39,48 +40,40 @@ std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
   return pointers;
 }
 
-// While a child runs, as system(3) does: Ctrl-C and Ctrl-\ typed in the child must not end
-// the editor, and the child is reaped here, not by any SIGCHLD handler. The child itself gets
-// the handling the editor was started with.
+// While a child runs, as system(3) does: Ctrl-C and Ctrl-\ sent to the editor itself must not
+// end it. The child gets the handling the editor was started with, runs as the terminal's
+// foreground job, and is reaped here, not by any SIGCHLD handler.
 class ChildSignals {
  public:
   ChildSignals() {
-    sigset_t blockChild;
-    sigemptyset(&blockChild);
-    sigaddset(&blockChild, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &blockChild, &oldMask_);
     sigemptyset(&defaults_);
     if (!interrupt_.WasIgnored()) sigaddset(&defaults_, SIGINT);
     if (!quit_.WasIgnored()) sigaddset(&defaults_, SIGQUIT);
   }
-  ~ChildSignals() { sigprocmask(SIG_SETMASK, &oldMask_, nullptr); }
-  ChildSignals(const ChildSignals&) = delete;
-  ChildSignals& operator=(const ChildSignals&) = delete;
 
   // The same for posix_spawn.
-  void SetUp(posix_spawnattr_t& attributes) const {
+  void SetUp(posix_spawnattr_t& attributes, posix_spawn_file_actions_t& actions) const {
     posix_spawnattr_setsigdefault(&attributes, &defaults_);
-    posix_spawnattr_setsigmask(&attributes, &oldMask_);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setsigmask(&attributes, &job_.ChildMask());
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    if (job_.Terminal() >= 0) posix_spawn_file_actions_addtcsetpgrp_np(&actions, job_.Terminal());
   }
   // The same in a forked child (only async-signal-safe calls).
   void RestoreInChild() const {
     for (const int sig : {SIGINT, SIGQUIT})
       if (sigismember(&defaults_, sig)) signal(sig, SIG_DFL);
-    sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
+    job_.EnterInChild();
   }
+  void Wait(pid_t child) { job_.Wait(child); }
 
  private:
-  const IgnoredSignal interrupt_{SIGINT};  // before the mask: set up first, put back last
+  const IgnoredSignal interrupt_{SIGINT};  // before the job: set up first, put back last
   const IgnoredSignal quit_{SIGQUIT};
-  sigset_t oldMask_{};
+  kit::ForegroundJob job_;
   sigset_t defaults_{};
 };
-
-void WaitFor(pid_t child) {
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-  }
-}
 
 }  // namespace
 
@@ -108,19 +101,22 @@ void RunInterpreter(const std::vector<std::string>& environment, const std::stri
   std::vector<char*> argv = NullTerminated(args);
   std::vector<char*> envp = NullTerminated(childEnvironment);
 
-  const ChildSignals signals;
+  ChildSignals signals;
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  signals.SetUp(attributes);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  signals.SetUp(attributes, actions);
   pid_t child = 0;
-  int error = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), envp.data());
+  int error = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
   if (error != 0 && args[0] != kDefaultInterpreter) {
     // A SHELL that cannot start: the standard shell serves; if that fails too, in silence.
     std::string fallback = kDefaultInterpreter;
     argv[0] = fallback.data();
-    error = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), envp.data());
+    error = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
   }
-  if (error == 0) WaitFor(child);
+  if (error == 0) signals.Wait(child);
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
 }
 
@@ -132,7 +128,7 @@ void RunProgramFile(const std::vector<std::string>& environment, int fd, const s
   std::vector<char*> scriptArgv = NullTerminated(scriptArgs);
   std::vector<char*> envp = NullTerminated(childEnvironment);
 
-  const ChildSignals signals;
+  ChildSignals signals;
   const pid_t child = fork();
   if (child == 0) {
     signals.RestoreInChild();
@@ -144,7 +140,7 @@ void RunProgramFile(const std::vector<std::string>& environment, int fd, const s
     if (errno == ENOEXEC) execve(kDefaultInterpreter, scriptArgv.data(), envp.data());
     _exit(127);
   }
-  if (child > 0) WaitFor(child);
+  if (child > 0) signals.Wait(child);
 }
 
 }  // namespace app

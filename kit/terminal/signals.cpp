@@ -52,6 +52,7 @@ void SetHandler(int sig, void (*handler)(int), int flags) {
 
 void SetDefault(int sig) { SetHandler(sig, SIG_DFL, 0); }
 
+// Whether sig is ignored now (Install asks this once, at the start).
 bool IgnoredAtStart(int sig) {
   struct sigaction old {};
   sigaction(sig, nullptr, &old);
@@ -158,6 +159,13 @@ Events Take() {
   gStop = 0;
   gResumed = 0;
   return events;
+}
+
+void AddEndSignals(sigset_t& set) {
+  for (int sig : kEndSignals)
+    if (!IgnoredAtStart(sig)) sigaddset(&set, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    if (!IgnoredAtStart(sig)) sigaddset(&set, sig);
 }
 
 void StopProcess() {

@@ -3,6 +3,7 @@
 // may be called. The noted signals are process-wide state, so this is a single instance.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <string>
@@ -37,6 +38,10 @@ void StopProcess();
 // Sends SIGTSTP to the foreground process group, as Ctrl-Z on a terminal in its normal mode
 // does; the signal then takes its course (caught, ignored, or discarded in an orphaned group).
 void StopAsCtrlZ();
+
+// Adds to set every signal whose default action ends the process and that comes from outside
+// (the ones Install handles, real-time ones included), unless it is ignored now.
+void AddEndSignals(sigset_t& set);
 
 // Ends the process by the signal's default action (status 128 + sig if that returns).
 [[noreturn]] void EndBySignal(int sig);

@@ -23,13 +23,13 @@
 #include <thread>
 
 #include "kit/posix/write_all.h"
-#include "kit/terminal/grid_fit.h"
+#include "kit/terminal/caps/grid_fit.h"
+#include "kit/terminal/caps/terminfo_caps.h"
 #include "kit/terminal/input/input_modes.h"
 #include "kit/terminal/input/key_decoder.h"
 #include "kit/terminal/output/render.h"
 #include "kit/terminal/output/style.h"
 #include "kit/terminal/signals.h"
-#include "kit/terminal/terminfo_caps.h"
 
 namespace kit {
 namespace {

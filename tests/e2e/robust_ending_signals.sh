@@ -2,7 +2,7 @@
 # Every signal whose default action ends a process, sent to a fresh program after an edit on
 # the entry screen: the program dies of that signal (status 128 + the signal) with the tty
 # sane, the cursor visible and the file untouched. A signal that was ignored when the program
-# started stays ignored.
+# started stays ignored. A shell started with F5 ends with the program.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/fixtures/signals.sh"
 
@@ -11,6 +11,19 @@ for sig in HUP INT QUIT TERM USR1 USR2 PIPE ALRM VTALRM PROF XCPU XFSZ IO PWR ST
   SEGV ABRT BUS FPE ILL TRAP SYS RTMIN RTMIN+5 RTMAX; do
   ends_by_signal "SIG$sig" entry "$sig" $((128 + $(kill -l "$sig"))) "ulimit -c 0; "
 done
+
+# --- the F5 shell running: it is ended before the program restores the terminal and dies
+start_reporting "export SHELL=/bin/sh PS1='f5-shell\$'; "
+reach entry
+keys F5
+wait_for 'f5-shell$'
+shell=$(pgrep -P "$(pid)")
+kill -TERM "$(pid)"
+wait_for "status=143"
+check "F5 shell: ended with the program" gone "$shell"
+check "F5 shell: tty sane afterwards" tty_sane
+check "F5 shell: file untouched" file_untouched
+stop_pane
 
 # --- ignored at start: the program goes on and still works; one not ignored still ends it
 start_reporting "trap '' USR1 ALRM TERM; "

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kit/console/screen.h"
-#include "kit/terminal/terminfo_caps.h"
+#include "kit/terminal/caps/terminfo_caps.h"
 
 namespace kit {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "kit/console/screen.h"
-#include "kit/terminal/grid_fit.h"
+#include "kit/terminal/caps/grid_fit.h"
+#include "kit/terminal/caps/terminfo_caps.h"
 #include "kit/terminal/output/glyphs.h"
 #include "kit/terminal/output/moves.h"
 #include "kit/terminal/output/sgr.h"
 #include "kit/terminal/output/style.h"
-#include "kit/terminal/terminfo_caps.h"
 
 namespace kit {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "kit/terminal/caps/terminfo_caps.h"
 #include "kit/terminal/output/style.h"
-#include "kit/terminal/terminfo_caps.h"
 
 namespace kit {
 

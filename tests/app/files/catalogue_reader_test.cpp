@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "kit/text/text_search.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -25,6 +27,24 @@ TEST(CleanDescription, RemovesNoviceAndNamesTheBoard) {
       {"Plain text", "Plain text"},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanDescription(c.in), c.out) << c.in;
+}
+
+// Cleaned as the characters pass, a description comes out as the two replacements made one
+// after the other on the whole text; texts of the patterns' characters try every overlap.
+TEST(CleanDescription, IsTheTwoReplacementsInTurn) {
+  const std::string alphabet = "/NOVICEnovice@ENTRY$(2)x";
+  std::uint32_t seed = 1;
+  for (int round = 0; round < 20000; ++round) {
+    Text in;
+    for (int n = static_cast<int>(seed % 40); n > 0; --n) {
+      seed = seed * 1103515245u + 12345u;
+      in += alphabet[(seed >> 16) % alphabet.size()];
+    }
+    Text want = in;
+    kit::ReplaceAll(want, "/NOVICE", "");
+    kit::ReplaceAll(want, "@ENTRY$(2)", "your BBS");
+    ASSERT_EQ(CleanDescription(in), want) << in;
+  }
 }
 
 struct ReadCase {
@@ -105,6 +125,34 @@ TEST(ReadFlagCatalogue, KeepsCleanedDescriptionsUpToTheShownWidth) {
   ASSERT_EQ(catalogue.Count(), 2);
   EXPECT_EQ(catalogue.Description(1), "Ask  users");
   EXPECT_EQ(catalogue.Description(2), longer + "y");
+}
+
+// A description far longer than a line shows is cleaned as it is read and no more of it kept:
+// what the removals pull into view still shows, and the next record reads as usual.
+TEST(ReadFlagCatalogue, ReadsPastALongDescriptionUnheld) {
+  const std::string novices = [] {
+    std::string s;
+    for (int i = 0; i < 100000; ++i) s += "/novice";
+    return s;
+  }();
+  const struct {
+    const char* what;
+    std::string description;
+    Text shown;
+  } cases[] = {
+      {"removals before the text", "\"" + novices + "Real\"", "Real"},
+      {"a replacement cut at the width", Text(73, 'x') + "@ENTRY$(2)" + Text(300000, 'y'),
+       Text(73, 'x') + "your"},
+      {"a long tail", "Start" + Text(300000, 'z'), "Start" + Text(72, 'z')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextReader reader = TextReader::FromBytes("H\r\n1,1,0," + c.description + "\r\n2,2,0,Next\r\n");
+    const FlagCatalogue catalogue = ReadFlagCatalogue(reader, FlagSet{});
+    ASSERT_EQ(catalogue.Count(), 2);
+    EXPECT_EQ(catalogue.Description(1), c.shown);
+    EXPECT_EQ(catalogue.Description(2), "Next");
+  }
 }
 
 TEST(ReadFlagCatalogue, MarksTheFlagsThatAreSet) {

@@ -272,6 +272,14 @@ TEST_F(HostileInput, GigabyteLinesAndItemsLoadInLittleMemory) {
                        return flags == want;
                      }),
        true},
+      {"a catalogue description",
+       sparse("descriptions", "Header" + crlf + "1,7,0,\"", "Tail\"" + crlf + "2,8,0,Next"),
+       LoadCatalogue(dir_ + "/descriptions",
+                     [](const FlagCatalogue& list) {
+                       return list.Count() == 2 && list.Description(1) == std::string(77, '\0') &&
+                              list.Description(2) == "Next";
+                     }),
+       true},
       {"a catalogue header", sparse("BBSFLAGS", "", crlf + "1,7,0,\"Flag\"" + crlf),
        LoadCatalogue(dir_ + "/BBSFLAGS",
                      [](const FlagCatalogue& list) {

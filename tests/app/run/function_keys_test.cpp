@@ -1,9 +1,14 @@
 #include "app/run/function_keys.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
 
 #include "app/help/help_approvals.h"
 #include "app/help/help_program.h"
@@ -137,6 +142,37 @@ TEST_F(FunctionKeysTest, SignalsFromTheTerminalReachTheChildButNotTheEditor) {
 
     sigaction(signal, &previous, nullptr);
     std::remove("parent.txt");
+  }
+}
+
+// SIGTERM to the editor while its shell or help program runs: the child ends first (it was
+// the editor's to reap), then the editor dies of the signal.
+TEST_F(FunctionKeysTest, AnEndingSignalEndsTheChildBeforeTheEditor) {
+  static constexpr char kScript[] = "echo $$ > child.txt; kill -TERM $PPID; sleep 30\n";
+  WriteFile("program", kScript, 0755);
+  const std::vector<std::function<void()>> runs = {
+      [] { RunInterpreter({"SHELL=/bin/sh"}, kScript); },
+      [] {
+        const int fd = open("program", O_RDONLY | O_CLOEXEC);
+        RunProgramFile({}, fd, "./program");
+      },
+  };
+  for (const auto& run : runs) {
+    std::remove("child.txt");
+    const pid_t editor = fork();
+    if (editor == 0) {
+      setpgid(0, 0);
+      run();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(editor, &status, 0), editor);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    const pid_t child = std::atoi(ReadFile("child.txt").c_str());
+    ASSERT_GT(child, 0);
+    EXPECT_NE(kill(child, 0), 0) << "the child is gone";
+    kill(-editor, SIGKILL);  // whatever is left of the test's own processes
+    kill(-child, SIGKILL);
   }
 }
 

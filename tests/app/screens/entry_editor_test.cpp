@@ -187,6 +187,23 @@ TEST_F(EntryEditorTest, MovesBetweenFieldsWithWrapAround) {
   }
 }
 
+// Keys without a character, modified ones too, end the field editor, and the screen starts the
+// same field again at its first cell.
+TEST_F(EntryEditorTest, ExtendedKeysStartTheSameFieldAgain) {
+  for (const KeyCode extended :
+       {key::kShiftTab, key::kCtrlLeft, key::kCtrlRight, key::kCtrlHome, key::kCtrlEnd,
+        key::kCtrlPgUp, key::kCtrlPgDn, key::kShiftF1, KeyCode(key::kCtrlF1 - 4),
+        KeyCode(key::kAltF1 - 9), key::kF11, key::kF12}) {
+    SCOPED_TRACE(extended);
+    SetFixed(record.Field(1), "Hello");
+    backend.presented.clear();
+    // Two cells in, the key, then a letter: it lands on the first cell of the same field.
+    Run({key::kRight, key::kRight, extended, 'X', key::kEsc});
+    EXPECT_EQ(TrimRight(record.Field(1)), "Xello");
+    for (int row : EditedRows()) EXPECT_EQ(row, 3);  // field 1 throughout
+  }
+}
+
 TEST_F(EntryEditorTest, HelpTopicAndLinesFollowTheField) {
   struct {
     int field;

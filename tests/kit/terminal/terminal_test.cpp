@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "kit/console/key_code.h"
+#include "kit/terminal/caps/terminfo_caps.h"
 #include "kit/terminal/input/key_decoder.h"
-#include "kit/terminal/terminfo_caps.h"
 #include "kit/text/cp437.h"
 #include "support/pty_on_stdio.h"
 

@@ -13,10 +13,10 @@
 #include <random>
 #include <string>
 
-#include "kit/terminal/grid_fit.h"
+#include "kit/terminal/caps/grid_fit.h"
+#include "kit/terminal/caps/terminfo_caps.h"
 #include "kit/terminal/output/glyphs.h"
 #include "kit/terminal/output/style.h"
-#include "kit/terminal/terminfo_caps.h"
 #include "kit/text/cp437.h"
 #include "support/vt_model.h"
 

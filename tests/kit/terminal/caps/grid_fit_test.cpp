@@ -1,4 +1,4 @@
-#include "kit/terminal/grid_fit.h"
+#include "kit/terminal/caps/grid_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kit/terminal/terminfo_caps.h"
+#include "kit/terminal/caps/terminfo_caps.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
