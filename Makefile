@@ -19,7 +19,9 @@ TEST_PACKAGES = $(PACKAGE_PACKAGES) lintian:/usr/bin/lintian man-db:/usr/bin/man
   bash-completion:/usr/share/bash-completion/bash_completion \
   libgtest-dev:/usr/include/gtest/gtest.h \
   libgmock-dev:/usr/include/gmock/gmock.h tmux:/usr/bin/tmux python3:/usr/bin/python3 \
-  locales:/usr/sbin/locale-gen groff-base:/usr/bin/groff jq:/usr/bin/jq
+  locales:/usr/sbin/locale-gen groff-base:/usr/bin/groff jq:/usr/bin/jq \
+  acl:/usr/bin/setfacl attr:/usr/bin/setfattr dosfstools:/usr/sbin/mkfs.vfat \
+  fusefat:/usr/bin/fusefat
 BENCH_PACKAGES = libbenchmark-dev:/usr/include/benchmark/benchmark.h python3:/usr/bin/python3 \
   gcc:/usr/bin/gcc
 FUZZ_PACKAGES = clang:/usr/bin/clang++ \

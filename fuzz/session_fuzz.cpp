@@ -3,17 +3,20 @@
 // the file on disk is untouched unless the save went ahead; what was written is canonical and
 // loads back to the edited record; no flag the file had and the catalogue does not list is
 // lost; a file changed by "another program" at the save question is never replaced without
-// the second question; no temporary file is left. Crashes, undefined behaviour and indexing
+// the second question; a save that fails asks whether to try again, and ends the run with status
+// 1 when the answer is N; no temporary file is left. Crashes, undefined behaviour and indexing
 // outside the grid are caught by the sanitizers and library assertions of the fuzz build.
 //
 // Input: the last byte holds options (bit 0: the directory file exists, bit 1: a catalogue
 // lies beside the program, bit 2: another program rewrites the file at the save question,
-// bit 3: monochrome display); then the directory file's bytes and the catalogue's bytes, each
-// ended by a backslash and another character; the remaining bytes are input: keys (see
-// KeyFor), or from 0xF0 on a click, the wheel or pasted text, with the next byte giving the
-// cell or the character (see EventsFor).
+// bit 3: monochrome display, bit 4: the file has no write bit, so the save fails, bit 5: the
+// user mends that at the question whether to try again); then the directory file's bytes and the
+// catalogue's bytes, each ended by a backslash and another character; the remaining bytes are
+// input: keys (see KeyFor), or from 0xF0 on a click, the wheel or pasted text, with the next byte
+// giving the cell or the character (see EventsFor).
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -113,12 +116,13 @@ bool RowShows(const kit::Screen& screen, int row, int col, const std::string& te
 class FuzzBackend : public kit::Backend {
  public:
   FuzzBackend(std::string fileName, std::vector<kit::InputEvent> events, bool colors,
-              bool touchAtQuestion, std::string touchBytes)
+              bool touchAtQuestion, std::string touchBytes, bool mendAtRetry)
       : fileName_(std::move(fileName)),
         events_(std::move(events)),
         colors_(colors),
         touchAtQuestion_(touchAtQuestion),
-        touchBytes_(std::move(touchBytes)) {
+        touchBytes_(std::move(touchBytes)),
+        mendAtRetry_(mendAtRetry) {
     for (const kit::KeyCode k : {kit::key::kEsc, kit::key::kEsc, kit::KeyCode{'n'}})
       events_.push_back(kit::InputEvent::Key(k));
   }
@@ -134,14 +138,27 @@ class FuzzBackend : public kit::Backend {
       askedChanged = true;
     if (RowShows(screen, 2, 2, "Parlavine BBS Flags")) flagsScreen = true;
     atSaveQuestion_ = RowShows(screen, 25, 2, "Save these changes to ");
+    atRetry_ = RowShows(screen, 25, 2, "Not saved: ");
+    if (atRetry_) askedRetry = true;
   }
   kit::InputEvent ReadEvent() override {
     if (atSaveQuestion_ && touchAtQuestion_ && !touched) {
       // Another program writes the file while the question waits.
+      // In place and with the file's mode kept, as another editor would, whoever runs this.
+      struct stat before {};
+      const bool there = stat(fileName_.c_str(), &before) == 0;
+      if (there) chmod(fileName_.c_str(), 0644);
       WriteBytes(fileName_, touchBytes_);
+      if (there) chmod(fileName_.c_str(), before.st_mode & 07777);
       touched = true;
     }
+    if (atRetry_ && mendAtRetry_ && !mended) {
+      // The user makes the file writable in a shell before answering.
+      chmod(fileName_.c_str(), 0644);
+      mended = true;
+    }
     Require(next_ < events_.size());
+    lastReadAtRetry = atRetry_;
     return events_[next_++];
   }
   bool EventWaiting() override { return false; }
@@ -154,6 +171,9 @@ class FuzzBackend : public kit::Backend {
   bool askedChanged = false;
   bool flagsScreen = false;
   bool touched = false;
+  bool askedRetry = false;
+  bool lastReadAtRetry = false;  // the last key read (the one that ended the run) answered it
+  bool mended = false;
 
  private:
   std::string fileName_;
@@ -162,7 +182,9 @@ class FuzzBackend : public kit::Backend {
   bool colors_;
   bool touchAtQuestion_;
   std::string touchBytes_;
+  bool mendAtRetry_;
   bool atSaveQuestion_ = false;
+  bool atRetry_ = false;
 };
 
 // A scratch directory in memory where one can be had, removed when the fuzzer ends. The
@@ -218,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   const std::uint8_t options = input.ConsumeIntegral<std::uint8_t>();
   const bool fileExists = options & 1, withCatalogue = options & 2, touch = options & 4,
-             colors = !(options & 8);
+             colors = !(options & 8), readOnly = options & 16, mend = options & 32;
   const std::string fileBytes = input.ConsumeRandomLengthString();
   const std::string catalogueBytes = input.ConsumeRandomLengthString();
   const std::vector<kit::InputEvent> events =
@@ -226,6 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::filesystem::remove(fileName);
   if (fileExists) WriteBytes(fileName, fileBytes);
+  if (fileExists) chmod(fileName.c_str(), readOnly ? 0444 : 0644);
   const std::string cataloguePath = dir + "/bin/" + app::kCatalogueName;
   std::filesystem::remove(cataloguePath);
   if (withCatalogue) WriteBytes(cataloguePath, catalogueBytes);
@@ -248,13 +271,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const app::Document original = loaded.file->document;
   // What "another program" writes: always other bytes than the file had.
   const std::string touchBytes = fileBytes + "2.00\r\nTheirs\r\n";
-  FuzzBackend backend(fileName, events, colors, touch, touchBytes);
+  FuzzBackend backend(fileName, events, colors, touch, touchBytes, mend);
   int status;
   {
     kit::Console console(backend);
     status = app::RunEditingSession(session, console, *loaded.file);
   }
-  Require(status == 0);
+  // Only N to the question whether to try a failed save again ends with 1.
+  Require(status == (!backend.creating && backend.lastReadAtRetry ? 1 : 0));
+  if (backend.askedRetry) Require(fileExists && readOnly);
   Require(NoTemporaryLeft(dir));
   const std::optional<std::string> disk = ReadIfThere(fileName);
   const app::FlagCatalogue catalogue = app::LoadFlagCatalogue({cataloguePath}, original.flags);

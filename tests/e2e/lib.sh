@@ -185,6 +185,17 @@ answer_at() {
   e2e_timeout "the question showing $1 to take $2"
 }
 
+# append_to_board TEXT FILE : on the entry screen as it starts, types TEXT at the end of the
+# board's name, leaves the screen and waits for the save question about FILE.
+append_to_board() {
+  wait_for "Press the [ESC] key to continue..."
+  keys End
+  keys -l "$1"
+  wait_for "$1"
+  keys Escape
+  wait_for "Save these changes to $2 (Y/N)?"
+}
+
 # private_program DIR : a copy of the program in $E2E_DIR/DIR, so that no flag catalogue beside
 # the build's binary brings up the flags screen, and one can be put beside the copy; prints its path.
 private_program() {

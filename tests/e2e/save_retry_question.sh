@@ -11,12 +11,7 @@ chmod 444 "$E2E_DIR/ro.dir"
 
 # A read-only file: asked again, F5, chmod u+w in the shell, exit, Y saves the edit.
 start_pane env SHELL=/bin/sh "$PLV_EDIT" ro.dir
-wait_for "Press the [ESC] key to continue..."
-keys End
-keys -l " II"
-wait_for "Old Board II"
-keys Escape
-wait_for "Save these changes to ro.dir (Y/N)?"
+append_to_board " II" ro.dir
 answer_at "Save these changes" y
 wait_for "Not saved:"
 check "read-only: the retry question on the bottom line" [ "$(screen_row 25 | sed 's/ *$//')" = "$RETRY_RO" ]

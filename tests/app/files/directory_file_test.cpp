@@ -474,22 +474,31 @@ TEST_F(DirectoryFile, SymbolicLinkTargetIsReplacedAndLinksStay) {
 }
 
 // The kernel's fs.protected_symlinks rule: in a sticky directory all may write, a link is
-// followed only when it is the follower's or the directory owner's. Giving a link to another
-// user needs root.
+// followed only when it is the follower's or the directory owner's; root applies it in every
+// directory another user owns. Giving a link to another user needs root.
 TEST_F(DirectoryFile, AnotherUsersLinkInASharedDirectoryIsNeitherLoadedNorSavedThrough) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
-  constexpr uid_t kNobody = 65534;
+  constexpr uid_t kNobody = 65534, kThird = 65533;
+  const std::string sticky =
+      " belongs to another user in a sticky world-writable directory, so it "
+      "is not followed";
+  const std::string third =
+      " belongs to another user than the owner of its directory, so root "
+      "does not follow it";
   struct Case {
     const char* what;
     mode_t dirMode;
     uid_t dirOwner, linkOwner;
     bool followed;
+    std::string refusal;  // behind the link's name
   } cases[] = {
-      {"another user's link, sticky shared directory", 01777, 0, kNobody, false},
-      {"our own link there", 01777, 0, 0, true},
-      {"the directory owner's link", 01777, kNobody, kNobody, true},
-      {"another user's link, not sticky", 0777, 0, kNobody, true},
-      {"another user's link, sticky but not shared", 01755, 0, kNobody, true},
+      {"another user's link, sticky shared directory", 01777, 0, kNobody, false, sticky},
+      {"our own link there", 01777, 0, 0, true, ""},
+      {"the directory owner's link", 01777, kNobody, kNobody, true, ""},
+      {"another user's link, not sticky", 0777, 0, kNobody, true, ""},
+      {"another user's link, sticky but not shared", 01755, 0, kNobody, true, ""},
+      {"the owner's link in another user's directory", 0755, kNobody, kNobody, true, ""},
+      {"a third user's link in another user's directory", 0777, kNobody, kThird, false, third},
   };
   const std::string original = Lines(CanonicalLines());
   const std::string saved = CanonicalBytes(EntryRecord(), {}, FlagSet());
@@ -509,17 +518,13 @@ TEST_F(DirectoryFile, AnotherUsersLinkInASharedDirectoryIsNeitherLoadedNorSavedT
     if (loaded.file) {
       EXPECT_EQ(loaded.file->document.record.Field(1), kit::Text("F1").append(38, ' '));
     } else {
-      EXPECT_EQ(loaded.refusal, "cannot read " + link + ": the symbolic link " + link +
-                                    " belongs to another user in a sticky world-writable "
-                                    "directory, so it is not followed");
+      EXPECT_EQ(loaded.refusal, "cannot read " + link + ": the symbolic link " + link + c.refusal);
     }
     const SaveResult result = SaveDirectoryFile(link, Document{EntryRecord(), FlagSet()}, {});
     EXPECT_EQ(result.ok, c.followed) << result.reason;
     EXPECT_EQ(Read(Path("victim")), c.followed ? saved : original);
     if (!c.followed) {
-      EXPECT_EQ(result.reason, "the symbolic link " + link +
-                                   " belongs to another user in a sticky world-writable "
-                                   "directory, so it is not followed");
+      EXPECT_EQ(result.reason, "the symbolic link " + link + c.refusal);
     }
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     std::filesystem::remove_all(shared);

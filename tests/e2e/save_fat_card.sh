@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A file on a FAT memory card mounted through FUSE (fusefat), where owners, modes and extended
+# attributes do not exist: the save cannot keep them on a new file, so it writes the file in
+# place, and the edit is on the card after it is unmounted and mounted again. Needs /dev/fuse
+# and the fusefat and dosfstools packages.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+if [ ! -c /dev/fuse ] || ! command -v fusefat >/dev/null || ! command -v mkfs.vfat >/dev/null; then
+  echo "skip: needs /dev/fuse, fusefat and mkfs.vfat (packages fusefat, dosfstools)"
+  exit 0
+fi
+
+image="$E2E_DIR/card.img"
+card="$E2E_DIR/card"
+mkdir "$card"
+mkfs.vfat -C "$image" 2048 >/dev/null
+mount_card() { fusefat -o rw+ "$image" "$card" >/dev/null && within 5 mountpoint -q "$card"; }
+unmount_card() { mountpoint -q "$card" && fusermount -u "$card"; }
+trap 'unmount_card; e2e_cleanup' EXIT
+
+mount_card || { echo "FAIL: the card image did not mount" >&2; exit 1; }
+printf '2.00\r\nOld Board\r\n' >"$card/x.dir"
+
+start_pane bash -c 'cd "$0" && exec "$1" x.dir' "$card" "$PLV_EDIT"
+append_to_board " II" x.dir
+answer y
+check "status 0" [ "$(wait_exit)" = 0 ]
+stop_pane
+check "nothing else on the card" [ "$(ls -A "$card")" = x.dir ]
+unmount_card
+mount_card
+check "the edit is on the card after mounting it again" grep -q "^Old Board II" "$card/x.dir"
+unmount_card
+check "unmounted" bash -c '! mountpoint -q "$1"' - "$card"
+
+e2e_done

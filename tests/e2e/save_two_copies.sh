@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Two copies of the program edit the same file and are answered Y at the same moment: one saves,
+# the other waits for it, sees the change and asks whether to replace it; N there keeps the
+# first copy's edit.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+printf '2.00\r\nOld Board\r\n' >"$E2E_DIR/x.dir"
+QUESTION="x.dir was changed by another program. Replace it (Y/N)?"
+
+# The second copy runs in a session of its own, "two", beside the pane of lib.sh.
+two() { t "$@"; }
+two_screen() { t capture-pane -p -t two; }
+on_two() { two_screen | grep -qF -- "$1"; }
+two_pid() { pgrep -s "$(t display -p -t two '#{pane_pid}')" -x plv-edit | head -1; }
+
+start_pane "$PLV_EDIT" x.dir
+two new-session -d -s two -x 80 -y 25 -c "$E2E_DIR" \
+  "env TERM=xterm-256color XDG_CONFIG_HOME=$E2E_DIR/.no-settings XDG_CONFIG_DIRS=$E2E_DIR/.no-settings $(printf '%q' "$PLV_EDIT") x.dir; echo \"[exit \$?]\"; sleep 600"
+wait_for "Press the [ESC] key to continue..."
+within 10 on_two "Press the [ESC] key to continue..." || e2e_timeout "the second copy"
+keys End
+keys -l " One"
+two send-keys -t two End
+two send-keys -t two -l " Two"
+keys Escape
+two send-keys -t two Escape
+wait_for "Save these changes to x.dir (Y/N)?"
+within 10 on_two "Save these changes to x.dir (Y/N)?" || e2e_timeout "the second copy's question"
+first=$(program_pid)
+second=$(two_pid)
+wait_idle "$first"
+wait_idle "$second"
+keys y
+two send-keys -t two y
+
+# Whichever went first has saved and ended; the other asks.
+ended_with_one() { on_screen "[exit 0]" && on_two "$QUESTION"; }
+ended_with_two() { on_two "[exit 0]" && on_screen "$QUESTION"; }
+one_saved_other_asks() { ended_with_one || ended_with_two; }
+within 10 one_saved_other_asks || e2e_timeout "one copy to save and the other to ask"
+if ended_with_one; then saver="One" asker=second; else saver="Two" asker=first; fi
+check "the first to save is in the file" grep -q "^Old Board $saver" "$E2E_DIR/x.dir"
+saved=$(md5sum <"$E2E_DIR/x.dir")
+if [ "$asker" = second ]; then
+  wait_idle "$second"
+  two send-keys -t two n
+  within 10 on_two "[exit 0]" || e2e_timeout "the second copy to end"
+else
+  answer n
+  wait_exit >/dev/null
+fi
+check "N keeps the first copy's edit" [ "$(md5sum <"$E2E_DIR/x.dir")" = "$saved" ]
+
+e2e_done
