@@ -103,6 +103,13 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The row's characters as a text.
+std::string RowText(const kit::Screen& screen, int row) {
+  std::string text;
+  for (int col = 1; col <= kit::kColumns; ++col) text += static_cast<char>(screen.At(row, col).ch);
+  return text;
+}
+
 // The row's characters from column col on, as many as text has.
 bool RowShows(const kit::Screen& screen, int row, int col, const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i)
@@ -111,8 +118,9 @@ bool RowShows(const kit::Screen& screen, int row, int col, const std::string& te
   return true;
 }
 
-// Events from the input, then Esc Esc N, which ends the run from any screen or question; the
-// program asking for more than that has not ended when it should.
+// Events from the input, then Esc until a question shows and N to it, which ends the run from
+// any screen (Esc at the save question goes back to the form); the program asking for more
+// than a few of those has not ended when it should.
 class FuzzBackend : public kit::Backend {
  public:
   FuzzBackend(std::string fileName, std::vector<kit::InputEvent> events, bool colors,
@@ -122,10 +130,7 @@ class FuzzBackend : public kit::Backend {
         colors_(colors),
         touchAtQuestion_(touchAtQuestion),
         touchBytes_(std::move(touchBytes)),
-        mendAtRetry_(mendAtRetry) {
-    for (const kit::KeyCode k : {kit::key::kEsc, kit::key::kEsc, kit::KeyCode{'n'}})
-      events_.push_back(kit::InputEvent::Key(k));
-  }
+        mendAtRetry_(mendAtRetry) {}
 
   bool HasColors() override { return colors_; }
   void Present(const kit::Screen& screen) override {
@@ -134,12 +139,15 @@ class FuzzBackend : public kit::Backend {
       Require(cursor.row >= 1 && cursor.row <= kit::kRows && cursor.col >= 1 &&
               cursor.col <= kit::kColumns);
     if (RowShows(screen, 25, 1, "Creating " + fileName_)) creating = true;
-    if (RowShows(screen, 25, 2, fileName_ + " was changed by another program."))
-      askedChanged = true;
+    // The question may shorten the name to fit the row.
+    const bool atChanged =
+        RowText(screen, 25).find(" was changed by another program.") != std::string::npos;
+    if (atChanged) askedChanged = true;
     if (RowShows(screen, 2, 2, "Parlavine BBS Flags")) flagsScreen = true;
     atSaveQuestion_ = RowShows(screen, 25, 2, "Save these changes to ");
     atRetry_ = RowShows(screen, 25, 2, "Not saved: ");
     if (atRetry_) askedRetry = true;
+    atQuestion_ = atSaveQuestion_ || atRetry_ || atChanged;
   }
   kit::InputEvent ReadEvent() override {
     if (atSaveQuestion_ && touchAtQuestion_ && !touched) {
@@ -157,9 +165,10 @@ class FuzzBackend : public kit::Backend {
       chmod(fileName_.c_str(), 0644);
       mended = true;
     }
-    Require(next_ < events_.size());
     lastReadAtRetry = atRetry_;
-    return events_[next_++];
+    if (next_ < events_.size()) return events_[next_++];
+    Require(++endingKeys_ <= kEndingKeys);
+    return kit::InputEvent::Key(atQuestion_ ? kit::KeyCode{'n'} : kit::key::kEsc);
   }
   bool EventWaiting() override { return false; }
   void Tone(int, int) override {}
@@ -185,6 +194,10 @@ class FuzzBackend : public kit::Backend {
   bool mendAtRetry_;
   bool atSaveQuestion_ = false;
   bool atRetry_ = false;
+  bool atQuestion_ = false;  // any question on the bottom row that N answers
+  // Enough to reach a question from any screen and answer it, with room to spare.
+  static constexpr int kEndingKeys = 8;
+  int endingKeys_ = 0;
 };
 
 // A scratch directory in memory where one can be had, removed when the fuzzer ends. The
