@@ -39,6 +39,9 @@ ForegroundJob::ForegroundJob() {
 }
 
 ForegroundJob::~ForegroundJob() {
+  // Also when the child never got as far as being waited for (a failed exec may already
+  // have handed its group the terminal).
+  GiveTerminal(getpgrp());
   if (ending_ != 0) raise(ending_);  // pending until the mask is put back, then as it would have
   sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
 }
@@ -82,7 +85,6 @@ void ForegroundJob::Wait(pid_t child) {
       deadline_.tv_sec += kHangUpGrace;
     }
   }
-  GiveTerminal(getpgrp());
 }
 
 int ForegroundJob::WaitUntil(const timespec& deadline) const {

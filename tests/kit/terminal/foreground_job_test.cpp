@@ -1,9 +1,12 @@
 #include "kit/terminal/foreground_job.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <string>
@@ -115,6 +118,44 @@ TEST_F(ForegroundJobTest, TheChildHasAGroupOfItsOwnAndTheProgramsMaskComesBack) 
   EXPECT_EQ(sigismember(&after, SIGTERM), sigismember(&before, SIGTERM));
   EXPECT_EQ(sigismember(&after, SIGCHLD), sigismember(&before, SIGCHLD));
   EXPECT_EQ(ReadFile("mask"), "SigBlk:\t0000000000000000\n") << "the child blocks nothing";
+}
+
+// On a terminal of its own (a new session with a pty as its controlling terminal): the child's
+// group has the terminal while it runs, and the program has it back afterwards, also after a
+// child that ended before it was waited for.
+TEST_F(ForegroundJobTest, TheChildHasTheTerminalWhileItRunsAndTheProgramAfterwards) {
+  const pid_t program = fork();
+  if (program == 0) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || setsid() < 0) _exit(2);
+    const int slave = open(ptsname(master), O_RDWR);  // the first tty opened: controlling
+    if (slave < 0 || dup2(slave, STDIN_FILENO) < 0) _exit(3);
+    for (const bool waited : {true, false}) {
+      {
+        ForegroundJob job;
+        if (job.Terminal() != STDIN_FILENO) _exit(4);
+        const pid_t child = fork();
+        if (child == 0) {
+          job.EnterInChild();
+          _exit(tcgetpgrp(STDIN_FILENO) == getpid() ? 0 : 1);
+        }
+        int status = 1;
+        if (waited) {
+          job.Wait(child);
+        } else {
+          while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+          }
+          if (status != 0) _exit(5);  // the child did not have the terminal
+        }
+      }
+      if (tcgetpgrp(STDIN_FILENO) != getpgrp()) _exit(6);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(program, &status, 0), program);
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
