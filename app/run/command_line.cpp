@@ -37,8 +37,9 @@ Keys:
   Entry screen   Up, Down, Enter: field   Left, Right, Home, End: within it
                  Ins: insert or overwrite   Del, Backspace: delete   Esc: done
   Flags screen   Up, Down: move   Left, Right: page   Space: switch   Esc: done
-  Save question  Y or N
+  Save question  Y or N   Esc: back to the form
   Every screen   F1: help program ./PLV-BBS.EXE   F5: shell   Ctrl-Z: suspend
+                 Ctrl-C: quit without saving (asks Y or N)
   Mouse          a click edits a field, moves the bar or switches a flag, or
                  answers Y or N; the wheel moves between fields and flags
   Paste          typed into the fields; each line break moves on as Enter
@@ -51,8 +52,8 @@ Files:
 
 Exit status: 0 after Y or N; 1 when the file is refused at start or cannot be
 written, or there is no usable terminal; 2 after a usage error of --print,
---json or --set; 130 after Ctrl-C at the resize notice; 128+n after signal n.
-More in plv-edit(1).
+--json or --set; 130 after Ctrl-C (and Y); 128+n after signal n. More in
+plv-edit(1).
 )";
 
 // The action an option word asks for, kEdit for the others.

@@ -10,6 +10,7 @@
 #include "app/help/approval_prompt.h"
 #include "app/help/help_trust.h"
 #include "app/run/function_keys.h"
+#include "app/run/quit_key.h"
 #include "app/screens/entry_editor.h"
 #include "app/screens/flags_screen.h"
 #include "app/screens/save_question.h"
@@ -115,6 +116,12 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
   console.SetSpareRow(kSpareRow);
   console.ClearScreen();
   FunctionKeys keys(session);
+  // Ctrl-C asks to quit wherever the run reads a key; the handler goes with the session.
+  console.SetInterruptHandler([&] { AskToQuit(console, keys); });
+  struct HandlerGone {
+    kit::Console& console;
+    ~HandlerGone() { console.SetInterruptHandler(nullptr); }
+  } handlerGone{console};
   const EditedFile title = TitleFile(session.dirFileName, file);
   std::optional<FlagCatalogue> catalogue;  // read once the entry screen is left the first time
   SaveAnswer answer = SaveAnswer::kBack;

@@ -23,9 +23,11 @@ FieldResult EnterField(kit::Console& console, const kit::Text& text, const Field
       .editAttr = options.editAttr,
       .cursorCol = options.cursorCol > 0 ? options.cursorCol : options.col,
       .mouseEnds = options.mouseEnds,
+      .restOfPastedLine = options.restOfPastedLine,
   };
   kit::Text value = text;
   kit::EditLineResult edit;
+  bool filledByPaste = false;
   do {
     console.ShowCursor();
     edit = kit::EditLine(console, value, line);
@@ -36,12 +38,16 @@ FieldResult EnterField(kit::Console& console, const kit::Text& text, const Field
     if (edit.mouse) return {kit::TrimRight(value), kit::key::kNone, edit.length, edit.mouse};
     // A character that filled the last cell acts as Enter; a trailing NUL makes the lengths
     // differ and lets the character through.
+    filledByPaste = false;
     if (static_cast<int>(kit::TrimRight(value).size()) == edit.length && edit.key > 31 &&
-        edit.key < 256)
+        edit.key < 256) {
       edit.key = kit::key::kEnter;
+      filledByPaste = edit.pasted;
+    }
+    line.restOfPastedLine = false;  // only the field's first edit follows the field before
     edit.key = keys.Unused(console, edit.key);
   } while (StaysInField(edit.key));
-  return {kit::TrimRight(value), edit.key, edit.length, std::nullopt};
+  return {kit::TrimRight(value), edit.key, edit.length, std::nullopt, filledByPaste};
 }
 
 }  // namespace app

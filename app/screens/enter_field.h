@@ -22,6 +22,9 @@ struct FieldOptions {
   int cursorCol = 0;  // the screen column the cursor starts on; 0: the field's first cell
   // Mouse presses and wheel turns that leave the field, for the caller to act on.
   std::function<bool(const kit::InputEvent&)> mouseEnds = nullptr;
+  // The field before was left by a pasted line that filled it: the rest of that line is
+  // dropped here (see kit::EditLineOptions).
+  bool restOfPastedLine = false;
 };
 
 struct FieldResult {
@@ -29,6 +32,7 @@ struct FieldResult {
   kit::KeyCode key = 0;                  // the ending key, as the run's keys gave it back
   int length = 0;                        // position of the last character that is not a space, or 0
   std::optional<kit::InputEvent> mouse;  // the mouse event that left the field (key 0)
+  bool filledByPaste = false;            // left because a pasted character filled the last cell
 };
 
 // Edits text at (row, col) until a key or one of the options' mouse events leaves the field.

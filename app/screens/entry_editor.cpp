@@ -79,7 +79,8 @@ void RunEntryEditor(kit::Console& console, EntryRecord& record, const EditedFile
                     ScreenKeys& keys) {
   DrawForm(console, record, file, keys.HelpHint());
   int f = 1;
-  int cursorCol = 0;  // where a click put the cursor in the next field, or 0
+  int cursorCol = 0;              // where a click put the cursor in the next field, or 0
+  bool restOfPastedLine = false;  // the field before was filled by a pasted line that goes on
   for (;;) {
     ShowHelp(FieldHelpTopic(f), console);
     FieldOptions options;  // no normal attribute: the field keeps the value area's colour
@@ -88,8 +89,10 @@ void RunEntryEditor(kit::Console& console, EntryRecord& record, const EditedFile
     options.capitals = FieldCapitals(f);
     options.cursorCol = cursorCol;
     options.mouseEnds = LeavesField;
+    options.restOfPastedLine = restOfPastedLine;
     cursorCol = 0;
     const FieldResult edit = EnterField(console, record.Field(f), options, keys);
+    restOfPastedLine = edit.filledByPaste;
     kit::SetFixed(record.Field(f), edit.value);
     if (edit.mouse) {
       const kit::InputEvent& e = *edit.mouse;

@@ -1,5 +1,6 @@
 #include "app/screens/flags_screen.h"
 
+#include "app/document/entry_record.h"
 #include "app/screens/palette.h"
 #include "kit/widgets/pick_list.h"
 
@@ -13,6 +14,8 @@ constexpr int kListBottom = 22;
 constexpr int kListRows = kListBottom - kListTop + 1;
 constexpr int kCheckColumn = 2;
 constexpr int kDescriptionColumn = 4;
+constexpr int kRefusedTone = 4000;  // Hz, for a flag that cannot be switched on
+constexpr int kRefusedTicks = 1;
 
 void DrawFlagsScreen(kit::Console& console, bool helpAvailable) {
   const int bands = Pick(console, palette::kFlagsBars);
@@ -29,6 +32,17 @@ void DrawFlagsScreen(kit::Console& console, bool helpAvailable) {
   console.PutText("Press SPACE to toggle", 2, 59, kit::kKeepAttr);
   console.PutText("Press ESC to quit", 25, 63, kit::kKeepAttr);
   if (helpAvailable) console.PutText("Press F1 for help", 25, 2, kit::kKeepAttr);
+}
+
+// Switches entry i, unless it would switch on a flag the file has no room for (numbered
+// outside 1-40): that one is shown but only beeps.
+void Switch(kit::Console& console, FlagCatalogue& catalogue, int i) {
+  const FlagItem& item = catalogue.Item(i);
+  if (!item.on && (item.number < 1 || item.number > kFlagSlots)) {
+    console.Tone(kRefusedTone, kRefusedTicks);
+    return;
+  }
+  catalogue.Toggle(i);
 }
 
 }  // namespace
@@ -59,7 +73,7 @@ void RunFlagsScreen(kit::Console& console, FlagCatalogue& catalogue, ScreenKeys&
   for (;;) {
     const kit::PickResult picked = list.Run(console, items, start);
     if (picked.clicked) {  // on the bar or on the check column: switched as by Space
-      catalogue.Toggle(picked.item);
+      Switch(console, catalogue, picked.item);
       start = picked.item;
       continue;
     }
@@ -67,7 +81,7 @@ void RunFlagsScreen(kit::Console& console, FlagCatalogue& catalogue, ScreenKeys&
     if (key == kit::key::kEsc) return;
     // Space and F1 keep the bar where it was; any other key puts it back on the last item
     // that one of them left it on.
-    if (key == kit::key::kSpace) catalogue.Toggle(picked.item);
+    if (key == kit::key::kSpace) Switch(console, catalogue, picked.item);
     if (key == kit::key::kSpace || key == kit::key::kF1) start = picked.item;
   }
 }

@@ -76,6 +76,10 @@ bool RunRetryQuestion(kit::Console& console, const std::string& reason, ScreenKe
   return AskYesNo(console, head + shown + tail, keys);
 }
 
+bool RunQuitQuestion(kit::Console& console, ScreenKeys& keys) {
+  return AskYesNo(console, "Quit without saving (Y/N)?", keys);
+}
+
 void ShowCreating(kit::Console& console, const std::string& name) {
   BlankBottomRow(console, palette::kBar);
   console.PutText(WithName("Creating ", name, "", 1), kBottomRow, 1, palette::kBar);

@@ -26,6 +26,9 @@ bool RunReplaceChangedQuestion(kit::Console& console, const std::string& fileNam
 // where the question would pass the last column; true for Y.
 bool RunRetryQuestion(kit::Console& console, const std::string& reason, ScreenKeys& keys);
 
+// Asks "Quit without saving (Y/N)?" the same way; true for Y.
+bool RunQuitQuestion(kit::Console& console, ScreenKeys& keys);
+
 // Shows "Creating NAME" on row 25, on the screen at once, while the file is written.
 void ShowCreating(kit::Console& console, const std::string& name);
 

@@ -1,5 +1,7 @@
 // Starting child programs (the help program and the shell) and waiting for them; the terminal
-// is handed over to them through the console.
+// is handed over to them through the console. Each runs in a process group of its own as the
+// terminal's foreground job (see kit/terminal/foreground_job.h): a signal that ends the editor
+// meanwhile ends the child first.
 #pragma once
 
 #include <string>

@@ -67,8 +67,18 @@ void Console::SetCursorPosition(int row, int col) {
 }
 
 InputEvent Console::ReadEvent() {
-  backend_.Present(screen_);
-  return backend_.ReadEvent();
+  constexpr KeyCode kCtrlC = 3;
+  for (;;) {
+    backend_.Present(screen_);
+    const InputEvent e = backend_.ReadEvent();
+    if (!interrupt_ || interrupting_ || !e.IsTypedKey() || e.key != kCtrlC) return e;
+    struct Running {
+      bool& flag;
+      explicit Running(bool& f) : flag(f) { flag = true; }
+      ~Running() { flag = false; }
+    } running(interrupting_);
+    interrupt_();
+  }
 }
 
 void Console::DropWaiting() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "kit/console/backend.h"
 #include "kit/console/key_code.h"
@@ -53,6 +54,11 @@ class Console {
   // True when an input event is waiting.
   bool EventWaiting() { return backend_.EventWaiting(); }
 
+  // Ctrl-C typed (not pasted) while a reader waits runs handler first, and the key is used up:
+  // no reader sees it, so whatever was reading carries on exactly where it was. While the
+  // handler runs, Ctrl-C is an ordinary key. Without a handler Ctrl-C is a key like any other.
+  void SetInterruptHandler(std::function<void()> handler) { interrupt_ = std::move(handler); }
+
   // Names the grid row that every screen keeps blank, which a terminal one row short may
   // leave out; 0 for none.
   void SetSpareRow(int row) { backend_.SetSpareRow(row); }
@@ -87,6 +93,8 @@ class Console {
 
   Backend& backend_;
   Screen screen_;
+  std::function<void()> interrupt_;
+  bool interrupting_ = false;  // the interrupt handler is running
   enum class Display { kUnknown, kColor, kMono };
   Display display_ = Display::kUnknown;
 };

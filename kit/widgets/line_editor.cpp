@@ -96,9 +96,17 @@ void Draw(Console& console, const LineEditor& e, const EditLineOptions& o, std::
 // What a paste may do in a field: type a character or end the line.
 bool PasteTypes(KeyCode key) { return key == key::kEnter || (key >= 32 && key <= 255); }
 
-// Applies one input event; the mouse event that ends the edit is kept in ending.
+// Applies one input event; the mouse event that ends the edit is kept in ending. While
+// droppingLine, pasted keys are dropped up to and with the next pasted line break.
 EditStep HandleEvent(LineEditor& editor, const EditLineOptions& o, const InputEvent& e,
-                     std::optional<InputEvent>& ending) {
+                     std::optional<InputEvent>& ending, bool& droppingLine) {
+  if (droppingLine) {
+    droppingLine = e.kind == InputEvent::Kind::kKey && e.pasted;
+    if (droppingLine) {
+      droppingLine = e.key != key::kEnter;
+      return EditStep::kContinue;
+    }
+  }
   if (e.kind == InputEvent::Kind::kKey) {
     if (e.pasted && !PasteTypes(e.key)) return EditStep::kContinue;
     return HandleKey(editor, e.key);
@@ -175,17 +183,20 @@ EditLineResult EditLine(Console& console, Text& text, const EditLineOptions& o) 
   LineEditor editor(text, VisibleCells(o.row, o.col, width), o.cursorCol - o.col, o.insert,
                     o.capitals);
   std::optional<InputEvent> mouse;
+  bool droppingLine = o.restOfPastedLine;
+  InputEvent e;
   do {
     Draw(console, editor, o, o.editAttr);
     const int hidden = console.SaveCursor().startLine & kCursorHideBit;
     console.SetCursorShape((editor.insert ? kInsertStart : kOverwriteStart) | hidden, kCursorEnd);
     console.SetCursorPosition(o.row, o.col + editor.cursor);
-  } while (HandleEvent(editor, o, console.ReadEvent(), mouse) == EditStep::kContinue);
+    e = console.ReadEvent();
+  } while (HandleEvent(editor, o, e, mouse, droppingLine) == EditStep::kContinue);
 
   Draw(console, editor, o, o.normalAttr);
   console.SetCursorShape(entry.startLine, entry.endLine);
   text = editor.chars;
-  return {editor.ending, editor.Length(), o.col + editor.cursor, editor.insert, mouse};
+  return {editor.ending, editor.Length(), o.col + editor.cursor, editor.insert, mouse, e.pasted};
 }
 
 }  // namespace kit

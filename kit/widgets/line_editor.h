@@ -51,6 +51,10 @@ struct EditLineOptions {
   // Which mouse presses and wheel turns end the edit, for the caller to act on; unset, none
   // does. A click on the field's own cells moves the cursor there instead.
   std::function<bool(const InputEvent&)> mouseEnds = nullptr;
+  // The field before was filled by a pasted line that goes on: the rest of that line (pasted
+  // characters up to the next pasted line break, and the break) is dropped, so each pasted
+  // line fills one field. Anything not pasted ends the dropping.
+  bool restOfPastedLine = false;
 };
 
 struct EditLineResult {
@@ -59,6 +63,7 @@ struct EditLineResult {
   int cursorCol = 0;                // the cursor's screen column at the end
   bool insert = false;              // the mode at the end
   std::optional<InputEvent> mouse;  // the mouse event that ended the edit (key is then 0)
+  bool pasted = false;              // the key that ended the edit came in a paste
 };
 
 // Edits text (its width is the field's) until a key or a mouse event the options name ends

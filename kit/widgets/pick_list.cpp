@@ -29,8 +29,7 @@ PickResult PickList::Loop(Console& console, const PickItems& items) {
     const InputEvent e = console.ReadEvent();
     KeyCode move = key::kNone;
     if (e.IsTypedKey()) {
-      if (e.key != key::kDown && e.key != key::kUp && e.key != key::kLeft && e.key != key::kRight)
-        return {e.key, currentItem_};
+      if (!Moves(e.key)) return {e.key, currentItem_};
       move = e.key;
     } else if (e.kind == InputEvent::Kind::kWheelUp) {
       move = key::kUp;
@@ -62,6 +61,22 @@ std::pair<int, int> PickList::ItemAt(int row, int col) const {
   return {0, 0};
 }
 
+bool PickList::Moves(KeyCode key) {
+  switch (key) {
+    case key::kDown:
+    case key::kUp:
+    case key::kLeft:
+    case key::kRight:
+    case key::kPgUp:
+    case key::kPgDn:
+    case key::kHome:
+    case key::kEnd:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool PickList::Move(KeyCode key) {
   const int rows = layout_.rowsPerColumn;
   switch (key) {
@@ -76,6 +91,7 @@ bool PickList::Move(KeyCode key) {
       if (currentItem_ < firstOnPage_) firstOnPage_ -= rows;
       return true;
     case key::kLeft:
+    case key::kPgUp:
       if (currentItem_ > rows) {
         currentItem_ -= rows;
         if (currentItem_ < firstOnPage_) firstOnPage_ -= rows;
@@ -85,8 +101,18 @@ bool PickList::Move(KeyCode key) {
       }
       return true;
     case key::kRight:
+    case key::kPgDn:
       currentItem_ = std::min(currentItem_ + rows, count_);
       if (currentItem_ - firstOnPage_ >= perPage_) firstOnPage_ += rows;
+      return true;
+    case key::kHome:
+      currentItem_ = 1;
+      firstOnPage_ = 1;
+      return true;
+    case key::kEnd:
+      // The last item's page as a fresh list pages it, unless the bar's page holds it already.
+      currentItem_ = count_;
+      if (count_ - firstOnPage_ >= perPage_) firstOnPage_ = count_ - (count_ - 1) % perPage_;
       return true;
     default:
       return false;

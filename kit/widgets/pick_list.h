@@ -42,7 +42,8 @@ class PickList {
   explicit PickList(const PickListLayout& layout);
 
   // Opens on startItem (moved into the list), draws the page, moves the bar with the arrow
-  // keys and returns on any other typed key. The wheel moves the bar as Up and Down do; a
+  // keys (PgUp and PgDn as Left and Right, Home and End to the first and the last item) and
+  // returns on any other typed key. The wheel moves the bar as Up and Down do; a
   // click on an item moves the bar to it, and a click on the bar (or on the action cell)
   // returns with clicked set. Pasted keys and other mouse events do nothing. The cursor
   // follows the bar, at its first cell. An empty list returns Esc at once, reading no key.
@@ -50,6 +51,8 @@ class PickList {
 
  private:
   PickResult Loop(Console& console, const PickItems& items);
+  // Whether the key moves the bar (the list keeps it instead of returning).
+  static bool Moves(KeyCode key);
   // Acts on a movement key; false when the key was ignored (nothing to redraw).
   bool Move(KeyCode key);
   // The item shown in the slot that holds the cell, with the cell's place in the slot

@@ -2,7 +2,7 @@
 # Every signal whose default action ends a process, sent to a fresh program after an edit on
 # the entry screen: the program dies of that signal (status 128 + the signal) with the tty
 # sane, the cursor visible and the file untouched. A signal that was ignored when the program
-# started stays ignored. A shell started with F5 ends with the program.
+# started stays ignored. A shell started with F5, or the help program at start-up, ends with the program.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/fixtures/signals.sh"
 
@@ -24,6 +24,23 @@ check "F5 shell: ended with the program" gone "$shell"
 check "F5 shell: tty sane afterwards" tty_sane
 check "F5 shell: file untouched" file_untouched
 stop_pane
+
+# --- the help program running at start-up, before the program has taken the terminal
+printf '#!/bin/sh\necho $$ >help.pid\nexec sleep 300\n' >"$E2E_DIR/PLV-BBS.EXE"
+chmod 755 "$E2E_DIR/PLV-BBS.EXE"
+mkdir -p "$E2E_DIR/state/plv-edit"
+echo "$(sha256sum <"$E2E_DIR/PLV-BBS.EXE" | cut -d' ' -f1) $E2E_DIR/PLV-BBS.EXE" \
+  >"$E2E_DIR/state/plv-edit/approved-help-programs"
+chmod 600 "$E2E_DIR/state/plv-edit/approved-help-programs"
+start_reporting "export XDG_STATE_HOME='$E2E_DIR/state'; "
+within 10 test -s "$E2E_DIR/help.pid" || e2e_timeout "the help program to start"
+help=$(cat "$E2E_DIR/help.pid")
+kill -TERM "$(pid)"
+wait_for "status=143"
+check "help program at start-up: ended with the program" gone "$help"
+check "help program at start-up: tty sane afterwards" tty_sane
+stop_pane
+rm "$E2E_DIR/PLV-BBS.EXE"
 
 # --- ignored at start: the program goes on and still works; one not ignored still ends it
 start_reporting "trap '' USR1 ALRM TERM; "

@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 TESTS=${PLV_TOOLS:?PLV_TOOLS must name the build directory}/plv_tests
 
 start_pane "$TESTS" --gtest_brief=1 \
-  '--gtest_filter=FunctionKeysTest.*:ProgramFlowTest.*:HelpProgramTest.*:HelpTrustTest.*'
+  '--gtest_filter=ChildProgramsTest.*:FunctionKeysTest.*:ProgramFlowTest.*:HelpProgramTest.*:HelpTrustTest.*'
 status=$(within 60 on_screen "[exit " && wait_exit)
 check "the child-program tests end by themselves in a terminal" [ -n "$status" ]
 check "and pass there" [ "$status" = 0 ]

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "app/help/help_approvals.h"
 #include "app/help/help_program.h"
 #include "support/memory_limit.h"
+#include "support/screen_text.h"
 #include "support/scripted_backend.h"
 #include "support/temp_dir.h"
 
@@ -333,6 +336,81 @@ TEST_F(ProgramFlowTest, EscAtTheSaveQuestionGoesBackToTheFormWithEverythingKept)
   kit::SetFixed(record.Field(1), "Nld");  // typed over the first cell
   kit::SetFixed(record.Field(2), "555");
   EXPECT_EQ(ReadFile("x.dir"), CanonicalBytes(record, {}, FlagSet()) + "2 \r\n3 \r\n");
+}
+
+constexpr kit::KeyCode kCtrlC = 3;
+
+// Ctrl-C asks to quit on every screen; N puts everything back as it was: the screen, the field,
+// the cursor's cell and the insert mode, the flags screen's bar. Ctrl-C is never typed.
+TEST_F(ProgramFlowTest, CtrlCThenNCarriesOnExactlyWhereItWas) {
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  WriteFile("bin/BBSFLAGS", "H\r\n1,1,0,One\r\n2,2,0,Two\r\n3,3,0,Three\r\n");
+  session.dirFileName = "x.dir";
+  using namespace kit::key;
+  // Entry screen: "Ab", back one cell, insert mode, Ctrl-C, N, then "X" is inserted there.
+  backend.Type({'A', 'b', kLeft, kIns, kCtrlC, 'n', 'X', kEsc});
+  // Flags screen: the bar on flag 3, Ctrl-C, N, Space switches flag 3.
+  backend.Type({kDown, kDown, kCtrlC, 'n', kSpace, kEsc});
+  // The save question, asked again after N; then Y.
+  backend.Type({kCtrlC, 'n', 'y'});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "AXb");
+  EXPECT_EQ(ReadFile("x.dir"), CanonicalBytes(record, {}, FlagSet()) + "3 \r\n");
+
+  // Each question stood alone on the bottom line, and N brought back the very screen before it.
+  int asked = 0;
+  const std::string question = std::string(1, '\0') + "Quit without saving (Y/N)?";
+  auto asks = [&](const kit::Screen& shown) {
+    return test_support::RowText(shown, 25).substr(0, question.size()) == question;
+  };
+  const std::vector<kit::Screen>& shown = backend.presented;
+  for (size_t i = 1; i < shown.size(); ++i) {
+    if (!asks(shown[i]) || asks(shown[i - 1])) continue;
+    ++asked;
+    EXPECT_EQ(test_support::RowText(shown[i], 25).find_first_not_of('\0', question.size()),
+              std::string::npos);
+    EXPECT_TRUE(shown[i].cursor.Hidden());
+    size_t next = i;
+    while (next < shown.size() && asks(shown[next])) ++next;
+    ASSERT_LT(next, shown.size());
+    EXPECT_TRUE(shown[next].cells == shown[i - 1].cells) << "question " << asked;
+    EXPECT_EQ(shown[next].cursor, shown[i - 1].cursor) << "question " << asked;
+  }
+  EXPECT_EQ(asked, 3);
+}
+
+// Y ends the run at once as Ctrl-C ends a program on a terminal in its normal mode: the file
+// untouched, the terminal given back, status 130.
+TEST_F(ProgramFlowTest, CtrlCThenYEndsAtOnceLeavingTheFileUntouched) {
+  const std::string original = "2.00\r\nOld\r\n";
+  WriteFile("x.dir", original);
+  session.dirFileName = "x.dir";
+  backend.Type({'N', 'e', 'w', kCtrlC, 'y'});
+  EXPECT_EXIT(
+      {
+        Run();
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGINT), "");
+  EXPECT_EQ(ReadFile("x.dir"), original);
+}
+
+// Ctrl-C is no key to type any more, but a file that holds its code loads and saves it.
+TEST_F(ProgramFlowTest, AFileHoldingCode3KeepsIt) {
+  const std::string bytes =
+      "2.00\r\nA\x03"
+      "B\r\n";
+  WriteFile("x.dir", bytes);
+  session.dirFileName = "x.dir";
+  backend.Type({kit::key::kEsc, 'y'});
+  EXPECT_EQ(Run(), 0);
+  EntryRecord record;
+  kit::SetFixed(record.Field(1),
+                "A\x03"
+                "B");
+  EXPECT_EQ(ReadFile("x.dir"), CanonicalBytes(record, {}, FlagSet()));
 }
 
 TEST_F(ProgramFlowTest, FlagsTheCatalogueDoesNotListAreWrittenBack) {

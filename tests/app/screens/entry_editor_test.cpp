@@ -302,6 +302,49 @@ TEST_F(EntryEditorTest, APasteOfTwoLinesFillsTwoFields) {
   EXPECT_EQ(EditedRows().back(), 5);  // Esc came on field 3
 }
 
+// A paste of one line per field fills one field per line: a line that fills its field exactly
+// moves on once, not twice, and a longer one has what lies beyond the last cell dropped, so
+// sixteen lines never wrap round over the first fields.
+TEST_F(EntryEditorTest, APasteOfOneLinePerFieldFillsOneFieldPerLine) {
+  const std::vector<std::string> lines = {
+      "Night Owl BBS",
+      "555-0100-0101-0102-0",  // exactly the 20 cells of field 2
+      "28800999",              // two characters more than field 3 holds
+      "555-0200",
+      "14400",
+      "555-0300",
+      "9600",
+      "555-0400",
+      "2400",
+      "YES",  // field 10 holds one
+      "QWK",
+      "1",
+      "2",
+      "SCRIPT",
+      "7",
+      "99",
+  };
+  std::string pasted;
+  for (const std::string& line : lines) pasted += line + "\n";
+  backend.Paste(pasted);
+  Run({key::kEsc});
+  for (int f = 1; f <= kFieldCount; ++f) {
+    const std::string want = lines[static_cast<size_t>(f - 1)].substr(0, record.Field(f).size());
+    EXPECT_EQ(TrimRight(record.Field(f)), want) << "field " << f;
+  }
+  EXPECT_EQ(EditedRows().back(), 3) << "the last line break moved on to field 1";
+}
+
+// The rest of a pasted line is dropped only within the paste: a key typed after a paste that
+// ended at a field's last cell is typed into the next field as ever.
+TEST_F(EntryEditorTest, TypingAfterAPasteThatFilledAFieldGoesIntoTheNextField) {
+  backend.Type({key::kDown, key::kDown});
+  backend.Paste("288001");
+  Run({'5', key::kEsc});
+  EXPECT_EQ(TrimRight(record.Field(3)), "288001");
+  EXPECT_EQ(TrimRight(record.Field(4)), "5");
+}
+
 // Nothing pasted acts as a key: neither the shell's F5 nor Esc nor a cursor key.
 TEST_F(EntryEditorTest, KeysInsideAPasteDoNothing) {
   backend.Send({kit::InputEvent::Pasted('a'), kit::InputEvent::Pasted(key::kF5),

@@ -133,9 +133,15 @@ TEST(RunFlagsScreen, SpaceTogglesAndOtherKeysReopenOnTheRememberedItem) {
        {key::kDown, key::kDown, key::kSpace, key::kDown, key::kDown, key::kEnter, key::kDown,
         key::kSpace, key::kEsc},
        {2, 3, 4, 5}},
-      {"a letter and PgDn reopen on the remembered item",
-       {key::kDown, key::kDown, 'x', key::kPgDn, key::kSpace, key::kEsc},
+      {"a letter and Tab reopen on the remembered item",
+       {key::kDown, key::kDown, 'x', key::kTab, key::kSpace, key::kEsc},
        {1, 2, 5}},
+      {"PgDn and PgUp jump as Right and Left",
+       {key::kPgDn, key::kSpace, key::kPgDn, key::kSpace, key::kPgUp, key::kSpace, key::kEsc},
+       {2, 5, 6, 20, 25}},
+      {"End and Home go to the last and the first flag",
+       {key::kEnd, key::kSpace, key::kHome, key::kSpace, key::kEsc},
+       {1, 2, 5, 25}},
       {"F1 remembers the item under the bar",
        {key::kDown, key::kDown, key::kF1, key::kSpace, key::kEsc},
        {2, 3, 5}},
@@ -209,6 +215,20 @@ TEST(RunFlagsScreen, SkipsTheScreenWithoutRecords) {
   }
 }
 
+// A record whose number the file cannot hold (outside 1-40) is shown, but Space and a click on
+// its check column only beep; the flags around it switch as ever.
+TEST(RunFlagsScreen, AFlagTheFileCannotHoldIsShownButNotSwitchedOn) {
+  FlagsRun run;
+  run.backend.Type({key::kDown, key::kSpace, key::kDown, key::kSpace, key::kDown, key::kSpace,
+                    key::kDown, key::kSpace, key::kHome, key::kSpace});
+  run.backend.Click(5, 2);  // the check column of record 2, numbered 41
+  run.Run("H\r\n1,40,0,Forty\r\n2,41,0,Big\r\n3,0,0,Zero\r\n4,-3,0,Minus\r\n5,1,0,One\r\n",
+          {key::kEsc});
+  EXPECT_EQ(run.CheckedItems(), (std::vector<int>{1, 5}));
+  EXPECT_EQ(run.backend.tones.size(), 4u) << "a beep for each refused switch";
+  EXPECT_EQ(RowText(run.backend.presented.front(), 5).substr(3, 3), "Big");
+}
+
 TEST(RunFlagsScreen, SavesTheCheckedItemsCatalogueNumbers) {
   const struct {
     const char* what;
@@ -221,8 +241,8 @@ TEST(RunFlagsScreen, SavesTheCheckedItemsCatalogueNumbers) {
        NumberedCatalogue(5),
        {key::kDown, key::kSpace, key::kDown, key::kDown, key::kSpace, key::kEsc},
        {"4 ", "5 "}},
-      // Flag 41 can be switched on but the file cannot hold it; flag 5 stands twice and is
-      // written once; the order is the list's.
+      // Flag 41 is shown but the file cannot hold it, so Space does not switch it on; flag 5
+      // stands twice and is written once; the order is the list's.
       {"other numbers",
        "H\r\n1,10,0,Ten\r\n2,5,0,Five\r\n3,41,0,Big\r\n4,2,0,Two\r\n5,5,0,Five again\r\n",
        {key::kSpace, key::kDown, key::kDown, key::kSpace, key::kEsc},

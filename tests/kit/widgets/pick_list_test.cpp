@@ -141,6 +141,7 @@ TEST_P(PickListMoves, ShowsThePageAndBarAfterTheMoves) {
 
 using K = std::vector<KeyCode>;
 constexpr KeyCode D = key::kDown, U = key::kUp, L = key::kLeft, R = key::kRight;
+constexpr KeyCode PU = key::kPgUp, PD = key::kPgDn, H = key::kHome, E = key::kEnd;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PickListMoves,
@@ -163,7 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"right across the page edge", kThreeColumns, 40, 12, K{R}, 6, 17},
         MoveCase{"open on the last page, blank column", kThreeColumns, 40, 38, {}, 31, 38},
         MoveCase{"left from a scrolled page", kThreeColumns, 40, 38, K{L, L, L}, 21, 23},
-        MoveCase{"single item stays put", kOneColumn, 1, 1, K{D, U, L, R}, 1, 1}),
+        MoveCase{"single item stays put", kOneColumn, 1, 1, K{D, U, L, R}, 1, 1},
+        MoveCase{"PgDn jumps as Right", kOneColumn, 25, 3, K{PD}, 20, 22},
+        MoveCase{"PgDn stops at the last item", kOneColumn, 25, 3, K{PD, PD, PD}, 20, 25},
+        MoveCase{"PgUp jumps back as Left", kOneColumn, 25, 22, K{PU}, 1, 3},
+        MoveCase{"PgUp within the first column", kOneColumn, 25, 10, K{PU}, 1, 1},
+        MoveCase{"End to the last item's page", kOneColumn, 45, 2, K{E}, 39, 45},
+        MoveCase{"End with the last item on the page", kOneColumn, 25, 22, K{U, U, U, E}, 20, 25},
+        MoveCase{"Home to the first item", kOneColumn, 45, 44, K{H}, 1, 1},
+        MoveCase{"End then Home, three columns", kThreeColumns, 40, 3, K{E, H}, 1, 1},
+        MoveCase{"End on three columns", kThreeColumns, 40, 3, K{E}, 31, 40}),
     [](const auto& info) {
       std::string name;
       for (const char* p = info.param.what; *p != '\0'; ++p)
@@ -195,8 +205,8 @@ TEST(PickList, RedrawsAfterActedOnMovesOnly) {
 }
 
 TEST(PickList, EndsOnAnyKeyThatIsNotAMove) {
-  const KeyCode keys[] = {key::kSpace, key::kEsc,  key::kEnter, 'a',      key::kF1,
-                          key::kPgDn,  key::kHome, key::kEnd,   key::kF5, 0};
+  const KeyCode keys[] = {key::kSpace, key::kEsc, key::kEnter, 'a',
+                          key::kF1,    key::kTab, key::kF5,    0};
   for (KeyCode k : keys) {
     SCOPED_TRACE(k);
     Harness h(kOneColumn);

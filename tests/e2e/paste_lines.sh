@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# A paste of one line per field fills one field per line: sixteen pasted lines, one exactly
+# filling its field and one longer than its field, fill the sixteen fields in order; the one
+# that fills moves on once, what lies beyond the longer one's last cell is dropped, and nothing
+# wraps round over the name.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+paste() {
+  t set-buffer -b clip -- "$1"
+  t paste-buffer -p -d -b clip -t e2e
+}
+LINES=("Night Owl BBS" "555-0100-0101-0102-0" "28800999" "555-0200" "14400" "555-0300" "9600"
+  "555-0400" "2400" "Y" "QWK" "1" "2" "SCRIPT" "7" "99")
+WIDTHS=(40 20 6 20 6 20 6 20 6 1 40 3 3 8 5 6)
+text=$(printf '%s\n' "${LINES[@]}")
+
+start_pane "$PLV_EDIT" x.dir
+wait_for "Press the [ESC] key to continue..."
+paste "$text"$'\n'
+wait_for "Lines per message...... 99"
+settle
+check "the last line break moved on to field 1" [ "$(t display -p -t e2e '#{cursor_y}')" = 2 ]
+keys Escape
+wait_for "(Y/N)?"
+answer y
+check "saved with status 0" [ "$(wait_exit)" = 0 ]
+for ((f = 1; f <= 16; f++)); do
+  want=${LINES[f - 1]:0:${WIDTHS[f - 1]}}
+  check "field $f holds line $f" [ "$(sed -n "$((f + 1))p" "$E2E_DIR/x.dir" | tr -d '\r')" = "$want" ]
+done
+stop_pane
+e2e_done
