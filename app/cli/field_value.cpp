@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kit/text/cp437.h"
+#include "kit/text/text.h"
 #include "kit/text/utf8.h"
 
 namespace app {
@@ -20,13 +21,6 @@ std::string Hex2(unsigned value) {
   return digits;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::string CodePoint(char32_t c) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
@@ -41,7 +35,7 @@ int Unescape(std::string_view value, size_t& pos, std::string& error) {
     return '\\';
   }
   if (pos + 3 < value.size() && value[pos + 1] == 'x') {
-    const int high = HexDigit(value[pos + 2]), low = HexDigit(value[pos + 3]);
+    const int high = kit::HexDigitValue(value[pos + 2]), low = kit::HexDigitValue(value[pos + 3]);
     if (high >= 0 && low >= 0) {
       const int code = high * 16 + low;
       if (code < 128) {

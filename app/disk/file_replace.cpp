@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "app/disk/ignored_signal.h"
 #include "app/disk/in_place.h"
@@ -47,8 +48,10 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   if (S_ISDIR(place.info.st_mode)) return Failure(EISDIR);
   if (!S_ISREG(place.info.st_mode)) return SaveFailure("Not a regular file");
 
-  const LockedFile file = LockFile(dir, place.entry, bytes.size());
+  const LockedFile file = LockFile(dir, place.entry, bytes.size(), checks.lockWait);
   if (file.outcome == LockedFile::Outcome::kMoved) return std::nullopt;
+  if (file.outcome == LockedFile::Outcome::kFailed && file.error == EAGAIN)
+    return SaveFailure("another program holds a lock on the file");
   if (file.outcome == LockedFile::Outcome::kFailed) return Failure(file.error);
   if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp);
   go();

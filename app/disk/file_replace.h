@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -38,6 +39,8 @@ struct SaveChecks {
   mode_t newFileMode = 0666;
   // Called once the checks passed, right before the file is written.
   std::function<void()> beforeWriting;
+  // How long to wait for another program's lock on the file (a save takes milliseconds).
+  std::chrono::milliseconds lockWait{10000};
 };
 
 // Makes name hold exactly bytes. A symbolic link is followed and the file it points to is

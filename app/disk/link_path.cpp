@@ -17,15 +17,8 @@ constexpr int kMaxLinkHops = 40;  // as the kernel's own limit before ELOOP
 // The components of a name; a trailing slash or "." keeps a last "." so that the name still
 // ends in a directory, and inner "." steps are dropped.
 std::deque<std::string> Components(const std::string& name) {
-  std::deque<std::string> parts;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string::npos) end = name.size();
-    std::string part = name.substr(start, end - start);
-    if (!part.empty() && part != ".") parts.push_back(std::move(part));
-    start = end + 1;
-  }
+  const std::vector<std::string> names = kit::PathNames(name);
+  std::deque<std::string> parts(names.begin(), names.end());
   if (!name.empty() && (name.back() == '/' || name == "." || name.ends_with("/.")))
     parts.push_back(".");
   return parts;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace app {
 
@@ -22,22 +23,32 @@ LockedFile Moved() {
   return file;
 }
 
-// Waits for a write lock on all of fd: 0, or the errno of a lock the system has and refused.
-// Where there are no such locks (some network file systems) the save goes on without.
-int WaitForLock(int fd) {
+constexpr auto kLockPoll = std::chrono::milliseconds(20);
+
+// Waits up to wait for a write lock on all of fd: 0, EAGAIN when another holds it still, or
+// the errno of a lock the system has and refused. Where there are no such locks (some network
+// file systems) the save goes on without. Asked again and again rather than waited for in one
+// call, so that a program that never lets go cannot hold the editor, deaf even to SIGTERM.
+int WaitForLock(int fd, std::chrono::milliseconds wait) {
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  while (fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
-    if (errno == EINTR) continue;
-    return errno == EINVAL || errno == ENOLCK || errno == ENOSYS || errno == ENOTSUP ? 0 : errno;
+  const auto until = std::chrono::steady_clock::now() + wait;
+  while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error != EAGAIN && error != EACCES)
+      return error == EINVAL || error == ENOLCK || error == ENOSYS || error == ENOTSUP ? 0 : error;
+    if (std::chrono::steady_clock::now() >= until) return EAGAIN;
+    std::this_thread::sleep_for(kLockPoll);
   }
   return 0;
 }
 
 }  // namespace
 
-LockedFile LockFile(int dir, const std::string& entry, size_t limit) {
+LockedFile LockFile(int dir, const std::string& entry, size_t limit,
+                    std::chrono::milliseconds wait) {
   int fd;
   do fd = openat(dir, entry.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
@@ -49,7 +60,7 @@ LockedFile LockFile(int dir, const std::string& entry, size_t limit) {
   if (!S_ISREG(file.info.st_mode)) return Moved();
   // Root may write anything; a file without any write bit is read-only to all the same.
   if ((file.info.st_mode & 0222) == 0) return Failed(EACCES);
-  if (int error = WaitForLock(fd); error != 0) return Failed(error);
+  if (int error = WaitForLock(fd, wait); error != 0) return Failed(error);
   // Another copy may have replaced the file while this one waited: then look again.
   struct stat now {};
   if (fstatat(dir, entry.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 
 #include "app/disk/file_stamp.h"
@@ -22,10 +23,12 @@ struct LockedFile {
   int error = 0;        // errno when kFailed
 };
 
-// Opens the regular file entry of dir (never through a link) for writing, then waits for the
-// write lock (an open file description lock: another copy's save of the same file goes first);
-// kMoved when the name no longer leads to that file by then, so that the caller looks again.
-// A file without any write bit is refused even to root.
-LockedFile LockFile(int dir, const std::string& entry, size_t limit);
+// Opens the regular file entry of dir (never through a link) for writing, then waits up to wait
+// for the write lock (an open file description lock: another copy's save of the same file goes
+// first; EAGAIN when it is still held then); kMoved when the name no longer leads to that file
+// by then, so that the caller looks again. A file without any write bit is refused even to
+// root.
+LockedFile LockFile(int dir, const std::string& entry, size_t limit,
+                    std::chrono::milliseconds wait);
 
 }  // namespace app

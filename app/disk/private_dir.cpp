@@ -28,15 +28,7 @@ int OpenDirAt(int dirFd, const std::string& name) {
 
 // The names of path in order, "." and empty ones left out.
 void PushNames(const std::string& path, std::deque<std::string>& names) {
-  std::deque<std::string> parts;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    if (end > start && path.compare(start, end - start, ".") != 0)
-      parts.push_back(path.substr(start, end - start));
-    start = end + 1;
-  }
+  const std::vector<std::string> parts = kit::PathNames(path);
   names.insert(names.begin(), parts.begin(), parts.end());
 }
 

@@ -101,7 +101,7 @@ Replaced ReplaceExisting(int dir, const std::string& entry, int old, const struc
   // A second name would keep the old bytes; a directory the user may not write takes no new
   // file.
   if (info.st_nlink != 1 || faccessat(dir, ".", W_OK, AT_EACCESS) != 0) return cannot;
-  // Created without any permission; the old file's bits come once owner and attributes are
+  // Created for its owner only; the old file's bits come once owner and attributes are
   // its own.
   Temporary temp = CreateTemporary(dir, 0600);
   if (!temp.fd.IsOpen()) return errno == EACCES || errno == EPERM ? cannot : Failure(errno);

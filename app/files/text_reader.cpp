@@ -32,13 +32,6 @@ constexpr DelimiterTable kNumberEnds = MakeTable(true);
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // The item's text as a number, converted as it streams by: "&" plus one character introduces
 // hexadecimal digits (read up to the first character that is not one), otherwise an optional
 // sign and decimal digits. Reduced modulo 65536, so it never overflows.
@@ -80,7 +73,7 @@ class NumberScan final : public TextReader::ItemSink {
         step_ = Step::kHexDigits;
         return;
       case Step::kHexDigits: {
-        const int d = HexValue(c);
+        const int d = kit::HexDigitValue(c);
         if (d < 0) {
           step_ = Step::kDone;
           return;

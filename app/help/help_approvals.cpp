@@ -68,7 +68,7 @@ Lines ReadLines(int dir) {
     return found;
   }
   const bool othersMayWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-  if ((info.st_mode & 07777) != 0600 && fchmod(fd.get(), 0600) == 0) info.st_mode = S_IFREG | 0600;
+  if ((info.st_mode & 07077) != 0 && fchmod(fd.get(), 0600) == 0) info.st_mode = S_IFREG | 0600;
   const ReadBack read = ReadFromStart(fd.get(), kLargestFile);
   if (!read.whole) {
     found.unsafe = read.error != 0 ? std::string("cannot be read: ") + std::strerror(read.error)

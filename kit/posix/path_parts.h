@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -11,6 +12,10 @@ inline bool IsAbsolutePath(std::string_view path) { return !path.empty() && path
 
 // The directory part of path: "." without a slash, "/" for a name right under the root.
 std::string DirectoryOf(std::string_view path);
+
+// The names a path steps through, in order; empty names and "." are left out ("a//./b/" gives
+// a and b).
+std::vector<std::string> PathNames(std::string_view path);
 
 // name inside the directory dir, with one slash between them when dir does not end in one.
 std::string InDirectory(std::string_view dir, std::string_view name);

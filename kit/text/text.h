@@ -20,6 +20,14 @@ Text TrimRight(const Text& text);
 // name keeps what tells it apart at both ends.
 Text ShortenMiddle(const Text& text, size_t width);
 
+// The value 0-15 of a hexadecimal digit in either case, or -1 for any other character.
+inline int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 // The letter made a capital when it is one of a-z; every other code unchanged.
 inline unsigned char UpperAscii(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;

@@ -10,17 +10,6 @@ QUESTION=" Quit without saving (Y/N)?"
 ORIGINAL="2.00${CRLF}Old${CRLF}"
 printf '%s' "$ORIGINAL" >"$E2E_DIR/x.dir"
 snapshot() { screen_cells; cursor_state; }
-# answer_quit KEY : answers the quit question as answer does the save question (the question
-# beeps first and drops the keys typed meanwhile), but waits for it alone to go.
-answer_quit() {
-  local i
-  for ((i = 0; i < 10; i++)); do
-    wait_idle
-    keys "$1"
-    within 1 not_on_screen "Quit without saving" && return 0
-  done
-  e2e_timeout "the quit question to take $1"
-}
 
 # ctrl_c_then_n WHAT : Ctrl-C, the question alone on the bottom line, N, and the same screen.
 ctrl_c_then_n() {
@@ -30,7 +19,7 @@ ctrl_c_then_n() {
   keys C-c
   wait_for "Quit without saving (Y/N)?"
   check "$1: the question alone on the bottom line" [ "$(screen_row 25)" = "$QUESTION" ]
-  answer_quit n
+  answer_at "Quit without saving" n
   check "$1: N brings back the very screen" within 5 same_output "$before" snapshot
 }
 

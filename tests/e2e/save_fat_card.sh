@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A file on a FAT memory card mounted through FUSE (fusefat), where owners, modes and extended
 # attributes do not exist: the save cannot keep them on a new file, so it writes the file in
-# place, and the edit is on the card after it is unmounted and mounted again. Needs /dev/fuse
+# place, and the edit is on the card after it is unmounted and mounted again; a new file is
+# created there too. Needs /dev/fuse
 # and the fusefat and dosfstools packages.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -27,9 +28,19 @@ answer y
 check "status 0" [ "$(wait_exit)" = 0 ]
 stop_pane
 check "nothing else on the card" [ "$(ls -A "$card")" = x.dir ]
+
+# A new file on the card: made beside it and renamed into place (fusefat knows no rename that
+# refuses to replace a name, so a plain one).
+start_pane bash -c 'cd "$0" && exec "$1" new.dir' "$card" "$PLV_EDIT"
+append_to_board "Card Board" new.dir
+answer y
+check "new file: status 0" [ "$(wait_exit)" = 0 ]
+stop_pane
+check "new file: on the card, nothing else" [ "$(ls -A "$card" | sort | tr '\n' ' ')" = "new.dir x.dir " ]
 unmount_card
 mount_card
 check "the edit is on the card after mounting it again" grep -q "^Old Board II" "$card/x.dir"
+check "the new file too" grep -q "^Card Board" "$card/new.dir"
 unmount_card
 check "unmounted" bash -c '! mountpoint -q "$1"' - "$card"
 

@@ -212,6 +212,27 @@ TEST_F(FileSave, AFailedSaveLeavesTheFileAsItWas) {
   EXPECT_EQ(Entries(dir_), (std::set<std::string>{"second", "x.dir"}));
 }
 
+// A lock another program holds and keeps is waited for only so long: the save then fails and
+// says why, the file untouched; once it lets go the save goes ahead.
+TEST_F(FileSave, ALockHeldOnIsWaitedForOnlySoLong) {
+  const std::string path = Path("x.dir"), old = "2.00\r\nOld\r\n";
+  WriteFile(path, old);
+  const int other = open(path.c_str(), O_RDWR);  // another open file description: another holder
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+  SaveChecks checks;
+  checks.lockWait = std::chrono::milliseconds(100);
+  const SaveResult held = SaveFile(path, bytes_, checks);
+  EXPECT_FALSE(held.ok);
+  EXPECT_EQ(held.reason, "another program holds a lock on the file");
+  EXPECT_EQ(ReadFile(path), old);
+  close(other);
+  EXPECT_TRUE(SaveFile(path, bytes_, checks).ok);
+  EXPECT_EQ(ReadFile(path), bytes_);
+}
+
 // What a file holds now, as a save expects it.
 FileStamp StampOf(const std::string& path) {
   struct stat st {};

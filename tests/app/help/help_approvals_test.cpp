@@ -90,14 +90,16 @@ TEST_F(HelpApprovalsTest, AFileWiderThan0600IsMade0600AndApprovesOnlyIfNobodyEls
   struct Case {
     mode_t mode;
     Approval found;
-  } cases[] = {{0600, Approval::kApproved}, {0400, Approval::kApproved},
-               {0644, Approval::kApproved}, {0620, Approval::kUnknown},
-               {0602, Approval::kUnknown},  {0666, Approval::kUnknown}};
+    mode_t after;
+  } cases[] = {{0600, Approval::kApproved, 0600}, {0400, Approval::kApproved, 0400},
+               {0644, Approval::kApproved, 0600}, {0620, Approval::kUnknown, 0600},
+               {0602, Approval::kUnknown, 0600},  {0666, Approval::kUnknown, 0600}};
   for (const Case& c : cases) {
+    std::remove(file.c_str());
     ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok);
     ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
     EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestA), c.found) << c.mode;
-    EXPECT_EQ(ModeOf(file), 0600u) << c.mode;
+    EXPECT_EQ(ModeOf(file), c.after) << c.mode;
     EXPECT_EQ(unsafe, "") << c.mode;
   }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace kit {
 namespace {
 
@@ -18,6 +21,16 @@ TEST(PathParts, DirectoryOfAPath) {
       {"", "."},
   };
   for (const auto& c : cases) EXPECT_EQ(DirectoryOf(c.path), c.directory) << c.path;
+}
+
+TEST(PathParts, TheNamesAPathStepsThrough) {
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(PathNames("/home/ann/PLV.DIR"), (Names{"home", "ann", "PLV.DIR"}));
+  EXPECT_EQ(PathNames("a//./b/"), (Names{"a", "b"}));
+  EXPECT_EQ(PathNames("../x"), (Names{"..", "x"}));
+  EXPECT_EQ(PathNames(".x/.."), (Names{".x", ".."}));
+  EXPECT_EQ(PathNames("/"), Names{});
+  EXPECT_EQ(PathNames(""), Names{});
 }
 
 TEST(PathParts, ANameInADirectoryHasOneSlashBetween) {
