@@ -111,16 +111,8 @@ bool RowShows(const kit::Screen& screen, int row, int col, const std::string& te
   return true;
 }
 
-// Whether the row's text, blanks at the right left out, ends with the given text.
-bool RowEndsWith(const kit::Screen& screen, int row, const std::string& text) {
-  int end = kit::kColumns;
-  while (end >= 1 && screen.At(row, end).ch == ' ') --end;
-  const int start = end - static_cast<int>(text.size()) + 1;
-  return start >= 1 && RowShows(screen, row, start, text);
-}
-
-// Events from the input, then the keys that end the run from any screen or question; the
-// program asking for more than a few of those has not ended when it should.
+// Events from the input, then Esc Esc N, which ends the run from any screen or question; the
+// program asking for more than that has not ended when it should.
 class FuzzBackend : public kit::Backend {
  public:
   FuzzBackend(std::string fileName, std::vector<kit::InputEvent> events, bool colors,
@@ -130,7 +122,10 @@ class FuzzBackend : public kit::Backend {
         colors_(colors),
         touchAtQuestion_(touchAtQuestion),
         touchBytes_(std::move(touchBytes)),
-        mendAtRetry_(mendAtRetry) {}
+        mendAtRetry_(mendAtRetry) {
+    for (const kit::KeyCode k : {kit::key::kEsc, kit::key::kEsc, kit::KeyCode{'n'}})
+      events_.push_back(kit::InputEvent::Key(k));
+  }
 
   bool HasColors() override { return colors_; }
   void Present(const kit::Screen& screen) override {
@@ -138,14 +133,12 @@ class FuzzBackend : public kit::Backend {
     if (!cursor.Hidden())
       Require(cursor.row >= 1 && cursor.row <= kit::kRows && cursor.col >= 1 &&
               cursor.col <= kit::kColumns);
-    // A long name is shortened on these lines, so they are known by their fixed words.
-    if (RowShows(screen, 25, 1, "Creating ")) creating = true;
-    if (RowEndsWith(screen, 25, " was changed by another program. Replace it (Y/N)?"))
+    if (RowShows(screen, 25, 1, "Creating " + fileName_)) creating = true;
+    if (RowShows(screen, 25, 2, fileName_ + " was changed by another program."))
       askedChanged = true;
     if (RowShows(screen, 2, 2, "Parlavine BBS Flags")) flagsScreen = true;
     atSaveQuestion_ = RowShows(screen, 25, 2, "Save these changes to ");
     atRetry_ = RowShows(screen, 25, 2, "Not saved: ");
-    atYesNo_ = RowEndsWith(screen, 25, "(Y/N)?");
     if (atRetry_) askedRetry = true;
   }
   kit::InputEvent ReadEvent() override {
@@ -164,13 +157,9 @@ class FuzzBackend : public kit::Backend {
       chmod(fileName_.c_str(), 0644);
       mended = true;
     }
+    Require(next_ < events_.size());
     lastReadAtRetry = atRetry_;
-    if (next_ < events_.size()) return events_[next_++];
-    // The fuzzed keys are spent: end the run as a user would, N at a question, Esc elsewhere
-    // (Esc at the save question goes back to the form, so no fixed key sequence ends it).
-    Require(++endingKeys_ <= kMostEndingKeys);
-    const bool question = atSaveQuestion_ || atRetry_ || atYesNo_;
-    return kit::InputEvent::Key(question ? kit::KeyCode{'n'} : kit::key::kEsc);
+    return events_[next_++];
   }
   bool EventWaiting() override { return false; }
   void Tone(int, int) override {}
@@ -196,10 +185,6 @@ class FuzzBackend : public kit::Backend {
   bool mendAtRetry_;
   bool atSaveQuestion_ = false;
   bool atRetry_ = false;
-  bool atYesNo_ = false;
-  // Screens and questions a run can pass after its last fuzzed key: entry, flags, save.
-  static constexpr int kMostEndingKeys = 16;
-  int endingKeys_ = 0;
 };
 
 // A scratch directory in memory where one can be had, removed when the fuzzer ends. The
