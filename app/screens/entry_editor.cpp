@@ -8,6 +8,7 @@
 #include "app/screens/entry_layout.h"
 #include "app/screens/field_help.h"
 #include "app/screens/palette.h"
+#include "kit/text/cp437.h"
 #include "kit/widgets/line_editor.h"
 
 namespace app {
@@ -28,7 +29,7 @@ kit::Text FileLabel(const EditedFile& file) {
                       : file.state == EditedFile::State::kReadOnly ? " (read-only)"
                                                                    : "";
   const size_t room = kNameEnd - kNameStart + 1 - std::strlen(state);
-  return kit::ShortenMiddle(file.name, room) + state;
+  return kit::ShortenMiddle(kit::Cp437FromUtf8(file.name), room) + state;
 }
 
 void DrawForm(kit::Console& console, const EntryRecord& record, const EditedFile& file,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/screens/palette.h"
+#include "kit/text/cp437.h"
 
 namespace app {
 namespace {
@@ -17,12 +18,14 @@ void BlankBottomRow(kit::Console& console, kit::DrawAttr attr) {
 }
 
 // head + name + tail, the name shortened in its middle so that the line, written from column,
-// ends by the last column: a long name never hides the end of a question. The file itself is
-// still read and written under its whole name.
+// ends by the last column: a long name never hides the end of a question. A UTF-8 name shows
+// as its characters. The file itself is still read and written under its whole name.
 std::string WithName(const std::string& head, const std::string& name, const std::string& tail,
                      int column) {
   const long room = kit::kColumns - column + 1 - static_cast<long>(head.size() + tail.size());
-  return head + kit::ShortenMiddle(name, static_cast<size_t>(std::max(room, 0L))) + tail;
+  return head +
+         kit::ShortenMiddle(kit::Cp437FromUtf8(name), static_cast<size_t>(std::max(room, 0L))) +
+         tail;
 }
 
 // Puts the question on the bottom row with a beep and waits for Y or N in either case, or Esc

@@ -19,7 +19,8 @@ class Backend {
   // Shows the grid last presented now, whatever input is waiting.
   virtual void Flush() {}
   // Waits for the next thing the user does and returns it: a key (marked when it came inside
-  // a paste), or a mouse press, release or wheel turn with the grid cell it was on.
+  // a paste), the start of a paste, or a mouse press, release or wheel turn with the grid cell
+  // it was on.
   virtual InputEvent ReadEvent() = 0;
   // True when an input event is already waiting, without consuming it.
   virtual bool EventWaiting() = 0;

@@ -334,8 +334,8 @@ std::optional<InputEvent> TerminalBackend::TakeUsable() {
   if (TerminalKey(event) || !fit_.Fits()) return std::nullopt;
   switch (event.kind) {
     case InputEvent::Kind::kKey:
+    case InputEvent::Kind::kPasteBegin:  // a new paste: what follows is not the last one's rest
       return event;
-    case InputEvent::Kind::kPasteBegin:
     case InputEvent::Kind::kPasteEnd:
       return std::nullopt;
     default:

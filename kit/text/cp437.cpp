@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "kit/text/utf8.h"
+
 namespace kit {
 namespace {
 
@@ -81,6 +83,23 @@ int Cp437FromUnicode(char32_t c) {
   for (int code = 1; code < 256; ++code)
     if (kUnicode[static_cast<unsigned>(code)] == c) return code;
   return -1;
+}
+
+std::string Cp437FromUtf8(std::string_view utf8) {
+  std::string codes;
+  codes.reserve(utf8.size());
+  for (size_t pos = 0; pos < utf8.size();) {
+    const unsigned char byte = static_cast<unsigned char>(utf8[pos]);
+    if (byte < 0x80) {
+      codes += static_cast<char>(byte);
+      ++pos;
+      continue;
+    }
+    const char32_t c = DecodeUtf8(utf8, pos);
+    const int code = c == kNotUtf8 ? byte : Cp437FromUnicode(c);
+    codes += code > 0 ? static_cast<char>(code) : '?';
+  }
+  return codes;
 }
 
 LinePiece Cp437LinePiece(std::uint8_t code) { return kLinePieces[code]; }

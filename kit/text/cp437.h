@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -15,6 +17,10 @@ char32_t Cp437Unicode(std::uint8_t code);
 
 // The code whose PC glyph is the code point c, or -1 when code page 437 has no such glyph.
 int Cp437FromUnicode(char32_t c);
+
+// UTF-8 text, such as a file's name, as the codes that show it on the grid: '?' for a character
+// the code page lacks, and a byte that starts no UTF-8 character kept as the code it is.
+std::string Cp437FromUtf8(std::string_view utf8);
 
 // The pieces of a terminal's line-drawing set that stand in for the PC's line and block glyphs.
 enum class LinePiece : std::uint8_t {

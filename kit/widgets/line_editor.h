@@ -53,7 +53,7 @@ struct EditLineOptions {
   std::function<bool(const InputEvent&)> mouseEnds = nullptr;
   // The field before was filled by a pasted line that goes on: the rest of that line (pasted
   // characters up to the next pasted line break, and the break) is dropped, so each pasted
-  // line fills one field. Anything not pasted ends the dropping.
+  // line fills one field. Anything not pasted, the start of a new paste too, ends the dropping.
   bool restOfPastedLine = false;
 };
 

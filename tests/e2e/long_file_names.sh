@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The file's name on the title row: as it is, with "(new)" while the file does not exist, with
-# "(read-only)" when the user may not write it, ending in column 79 in the title's colours and
+# "(read-only)" when the user may not write it, a UTF-8 name in its characters, ending in column 79 in the title's colours and
 # shortened in its middle when long. A long name never hides a question: the save question and
 # the changed-on-disk question end in the last column with their whole text, and their Y can be
 # clicked. The file is still written under its whole name.
@@ -32,6 +32,9 @@ stop_pane
 chmod 0444 "$E2E_DIR/short.dir"
 title_of short.dir
 check "a file without write permission: (read-only)" title_is "short.dir (read-only)"
+stop_pane
+title_of "café.dir"
+check "a UTF-8 name: its characters" [ "$(screen_row 1 | sed 's/  *café.dir (new)$/ END/')" = "$TITLE END" ]
 stop_pane
 
 title_of "$NAME"

@@ -2,7 +2,7 @@
 # A paste of one line per field fills one field per line: sixteen pasted lines, one exactly
 # filling its field and one longer than its field, fill the sixteen fields in order; the one
 # that fills moves on once, what lies beyond the longer one's last cell is dropped, and nothing
-# wraps round over the name.
+# wraps round over the name. A second paste after one that filled its field is no rest of it.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 paste() {
@@ -28,5 +28,22 @@ for ((f = 1; f <= 16; f++)); do
   want=${LINES[f - 1]:0:${WIDTHS[f - 1]}}
   check "field $f holds line $f" [ "$(sed -n "$((f + 1))p" "$E2E_DIR/x.dir" | tr -d '\r')" = "$want" ]
 done
+stop_pane
+
+# A second paste after one that filled its field goes into the next field: it is no rest of the
+# first paste's line.
+start_pane "$PLV_EDIT" y.dir
+wait_for "Press the [ESC] key to continue..."
+keys Down
+paste "01234567890123456789"
+wait_for "01234567890123456789"
+paste "2400"
+wait_for "2400"
+keys Escape
+wait_for "(Y/N)?"
+answer y
+check "saved with status 0" [ "$(wait_exit)" = 0 ]
+check "the phone number in field 2" [ "$(sed -n 3p "$E2E_DIR/y.dir" | tr -d '\r')" = 01234567890123456789 ]
+check "the second paste in field 3" [ "$(sed -n 4p "$E2E_DIR/y.dir" | tr -d '\r')" = 2400 ]
 stop_pane
 e2e_done

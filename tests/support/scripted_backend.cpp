@@ -11,6 +11,7 @@ void ScriptedBackend::TypeText(std::string_view text) {
 }
 
 void ScriptedBackend::Paste(std::string_view text) {
+  later_.push_back({InputEvent::Kind::kPasteBegin});
   for (char c : text)
     later_.push_back(InputEvent::Pasted(c == '\n' ? key::kEnter : static_cast<unsigned char>(c)));
 }

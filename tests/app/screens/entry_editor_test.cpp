@@ -20,6 +20,7 @@ namespace key = kit::key;
 
 using test_support::GridText;
 using test_support::ReadableRow;
+using test_support::RowText;
 
 class EntryEditorTest : public ::testing::Test {
  protected:
@@ -292,6 +293,23 @@ TEST_F(EntryEditorTest, FunctionKeysKeepTheField) {
   }
 }
 
+// A UTF-8 name shows as its characters, one cell each, and is shortened by characters.
+TEST_F(EntryEditorTest, AUtf8NameOnTheTitleRowShowsAsItsCharacters) {
+  std::string accents;  // 60 times e acute: 120 bytes, 60 characters
+  for (int i = 0; i < 60; ++i) accents += "\xC3\xA9";
+  const std::pair<std::string, std::string> cases[] = {
+      {"caf\xC3\xA9.dir", "caf\x82.dir"},
+      {accents, std::string(22, '\x82') + "..." + std::string(22, '\x82')},
+  };
+  for (const auto& [name, shown] : cases) {
+    kit::ScriptedBackend backend;
+    kit::Console console(backend);
+    backend.Type({key::kEsc});
+    RunEntryEditor(console, record, {name, EditedFile::State::kExisting}, runKeys);
+    EXPECT_EQ(RowText(console.screen(), 1, 80 - static_cast<int>(shown.size()), 79), shown);
+  }
+}
+
 // A paste is typed into the fields as if typed, capitals rule included; each line break moves
 // on as Enter does, so a paste of two lines fills two fields.
 TEST_F(EntryEditorTest, APasteOfTwoLinesFillsTwoFields) {
@@ -335,14 +353,19 @@ TEST_F(EntryEditorTest, APasteOfOneLinePerFieldFillsOneFieldPerLine) {
   EXPECT_EQ(EditedRows().back(), 3) << "the last line break moved on to field 1";
 }
 
-// The rest of a pasted line is dropped only within the paste: a key typed after a paste that
-// ended at a field's last cell is typed into the next field as ever.
-TEST_F(EntryEditorTest, TypingAfterAPasteThatFilledAFieldGoesIntoTheNextField) {
-  backend.Type({key::kDown, key::kDown});
-  backend.Paste("288001");
-  Run({'5', key::kEsc});
-  EXPECT_EQ(TrimRight(record.Field(3)), "288001");
-  EXPECT_EQ(TrimRight(record.Field(4)), "5");
+// The rest of a pasted line is dropped only within the paste: a key typed, or a new paste,
+// after a paste that ended at a field's last cell goes into the next field as ever.
+TEST_F(EntryEditorTest, WhatComesAfterAPasteThatFilledAFieldGoesIntoTheNextField) {
+  for (const bool pastedAgain : {false, true}) {
+    SCOPED_TRACE(pastedAgain ? "a second paste" : "a typed key");
+    record = EntryRecord();
+    backend.Type({key::kDown, key::kDown});
+    backend.Paste("288001");
+    if (pastedAgain) backend.Paste("5");
+    Run(pastedAgain ? std::vector<KeyCode>{key::kEsc} : std::vector<KeyCode>{'5', key::kEsc});
+    EXPECT_EQ(TrimRight(record.Field(3)), "288001");
+    EXPECT_EQ(TrimRight(record.Field(4)), "5");
+  }
 }
 
 // Nothing pasted acts as a key: neither the shell's F5 nor Esc nor a cursor key.

@@ -117,6 +117,14 @@ TEST_F(SaveQuestionTest, LongNamesAreShortenedInTheMiddleSoEveryQuestionShows) {
     for (int c = 1; c <= 80; ++c) EXPECT_EQ(console.screen().At(row, c), before.At(row, c));
 }
 
+// A UTF-8 name shows as its characters, as on the title row.
+TEST_F(SaveQuestionTest, AUtf8NameShowsAsItsCharacters) {
+  backend.Type({'n'});
+  RunSaveQuestion(console, "caf\xC3\xA9.dir", keys);
+  const std::string want = "Save these changes to caf\x82.dir (Y/N)?";
+  EXPECT_EQ(BottomRow(backend.presented.back(), 2).substr(0, want.size()), want);
+}
+
 TEST_F(SaveQuestionTest, YAndNInEitherCaseAnswer) {
   for (kit::KeyCode answer : {'y', 'Y', 'n', 'N'}) {
     SCOPED_TRACE(std::string(1, static_cast<char>(answer)));

@@ -118,7 +118,8 @@ TEST(TerminalBackend, PasteAndMouseModesWhileTheTerminalIsOwned) { ExpectModesWh
 TEST(TerminalBackend, PasteModeWithoutTheMouse) { ExpectModesWhileOwned(false); }
 
 // On 24 rows with a spare row the grid fits: clicks on the last terminal row are on grid row
-// 25, the ones above it on their own rows. Pasted characters arrive marked, the markers not.
+// 25, the ones above it on their own rows. Pasted characters arrive marked after the paste's
+// start (which parts them from an earlier paste); its end marker does not arrive.
 TEST(TerminalBackend, On24RowsMouseRowsMapToTheGrid) {
   test_support::PtyOnStdio pty(24, 80);
   ASSERT_TRUE(pty.ok());
@@ -134,6 +135,7 @@ TEST(TerminalBackend, On24RowsMouseRowsMapToTheGrid) {
       InputEvent::Mouse(Kind::kMousePress, Button::kLeft, 25, 5),
       InputEvent::Mouse(Kind::kMouseRelease, Button::kLeft, 23, 6),
       InputEvent::Mouse(Kind::kWheelDown, Button::kNone, 1, 7),
+      InputEvent{Kind::kPasteBegin},
       InputEvent::Pasted('a'),
       InputEvent::Pasted(key::kEnter),
       InputEvent::Pasted('b'),
@@ -157,6 +159,7 @@ TEST(TerminalBackend, APasteWithoutItsEndEndsWhenItGoesQuiet) {
   backend->Flush();
   pty.Type("\x1b[200~a");
   ASSERT_TRUE(EventArrives(*backend));
+  EXPECT_EQ(backend->ReadEvent(), InputEvent{InputEvent::Kind::kPasteBegin});
   EXPECT_EQ(backend->ReadEvent(), InputEvent::Pasted('a'));
   // Typed while the backend waits, well after the pause that ends the paste; should the
   // paste still be open, F5 is dropped and the late end marker lets 'y' through.

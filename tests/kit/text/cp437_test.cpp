@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <string>
+#include <utility>
 
 namespace kit {
 namespace {
@@ -26,6 +28,21 @@ TEST(Cp437, EveryGlyphMapsBackToItsCode) {
   }
   EXPECT_EQ(Cp437FromUnicode(U'\u4E00'), -1);
   EXPECT_EQ(Cp437FromUnicode(U'\u20AC'), -1);  // the euro sign came after code page 437
+}
+
+// A UTF-8 name shows as the PC codes of its characters; what the code page lacks is '?', and
+// bytes that are no UTF-8 (a name in another charset) stay the codes they are.
+TEST(Cp437, Utf8TextAsTheCodesThatShowIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain.dir", "plain.dir"},
+      {"caf\xC3\xA9.dir", "caf\x82.dir"},              // é
+      {"\xE2\x95\x94\xC2\xA0", "\xC9\xFF"},            // a box corner, a no-break space
+      {"\xE6\x97\xA5\xF0\x9F\x98\x80.dir", "??.dir"},  // none in the code page
+      {"\xE9t\xE9\xFF", "\xE9t\xE9\xFF"},              // Latin-1, not UTF-8
+      {"\xC3", "\xC3"},                                // cut short
+      {"a\x1B\x7F", "a\x1B\x7F"},
+  };
+  for (const auto& [utf8, codes] : cases) EXPECT_EQ(Cp437FromUtf8(utf8), codes) << utf8;
 }
 
 TEST(Cp437, LinePiecesStandForEveryBoxCharacter) {
