@@ -25,16 +25,25 @@ int Truncate(int fd, off_t size) {
 
 }  // namespace
 
-int RewriteInPlace(int fd, const ReadBack& held, off_t oldSize, const std::string& bytes) {
+int RewriteInPlace(int fd, const ReadBack& held, off_t oldSize, const std::string& bytes,
+                   int (*sync)(int)) {
   const off_t newSize = static_cast<off_t>(bytes.size());
+  // The new text is on disk before the file is cut short: until then the old bytes held (at
+  // least as many as were written) put the whole old file back.
   int error = WriteFromStart(fd, bytes);
-  if (error == 0 && newSize < oldSize) error = Truncate(fd, newSize);
-  if (error == 0) error = SyncFile(fd);
-  if (error != 0) {
-    // Best effort: the old bytes were read before writing, at least as many as were written.
+  if (error == 0) error = sync(fd);
+  bool cut = false;
+  if (error == 0 && newSize < oldSize) {
+    error = Truncate(fd, newSize);
+    cut = error == 0;
+    if (error == 0) error = sync(fd);
+  }
+  // Once cut, a file longer than what is held cannot have its tail back: the new text stays
+  // rather than the old head over zeros.
+  if (error != 0 && (held.whole || !cut)) {
     WriteFromStart(fd, held.bytes);
-    Truncate(fd, oldSize);
-    SyncFile(fd);
+    if (held.whole) Truncate(fd, oldSize);
+    sync(fd);
   }
   return error;
 }

@@ -3,8 +3,8 @@
 // them change. Symbolic links are followed by hand, under the rule the kernel applies with
 // fs.protected_symlinks: in a sticky directory that everyone may write (like /tmp), a link is
 // followed only when it belongs to the follower or to the directory's owner. For root the
-// rule also holds in every directory another user owns, as such a user can point a link of
-// theirs anywhere root may write.
+// rule also holds in every directory another user owns: there root follows only its own links
+// and the owner's, so a third user who may write the directory cannot aim root's write.
 #pragma once
 
 #include <sys/stat.h>

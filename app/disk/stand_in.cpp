@@ -1,7 +1,9 @@
 #include "app/disk/stand_in.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +46,14 @@ Temporary CreateTemporary(int dir, mode_t mode) {
 void SyncDirectory(int dir) {
   const kit::UniqueFd fd(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.IsOpen()) fsync(fd.get());
+}
+
+// True when dir has the append-only attribute (chattr +a): files can be made there, but none
+// renamed or removed, so a temporary file could never take the name or go again.
+bool AppendOnly(int dir) {
+  const kit::UniqueFd fd(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  int flags = 0;
+  return fd.IsOpen() && ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL);
 }
 
 Replaced Failure(int error) {
@@ -92,6 +102,26 @@ Replaced Finish(int dir, Temporary& temp, const std::string& entry, const std::s
   return done;
 }
 
+// Where no temporary file can be renamed, the new file is written under its own name; a write
+// that fails leaves it there, short, as nothing can be removed.
+Replaced CreateDirectly(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
+  kit::UniqueFd fd(
+      openat(dir, entry.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (!fd.IsOpen()) {
+    if (errno != EEXIST) return Failure(errno);
+    Replaced taken;
+    taken.occupied = true;
+    return taken;
+  }
+  if (!kit::WriteAll(fd.get(), bytes)) return Failure(errno);
+  if (int error = SyncFile(fd.get()); error != 0) return Failure(error);
+  if (close(fd.Release()) != 0) return Failure(errno);
+  SyncDirectory(dir);
+  Replaced done;
+  done.done = true;
+  return done;
+}
+
 }  // namespace
 
 Replaced ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
@@ -100,7 +130,8 @@ Replaced ReplaceExisting(int dir, const std::string& entry, int old, const struc
   cannot.standsIn = false;
   // A second name would keep the old bytes; a directory the user may not write takes no new
   // file.
-  if (info.st_nlink != 1 || faccessat(dir, ".", W_OK, AT_EACCESS) != 0) return cannot;
+  if (info.st_nlink != 1 || faccessat(dir, ".", W_OK, AT_EACCESS) != 0 || AppendOnly(dir))
+    return cannot;
   // Created for its owner only; the old file's bits come once owner and attributes are
   // its own.
   Temporary temp = CreateTemporary(dir, 0600);
@@ -115,6 +146,7 @@ Replaced ReplaceExisting(int dir, const std::string& entry, int old, const struc
 }
 
 Replaced CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
+  if (AppendOnly(dir)) return CreateDirectly(dir, entry, bytes, mode);
   Temporary temp = CreateTemporary(dir, mode);
   if (!temp.fd.IsOpen()) return Failure(errno);
   return Finish(dir, temp, entry, bytes, true);

@@ -17,11 +17,13 @@ struct Replaced {
 };
 
 // Replaces entry of dir, the file open as old (with fstat info), when a new file there can
-// keep its single name, owner, group, mode and extended attributes.
+// keep its single name, owner, group, mode and extended attributes, and the directory lets
+// a file be renamed (it is not append-only).
 Replaced ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
                          const std::string& bytes);
 
-// Creates entry of dir with the bytes and mode (less the umask), unless something is there.
+// Creates entry of dir with the bytes and mode (less the umask), unless something is there; in
+// an append-only directory, where nothing can be renamed, directly under its name.
 Replaced CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode);
 
 }  // namespace app

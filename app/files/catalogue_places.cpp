@@ -11,12 +11,13 @@ namespace {
 constexpr char kSubdirectory[] = "plv-edit/";
 constexpr char kDefaultConfigDirs[] = "/etc/xdg";
 
-// $XDG_CONFIG_HOME, or ~/.config when it is unset, empty or relative; nothing without a home.
+// $XDG_CONFIG_HOME, or ~/.config when it is unset, empty or relative; nothing without a home
+// named by an absolute path (a relative one would be looked up in the working directory).
 std::optional<std::string> UserConfigDir(const std::vector<std::string>& environment) {
   const std::optional<std::string> configHome = EnvironmentValue(environment, "XDG_CONFIG_HOME");
   if (configHome && kit::IsAbsolutePath(*configHome)) return *configHome;
   const std::optional<std::string> home = EnvironmentValue(environment, "HOME");
-  if (!home || home->empty()) return std::nullopt;
+  if (!home || !kit::IsAbsolutePath(*home)) return std::nullopt;
   return kit::InDirectory(*home, ".config");
 }
 

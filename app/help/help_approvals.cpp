@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
+#include "app/disk/ignored_signal.h"
 #include "app/disk/private_dir.h"
 #include "app/disk/read_back.h"
 #include "app/disk/safe_place.h"
@@ -133,6 +135,8 @@ SaveResult RecordApproval(const std::string& file, const std::string& path,
   for (const std::string& line : read.lines)
     if (PathOf(line) != shown && !line.empty()) bytes += line + "\n";
   bytes += digest + " " + shown + "\n";
+  // A file size limit makes the write fail, not end the program with a temporary file left.
+  const IgnoredSignal ignoreFileSize(SIGXFSZ);
   const Replaced replaced =
       read.fd.IsOpen() ? ReplaceExisting(dir.fd.get(), kFileName, read.fd.get(), read.info, bytes)
                        : CreateNew(dir.fd.get(), kFileName, bytes, 0600);

@@ -1,6 +1,10 @@
+#include "app/disk/file_replace.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,7 +20,6 @@
 #include <set>
 #include <string>
 
-#include "app/disk/file_replace.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -181,6 +184,36 @@ TEST_F(FileSave, AnotherUsersFileAndAClosedDirectoryAreWrittenInPlace) {
     EXPECT_EQ(after.st_mode & 07777, c.fileMode);
     EXPECT_EQ(Entries(dir), std::set<std::string>{"x.dir"});
   }
+}
+
+// Sets or clears a directory's append-only attribute; false where the file system has none.
+bool SetAppendOnly(const std::string& dir, bool on) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int flags = 0;
+  bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0) close(fd);
+  return done;
+}
+
+// In an append-only directory nothing can be renamed or removed: an existing file is written
+// in place and a new one under its own name, and no temporary file is left there.
+TEST_F(FileSave, AnAppendOnlyDirectoryGetsNoTemporaryFile) {
+  const std::string dir = Path("log"), existing = dir + "/x.dir", created = dir + "/new.dir";
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  WriteFile(existing, "2.00\r\nOld Board, a longer line\r\n");
+  const ino_t inode = StatOf(existing).st_ino;
+  if (!SetAppendOnly(dir, true)) GTEST_SKIP() << "needs root and a file system with chattr +a";
+  const bool savedExisting = ReplaceFile(existing, bytes_).ok;
+  const bool savedNew = ReplaceFile(created, bytes_).ok;
+  ASSERT_TRUE(SetAppendOnly(dir, false));
+  EXPECT_TRUE(savedExisting);
+  EXPECT_TRUE(savedNew);
+  EXPECT_EQ(ReadFile(existing), bytes_);
+  EXPECT_EQ(StatOf(existing).st_ino, inode);
+  EXPECT_EQ(ReadFile(created), bytes_);
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"new.dir", "x.dir"}));
 }
 
 // A write in place that fails part way (a file size limit below the new text) puts the old
