@@ -19,6 +19,8 @@ namespace {
 
 // Enough for a file swapped now and then; a name that changes on every look is given up on.
 constexpr int kMaxLooks = 10;
+// A new directory file may be read and written by all whom the umask lets, as editors make them.
+constexpr mode_t kNewFileMode = 0666;
 
 SaveResult Failure(int error) { return SaveFailure(std::strerror(error)); }
 
@@ -41,7 +43,7 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   if (!place.exists) {
     if (checks.expected && !checks.expected->Matches(FileStamp())) return Changed(FileStamp());
     go();
-    const Replaced created = CreateNew(dir, place.entry, bytes, checks.newFileMode);
+    const Replaced created = CreateNew(dir, place.entry, bytes, kNewFileMode);
     if (created.occupied) return std::nullopt;
     return created.done ? SaveResult() : Failure(created.error);
   }

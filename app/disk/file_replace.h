@@ -35,8 +35,6 @@ inline SaveResult SaveFailure(std::string reason) {
 struct SaveChecks {
   // What the file must still be; null writes whatever is there.
   const FileStamp* expected = nullptr;
-  // A new file's mode, less the umask.
-  mode_t newFileMode = 0666;
   // Called once the checks passed, right before the file is written.
   std::function<void()> beforeWriting;
   // How long to wait for another program's lock on the file (a save takes milliseconds).
@@ -49,13 +47,5 @@ struct SaveChecks {
 // when the file differs from checks.expected. On failure the original is as it was (as far as
 // can be done in place) and no temporary file is left behind.
 SaveResult SaveFile(const std::string& name, const std::string& bytes, const SaveChecks& checks);
-
-// SaveFile with no expectation.
-inline SaveResult ReplaceFile(const std::string& name, const std::string& bytes,
-                              mode_t newFileMode = 0666) {
-  SaveChecks checks;
-  checks.newFileMode = newFileMode;
-  return SaveFile(name, bytes, checks);
-}
 
 }  // namespace app

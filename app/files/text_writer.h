@@ -1,5 +1,5 @@
 // Builds a text file's bytes in memory, line by line, each line ending CR LF; the bytes reach
-// the disk in one piece through ReplaceFile, so a half-written file never exists.
+// the disk in one save (SaveFile), so nothing is written before the whole text is known.
 #pragma once
 
 #include <string>

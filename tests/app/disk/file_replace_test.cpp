@@ -80,6 +80,11 @@ std::string Attribute(const std::string& path, const char* name) {
   return n < 0 ? std::string() : std::string(value, static_cast<size_t>(n));
 }
 
+// A save with no expectation of what the file is.
+SaveResult ReplaceFile(const std::string& name, const std::string& bytes) {
+  return SaveFile(name, bytes, {});
+}
+
 class FileSave : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return temp_.Path(name); }
