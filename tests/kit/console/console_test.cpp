@@ -220,8 +220,8 @@ TEST(ConsoleKeys, WaitEventDropsTypedAheadKeysReadKeyDoesNot) {
   EXPECT_EQ(f.console.ReadKey(), key::kEnter);
 }
 
-// ReadKey gives typed keys only: pasted keys and mouse events are passed over. ReadEvent
-// gives everything in order; WaitEvent first drops what was typed ahead.
+// ReadKey gives typed keys only: pasted keys, a paste's start and mouse events are passed
+// over. ReadEvent gives everything in order; WaitEvent first drops what was typed ahead.
 TEST(ConsoleKeys, EventsInOrderKeysPassOverPastesAndMouse) {
   Fixture f;
   f.backend.Paste("y\n");
@@ -237,6 +237,7 @@ TEST(ConsoleKeys, EventsInOrderKeysPassOverPastesAndMouse) {
             InputEvent::Mouse(InputEvent::Kind::kMousePress, InputEvent::Button::kLeft, 3, 4));
   EXPECT_EQ(f.console.ReadEvent().kind, InputEvent::Kind::kMouseRelease);
   f.backend.Paste("q");
+  EXPECT_EQ(f.console.ReadEvent().kind, InputEvent::Kind::kPasteBegin);
   EXPECT_EQ(f.console.ReadEvent(), InputEvent::Pasted('q'));
 }
 
