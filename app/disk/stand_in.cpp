@@ -41,17 +41,21 @@ Temporary CreateTemporary(int dir, mode_t mode) {
   return temp;
 }
 
+// The directory itself, opened for reading: to flush it or to read its attributes.
+kit::UniqueFd ReadableDirectory(int dir) {
+  return kit::UniqueFd(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 // Makes the rename itself durable; the file is already in place, so a failure here is not one
 // of the save.
 void SyncDirectory(int dir) {
-  const kit::UniqueFd fd(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.IsOpen()) fsync(fd.get());
+  if (const kit::UniqueFd fd = ReadableDirectory(dir); fd.IsOpen()) fsync(fd.get());
 }
 
 // True when dir has the append-only attribute (chattr +a): files can be made there, but none
 // renamed or removed, so a temporary file could never take the name or go again.
 bool AppendOnly(int dir) {
-  const kit::UniqueFd fd(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const kit::UniqueFd fd = ReadableDirectory(dir);
   int flags = 0;
   return fd.IsOpen() && ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL);
 }
@@ -60,6 +64,33 @@ Replaced Failure(int error) {
   Replaced result;
   result.error = error;
   return result;
+}
+
+Replaced Occupied() {
+  Replaced result;
+  result.occupied = true;
+  return result;
+}
+
+Replaced CannotStandIn() {
+  Replaced result;
+  result.standsIn = false;
+  return result;
+}
+
+// The name holds the new file: made durable, and done.
+Replaced Done(int dir) {
+  SyncDirectory(dir);
+  Replaced result;
+  result.done = true;
+  return result;
+}
+
+// Writes bytes into the new file, flushes and closes it; 0, or the errno of the step that failed.
+int Fill(kit::UniqueFd& fd, const std::string& bytes) {
+  if (!kit::WriteAll(fd.get(), bytes)) return errno;
+  if (int error = SyncFile(fd.get()); error != 0) return error;
+  return close(fd.Release()) == 0 ? 0 : errno;
 }
 
 // Fills the temporary file and renames it to entry; the temporary file goes on any failure.
@@ -71,17 +102,11 @@ Replaced Finish(int dir, Temporary& temp, const std::string& entry, const std::s
     unlinkat(dir, temp.name.c_str(), 0);
     return result;
   };
-  if (!kit::WriteAll(temp.fd.get(), bytes)) return abandon(Failure(errno));
-  if (int error = SyncFile(temp.fd.get()); error != 0) return abandon(Failure(error));
-  if (close(temp.fd.Release()) != 0) return abandon(Failure(errno));
+  if (int error = Fill(temp.fd, bytes); error != 0) return abandon(Failure(error));
   int renamed = -1;
   if (noReplace) {
     renamed = renameat2(dir, temp.name.c_str(), dir, entry.c_str(), RENAME_NOREPLACE);
-    if (renamed != 0 && errno == EEXIST) {
-      Replaced taken;
-      taken.occupied = true;
-      return abandon(taken);
-    }
+    if (renamed != 0 && errno == EEXIST) return abandon(Occupied());
   }
   // Where the file system cannot refuse to replace (EINVAL), a plain rename.
   if (renamed != 0 && (!noReplace || errno == EINVAL))
@@ -89,17 +114,11 @@ Replaced Finish(int dir, Temporary& temp, const std::string& entry, const std::s
   if (renamed != 0) {
     const int error = errno;
     // Replacing is not allowed here, or the name is a mount point: the caller writes in place.
-    if (!noReplace && (error == EPERM || error == EACCES || error == EBUSY || error == EXDEV)) {
-      Replaced cannot;
-      cannot.standsIn = false;
-      return abandon(cannot);
-    }
+    if (!noReplace && (error == EPERM || error == EACCES || error == EBUSY || error == EXDEV))
+      return abandon(CannotStandIn());
     return abandon(Failure(error));
   }
-  SyncDirectory(dir);
-  Replaced done;
-  done.done = true;
-  return done;
+  return Done(dir);
 }
 
 // Where no temporary file can be renamed, the new file is written under its own name; a write
@@ -107,40 +126,29 @@ Replaced Finish(int dir, Temporary& temp, const std::string& entry, const std::s
 Replaced CreateDirectly(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
   kit::UniqueFd fd(
       openat(dir, entry.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-  if (!fd.IsOpen()) {
-    if (errno != EEXIST) return Failure(errno);
-    Replaced taken;
-    taken.occupied = true;
-    return taken;
-  }
-  if (!kit::WriteAll(fd.get(), bytes)) return Failure(errno);
-  if (int error = SyncFile(fd.get()); error != 0) return Failure(error);
-  if (close(fd.Release()) != 0) return Failure(errno);
-  SyncDirectory(dir);
-  Replaced done;
-  done.done = true;
-  return done;
+  if (!fd.IsOpen()) return errno == EEXIST ? Occupied() : Failure(errno);
+  if (int error = Fill(fd, bytes); error != 0) return Failure(error);
+  return Done(dir);
 }
 
 }  // namespace
 
 Replaced ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
                          const std::string& bytes) {
-  Replaced cannot;
-  cannot.standsIn = false;
   // A second name would keep the old bytes; a directory the user may not write takes no new
   // file.
   if (info.st_nlink != 1 || faccessat(dir, ".", W_OK, AT_EACCESS) != 0 || AppendOnly(dir))
-    return cannot;
+    return CannotStandIn();
   // Created for its owner only; the old file's bits come once owner and attributes are
   // its own.
   Temporary temp = CreateTemporary(dir, 0600);
-  if (!temp.fd.IsOpen()) return errno == EACCES || errno == EPERM ? cannot : Failure(errno);
+  if (!temp.fd.IsOpen())
+    return errno == EACCES || errno == EPERM ? CannotStandIn() : Failure(errno);
   const AttributesCopied copied = CopyAttributes(old, info, temp.fd.get());
   if (!copied.exact) {
     temp.fd.Reset();
     unlinkat(dir, temp.name.c_str(), 0);
-    return copied.error != 0 ? Failure(copied.error) : cannot;
+    return copied.error != 0 ? Failure(copied.error) : CannotStandIn();
   }
   return Finish(dir, temp, entry, bytes, false);
 }

@@ -11,16 +11,6 @@ namespace {
 constexpr char kSubdirectory[] = "plv-edit/";
 constexpr char kDefaultConfigDirs[] = "/etc/xdg";
 
-// $XDG_CONFIG_HOME, or ~/.config when it is unset, empty or relative; nothing without a home
-// named by an absolute path (a relative one would be looked up in the working directory).
-std::optional<std::string> UserConfigDir(const std::vector<std::string>& environment) {
-  const std::optional<std::string> configHome = EnvironmentValue(environment, "XDG_CONFIG_HOME");
-  if (configHome && kit::IsAbsolutePath(*configHome)) return *configHome;
-  const std::optional<std::string> home = EnvironmentValue(environment, "HOME");
-  if (!home || !kit::IsAbsolutePath(*home)) return std::nullopt;
-  return kit::InDirectory(*home, ".config");
-}
-
 std::vector<std::string> SystemConfigDirs(const std::vector<std::string>& environment) {
   std::string list = EnvironmentValue(environment, "XDG_CONFIG_DIRS").value_or("");
   if (list.empty()) list = kDefaultConfigDirs;
@@ -43,7 +33,7 @@ std::vector<std::string> CataloguePlaces(const std::string& programDir,
   std::vector<std::string> places;
   // An unknown program directory gives no place: the working directory is not the program's.
   if (!programDir.empty()) places.push_back(programDir + kCatalogueName);
-  if (const auto user = UserConfigDir(environment))
+  if (const auto user = XdgBaseDir(environment, "XDG_CONFIG_HOME", ".config"))
     places.push_back(kit::InDirectory(*user, inSubdirectory));
   for (const std::string& dir : SystemConfigDirs(environment))
     places.push_back(kit::InDirectory(dir, inSubdirectory));

@@ -91,16 +91,8 @@ std::string_view PathOf(std::string_view line) {
 }  // namespace
 
 std::string ApprovalsFile(const std::vector<std::string>& environment) {
-  std::string base;
-  if (const auto state = EnvironmentValue(environment, "XDG_STATE_HOME");
-      state && kit::IsAbsolutePath(*state)) {
-    base = *state;
-  } else if (const auto home = EnvironmentValue(environment, "HOME");
-             home && kit::IsAbsolutePath(*home)) {
-    base = *home + "/.local/state";
-  } else {
-    return {};
-  }
+  std::string base = XdgBaseDir(environment, "XDG_STATE_HOME", ".local/state").value_or("");
+  if (base.empty()) return {};
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   return base + "/" + kStateDir + "/" + kFileName;
 }

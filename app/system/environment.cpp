@@ -1,5 +1,7 @@
 #include "app/system/environment.h"
 
+#include "kit/posix/path_parts.h"
+
 namespace app {
 
 std::optional<std::string> EnvironmentValue(const std::vector<std::string>& environment,
@@ -9,6 +11,16 @@ std::optional<std::string> EnvironmentValue(const std::vector<std::string>& envi
         entry[name.size()] == '=')
       return entry.substr(name.size() + 1);
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> XdgBaseDir(const std::vector<std::string>& environment,
+                                      std::string_view variable, std::string_view underHome) {
+  if (const auto value = EnvironmentValue(environment, variable);
+      value && kit::IsAbsolutePath(*value))
+    return value;
+  if (const auto home = EnvironmentValue(environment, "HOME"); home && kit::IsAbsolutePath(*home))
+    return kit::InDirectory(*home, underHome);
   return std::nullopt;
 }
 

@@ -12,4 +12,10 @@ namespace app {
 std::optional<std::string> EnvironmentValue(const std::vector<std::string>& environment,
                                             std::string_view name);
 
+// A base directory of the XDG rules: the variable's value when it is an absolute path, else
+// underHome inside HOME when that is absolute (a relative one would lead into the working
+// directory); none without either.
+std::optional<std::string> XdgBaseDir(const std::vector<std::string>& environment,
+                                      std::string_view variable, std::string_view underHome);
+
 }  // namespace app

@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -228,18 +229,12 @@ TEST_F(FileSave, AFailedSaveLeavesTheFileAsItWas) {
   WriteFile(path, old);
   ASSERT_EQ(link(path.c_str(), Path("second").c_str()), 0);  // so that it is written in place
   const std::string longer = "2.00\r\n" + std::string(200, 'n') + "\r\n";
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const rlimit limit = {100, 100};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  const test_support::ChildEnd end = test_support::RunUnderFileSizeLimit(100, [&] {
     const SaveResult result = ReplaceFile(path, longer);
-    _exit(!result.ok && result.reason == std::strerror(EFBIG) ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return !result.ok && result.reason == std::strerror(EFBIG);
+  });
+  ASSERT_TRUE(end.exited) << "killed by signal " << end.signal;
+  EXPECT_EQ(end.code, 0);
   EXPECT_EQ(ReadFile(path), old);
 
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -548,19 +549,12 @@ TEST_F(DirectoryFile, FullDiskLeavesOriginalIntact) {
   Write(path, original);
   EntryRecord record;
   for (int f = 1; f <= kFieldCount; ++f) kit::SetFixed(record.Field(f), std::string(40, 'z'));
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_DFL);
-    const rlimit limit = {64, 64};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  const test_support::ChildEnd end = test_support::RunUnderFileSizeLimit(64, [&] {
     const SaveResult result = SaveDirectoryFile(path, Document{record, FlagSet()}, {});
-    _exit(!result.ok && result.reason == std::strerror(EFBIG) ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return !result.ok && result.reason == std::strerror(EFBIG);
+  });
+  ASSERT_TRUE(end.exited) << "killed by signal " << end.signal;
+  EXPECT_EQ(end.code, 0);
   EXPECT_EQ(Read(path), original);
   EXPECT_EQ(Entries(), std::set<std::string>{"PLV.DIR"});
 }

@@ -1,14 +1,12 @@
 #include "app/help/help_approvals.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -161,18 +159,10 @@ TEST_F(HelpApprovalsTest, AFailedRecordSaysWhy) {
 // Under a file size limit recording fails and says so: the program is not ended by SIGXFSZ
 // with a temporary file left beside the approvals.
 TEST_F(HelpApprovalsTest, AFileSizeLimitFailsTheRecordAndLeavesNothing) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_DFL);
-    const rlimit limit = {0, 0};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure was reported";
+  const test_support::ChildEnd end = test_support::RunUnderFileSizeLimit(
+      0, [&] { return !RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok; });
+  ASSERT_TRUE(end.exited) << "ended by signal " << end.signal;
+  EXPECT_EQ(end.code, 0) << "the failure was reported";
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path("state/plv-edit")))
     ADD_FAILURE() << "left behind: " << entry.path().filename();
 }
