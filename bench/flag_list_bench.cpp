@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/files/catalogue_reader.h"
+#include "app/formats/catalogue_reader.h"
 #include "app/screens/flags_screen.h"
 #include "kit/widgets/pick_list.h"
 #include "support/scripted_backend.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/files/directory_file.h"
-#include "app/files/text_reader.h"
+#include "app/formats/directory_file.h"
+#include "app/formats/text_reader.h"
 
 namespace {
 

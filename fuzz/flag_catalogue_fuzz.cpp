@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/files/catalogue_reader.h"
-#include "app/files/directory_file.h"
-#include "app/files/text_reader.h"
+#include "app/formats/catalogue_reader.h"
+#include "app/formats/directory_file.h"
+#include "app/formats/text_reader.h"
 #include "app/screens/flags_screen.h"
 
 namespace {

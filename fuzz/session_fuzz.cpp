@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "app/files/catalogue_places.h"
-#include "app/files/catalogue_reader.h"
-#include "app/files/directory_file.h"
+#include "app/formats/catalogue_places.h"
+#include "app/formats/catalogue_reader.h"
+#include "app/formats/directory_file.h"
 #include "app/run/program_flow.h"
 #include "app/run/session.h"
 #include "kit/console/backend.h"

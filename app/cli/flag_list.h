@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/document/entry_record.h"
+#include "app/document/document.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/document/entry_record.h"
+#include "app/document/document.h"
 
 namespace app {
 

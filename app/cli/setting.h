@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/cli/flag_list.h"
-#include "app/document/entry_record.h"
+#include "app/document/document.h"
 
 namespace app {
 

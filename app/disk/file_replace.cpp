@@ -7,7 +7,7 @@
 #include <cstring>
 #include <optional>
 
-#include "app/disk/ignored_signal.h"
+#include "kit/posix/ignored_signal.h"
 #include "app/disk/in_place.h"
 #include "app/disk/link_path.h"
 #include "app/disk/locked_file.h"
@@ -68,7 +68,7 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
 
 SaveResult SaveFile(const std::string& name, const std::string& bytes, const SaveChecks& checks) {
   // A file size limit must surface as a failed write, not kill the program mid-save.
-  const IgnoredSignal ignoreFileSize(SIGXFSZ);
+  const kit::IgnoredSignal ignoreFileSize(SIGXFSZ);
   for (int look = 0; look < kMaxLooks; ++look) {
     const ResolvedPath place = ResolvePath(name);
     std::optional<SaveResult> result;

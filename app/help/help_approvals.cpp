@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "app/disk/ignored_signal.h"
+#include "kit/posix/ignored_signal.h"
 #include "app/disk/private_dir.h"
 #include "app/disk/read_back.h"
 #include "app/disk/safe_place.h"
@@ -128,7 +128,7 @@ SaveResult RecordApproval(const std::string& file, const std::string& path,
     if (PathOf(line) != shown && !line.empty()) bytes += line + "\n";
   bytes += digest + " " + shown + "\n";
   // A file size limit makes the write fail, not end the program with a temporary file left.
-  const IgnoredSignal ignoreFileSize(SIGXFSZ);
+  const kit::IgnoredSignal ignoreFileSize(SIGXFSZ);
   const Replaced replaced =
       read.fd.IsOpen() ? ReplaceExisting(dir.fd.get(), kFileName, read.fd.get(), read.info, bytes)
                        : CreateNew(dir.fd.get(), kFileName, bytes, 0600);

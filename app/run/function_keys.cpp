@@ -5,7 +5,7 @@
 
 namespace app {
 
-kit::KeyCode FunctionKeys::Unused(kit::Console& console, kit::KeyCode key) {
+kit::KeyCode FunctionKeys::RunFunctionKey(kit::Console& console, kit::KeyCode key) {
   if (key == kit::key::kF1) {
     if (HoldApprovedHelpProgram(session_.helpProgram, session_.environment))
       RunHelpProgram(session_, console);

@@ -17,7 +17,7 @@ class FunctionKeys final : public ScreenKeys {
 
   // F1 runs the help program when it is present and approved (the key stays F1); F5 runs the
   // shell and gives kNone; any other key passes unchanged.
-  kit::KeyCode Unused(kit::Console& console, kit::KeyCode key) override;
+  kit::KeyCode RunFunctionKey(kit::Console& console, kit::KeyCode key) override;
 
  private:
   Session& session_;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/run/command_line.h"
-#include "app/run/file_action.h"
+#include "app/run/twin_command.h"
 #include "app/run/file_words.h"
 #include "app/run/program_flow.h"
 #include "app/run/session.h"

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "app/disk/write_permission.h"
-#include "app/files/catalogue_places.h"
-#include "app/files/catalogue_reader.h"
-#include "app/files/save_message.h"
+#include "app/formats/catalogue_places.h"
+#include "app/formats/catalogue_reader.h"
+#include "app/formats/save_message.h"
 #include "app/help/approval_prompt.h"
 #include "app/help/help_trust.h"
 #include "app/run/function_keys.h"

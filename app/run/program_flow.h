@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/files/directory_file.h"
+#include "app/formats/directory_file.h"
 #include "app/run/session.h"
 #include "kit/console/backend.h"
 #include "kit/console/console.h"

@@ -45,7 +45,7 @@ FieldResult EnterField(kit::Console& console, const kit::Text& text, const Field
       filledByPaste = edit.pasted;
     }
     line.restOfPastedLine = false;  // only the field's first edit follows the field before
-    edit.key = keys.Unused(console, edit.key);
+    edit.key = keys.RunFunctionKey(console, edit.key);
   } while (StaysInField(edit.key));
   return {kit::TrimRight(value), edit.key, edit.length, std::nullopt, filledByPaste};
 }

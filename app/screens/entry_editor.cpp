@@ -39,12 +39,12 @@ void DrawForm(kit::Console& console, const EntryRecord& record, const EditedFile
   const kit::Text label = FileLabel(file);
   console.PutText(label, 1, kNameEnd + 1 - static_cast<int>(label.size()), palette::kBar);
   console.DrawBox(2, 1, 19, 80, palette::kFrame);
-  console.FillRect(3, 2, 18, 79, Pick(console, palette::kLabels), ' ');
-  console.FillRect(3, kValueColumn, 18, kValueAreaRight, Pick(console, palette::kValues), ' ');
+  console.FillRect(3, 2, 18, 79, PairAttribute(console, palette::kLabels), ' ');
+  console.FillRect(3, kValueColumn, 18, kValueAreaRight, PairAttribute(console, palette::kValues), ' ');
   for (int f = 1; f <= kFieldCount; ++f)
     console.PutText(kFieldLayout[static_cast<size_t>(f - 1)].label, FieldRow(f), kLabelColumn,
                     kit::kKeepAttr);
-  console.FillRect(20, 1, 24, 80, Pick(console, palette::kHelpArea), ' ');
+  console.FillRect(20, 1, 24, 80, PairAttribute(console, palette::kHelpArea), ' ');
   console.PutText(kBlankBar, 25, 1, palette::kBar);
   console.PutText("Press the [ESC] key to continue...", 25, 2, palette::kBar);
   if (helpHint) console.PutText("Press [F1] for help", 25, 61, palette::kBar);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/document/entry_record.h"
+#include "app/document/document.h"
 #include "app/screens/screen_keys.h"
 #include "kit/console/console.h"
 

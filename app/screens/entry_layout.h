@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/document/entry_record.h"
+#include "app/document/document.h"
 
 namespace app {
 

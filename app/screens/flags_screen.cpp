@@ -1,6 +1,6 @@
 #include "app/screens/flags_screen.h"
 
-#include "app/document/entry_record.h"
+#include "app/document/document.h"
 #include "app/screens/palette.h"
 #include "kit/widgets/pick_list.h"
 
@@ -18,12 +18,12 @@ constexpr int kRefusedTone = 4000;  // Hz, for a flag that cannot be switched on
 constexpr int kRefusedTicks = 1;
 
 void DrawFlagsScreen(kit::Console& console, bool helpAvailable) {
-  const int bands = Pick(console, palette::kFlagsBars);
+  const int bands = PairAttribute(console, palette::kFlagsBars);
   const kit::Text blank(kit::kColumns, ' ');
   console.PutText(blank, 1, 1, bands);
   console.PutText(blank, 2, 1, bands);
   console.PutText(kit::Text(kit::kColumns, static_cast<char>(220)), 3, 1, bands);
-  console.FillRect(kListTop, 1, kListBottom, kit::kColumns, Pick(console, palette::kFlagsList),
+  console.FillRect(kListTop, 1, kListBottom, kit::kColumns, PairAttribute(console, palette::kFlagsList),
                    ' ');
   console.PutText(kit::Text(kit::kColumns, static_cast<char>(223)), 23, 1, bands);
   console.PutText(blank, 24, 1, bands);
@@ -64,8 +64,8 @@ void RunFlagsScreen(kit::Console& console, FlagCatalogue& catalogue, ScreenKeys&
                       .columnGap = 1,
                       .topRow = kListTop,
                       .leftColumn = 1,
-                      .normalAttr = Pick(console, palette::kFlagsList),
-                      .highlightAttr = Pick(console, palette::kFlagsHighlight),
+                      .normalAttr = PairAttribute(console, palette::kFlagsList),
+                      .highlightAttr = PairAttribute(console, palette::kFlagsHighlight),
                       .actionCell = kCheckColumn});
   // Lines are built only for the rows being drawn, from the entries as they are now.
   const kit::PickItems items{catalogue.Count(), [&](int i) { return FlagLine(catalogue, i); }};
@@ -77,7 +77,7 @@ void RunFlagsScreen(kit::Console& console, FlagCatalogue& catalogue, ScreenKeys&
       start = picked.item;
       continue;
     }
-    const kit::KeyCode key = keys.Unused(console, picked.key);
+    const kit::KeyCode key = keys.RunFunctionKey(console, picked.key);
     if (key == kit::key::kEsc) return;
     // Space and F1 keep the bar where it was; any other key puts it back on the last item
     // that one of them left it on.

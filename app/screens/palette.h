@@ -26,7 +26,7 @@ inline constexpr ColorPair kFlagsHighlight{15, 112};
 }  // namespace palette
 
 // The attribute of the pair for the console's display.
-inline std::uint8_t Pick(kit::Console& console, ColorPair pair) {
+inline std::uint8_t PairAttribute(kit::Console& console, ColorPair pair) {
   return static_cast<std::uint8_t>(console.ColorOrMono(pair.color, pair.mono));
 }
 

@@ -41,7 +41,7 @@ SaveAnswer Ask(kit::Console& console, const std::string& question, ScreenKeys& k
     const kit::InputEvent e = console.WaitEvent();
     kit::KeyCode key = kit::key::kNone;
     if (e.IsTypedKey()) {
-      key = keys.Unused(console, e.key);
+      key = keys.RunFunctionKey(console, e.key);
     } else if (e.IsClick() && e.row == kBottomRow) {
       if (e.col == yColumn) key = 'Y';
       if (e.col == yColumn + 2) key = 'N';

@@ -18,7 +18,7 @@ class ScreenKeys {
   // run used up, after which the screen carries on where it was (a field: the same field,
   // the cursor where it was). Whatever the run shows meanwhile, it puts back: every cell and
   // the cursor are as before when this returns.
-  virtual kit::KeyCode Unused(kit::Console& console, kit::KeyCode key) = 0;
+  virtual kit::KeyCode RunFunctionKey(kit::Console& console, kit::KeyCode key) = 0;
 
  protected:
   ~ScreenKeys() = default;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/disk/ignored_signal.h"
+#include "kit/posix/ignored_signal.h"
 #include "app/system/environment.h"
 #include "kit/posix/path_parts.h"
 #include "kit/terminal/foreground_job.h"
@@ -69,8 +69,8 @@ class ChildSignals {
   void Wait(pid_t child) { job_.Wait(child); }
 
  private:
-  const IgnoredSignal interrupt_{SIGINT};  // before the job: set up first, put back last
-  const IgnoredSignal quit_{SIGQUIT};
+  const kit::IgnoredSignal interrupt_{SIGINT};  // before the job: set up first, put back last
+  const kit::IgnoredSignal quit_{SIGQUIT};
   kit::ForegroundJob job_;
   sigset_t defaults_{};
 };

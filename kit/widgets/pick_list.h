@@ -61,12 +61,12 @@ class PickList {
   void DrawPage(Console& console, const PickItems& items) const;
   // Screen column of the first cell of slot k (may lie off the screen).
   long SlotLeft(int k) const;
-  // W cells of text (padded with spaces) at slot k, clipped to the screen.
+  // width_ cells of text (padded with spaces) at slot k, clipped to the screen.
   void DrawSlot(Console& console, int k, const Text& text, std::uint8_t attr) const;
 
   PickListLayout layout_;
-  int perPage_ = 1;  // P
-  int width_ = 0;    // W: every slot is this many cells wide
+  int perPage_ = 1;  // slots on one page
+  int width_ = 0;    // every slot is this many cells wide
   int count_ = 0;
   int currentItem_ = 1;
   int firstOnPage_ = 1;

@@ -12,7 +12,7 @@ namespace test_support {
 class TestKeys final : public app::ScreenKeys {
  public:
   bool HelpHint() const override { return helpHint; }
-  kit::KeyCode Unused(kit::Console& console, kit::KeyCode key) override {
+  kit::KeyCode RunFunctionKey(kit::Console& console, kit::KeyCode key) override {
     handed.push_back(key);
     if (key != kit::key::kF5) return key;
     console.HandOver([] {});

@@ -57,7 +57,7 @@ TEST_F(FunctionKeysTest, KeysOtherThanF1AndF5PassUntouched) {
   PutApprovedHelpProgram();
   for (kit::KeyCode k : {kit::KeyCode{'a'}, kit::key::kEnter, kit::key::kEsc, kit::key::kF2,
                          kit::key::kF10, kit::key::kNone, kit::key::kUp, kit::KeyCode{-58}}) {
-    EXPECT_EQ(keys.Unused(console, k), k);
+    EXPECT_EQ(keys.RunFunctionKey(console, k), k);
   }
   EXPECT_EQ(backend.releases, 0);
   EXPECT_FALSE(Exists("help-ran.txt"));
@@ -81,7 +81,7 @@ TEST_F(FunctionKeysTest, F5ShowsTheMessageOnTheClearedScreenAndRestoresScreenAnd
       messageAtRelease = out.Text();
     };
 
-    const kit::KeyCode key = keys.Unused(console, kit::key::kF5);
+    const kit::KeyCode key = keys.RunFunctionKey(console, kit::key::kF5);
 
     EXPECT_EQ(key, kit::key::kNone) << shell;
     EXPECT_EQ(messageAtRelease, "") << "the message must follow the hand-over";
@@ -101,7 +101,7 @@ TEST_F(FunctionKeysTest, F1RunsAnApprovedHelpProgramWithTheScreenRestored) {
   bool clearedForChild = false;
   backend.onRelease = [&] { clearedForChild = ScreenIsCleared(console.screen()); };
 
-  const kit::KeyCode key = keys.Unused(console, kit::key::kF1);
+  const kit::KeyCode key = keys.RunFunctionKey(console, kit::key::kF1);
 
   EXPECT_EQ(key, kit::key::kF1);
   EXPECT_EQ(ReadFile("help-ran.txt"), "ran\n");
@@ -115,10 +115,10 @@ TEST_F(FunctionKeysTest, F1RunsAnApprovedHelpProgramWithTheScreenRestored) {
 TEST_F(FunctionKeysTest, F1RunsTheHeldFileNotOneSwappedInUnderItsName) {
   session.environment = {"XDG_STATE_HOME=" + dir.Path("state")};
   PutApprovedHelpProgram();
-  keys.Unused(console, kit::key::kF1);
+  keys.RunFunctionKey(console, kit::key::kF1);
   WriteFile("other", "#!/bin/sh\necho swapped >> help-ran.txt\n", 0755);
   ASSERT_EQ(rename("other", kHelpProgramName), 0);
-  keys.Unused(console, kit::key::kF1);
+  keys.RunFunctionKey(console, kit::key::kF1);
   EXPECT_EQ(ReadFile("help-ran.txt"), "ran\nran\n");
 }
 
@@ -128,7 +128,7 @@ TEST_F(FunctionKeysTest, HelpIsAvailableOnceItsFileIsThereEvenWhenItCannotRun) {
   const HelpProgram program = HelpProgram::Open(kHelpProgramName);
   ASSERT_TRUE(
       RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
-  keys.Unused(console, kit::key::kF1);
+  keys.RunFunctionKey(console, kit::key::kF1);
   EXPECT_TRUE(session.helpAvailable);
   EXPECT_EQ(backend.reclaims, 1);
 }
@@ -136,12 +136,12 @@ TEST_F(FunctionKeysTest, HelpIsAvailableOnceItsFileIsThereEvenWhenItCannotRun) {
 TEST_F(FunctionKeysTest, F1DoesNothingWithoutAnApprovedHelpProgram) {
   session.environment = {"XDG_STATE_HOME=" + dir.Path("state")};
   WriteFile(kHelpProgramName, kHelpScript, 0755);  // acceptable, but never approved
-  kit::KeyCode key = keys.Unused(console, kit::key::kF1);
+  kit::KeyCode key = keys.RunFunctionKey(console, kit::key::kF1);
   PutApprovedHelpProgram();
   ASSERT_EQ(chmod(kHelpProgramName, 0775), 0);  // approved, but now group-writable
-  key = keys.Unused(console, key);
+  key = keys.RunFunctionKey(console, key);
   std::remove(kHelpProgramName);
-  key = keys.Unused(console, key);  // and none at all
+  key = keys.RunFunctionKey(console, key);  // and none at all
 
   EXPECT_EQ(key, kit::key::kF1);
   EXPECT_FALSE(Exists("help-ran.txt"));

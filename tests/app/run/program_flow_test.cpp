@@ -10,8 +10,8 @@
 #include <fstream>
 #include <memory>
 
-#include "app/files/catalogue_places.h"
-#include "app/files/directory_file.h"
+#include "app/formats/catalogue_places.h"
+#include "app/formats/directory_file.h"
 #include "app/help/help_approvals.h"
 #include "app/help/help_program.h"
 #include "support/memory_limit.h"

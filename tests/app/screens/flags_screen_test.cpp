@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/files/catalogue_reader.h"
-#include "app/files/directory_file.h"
+#include "app/formats/catalogue_reader.h"
+#include "app/formats/directory_file.h"
 #include "support/screen_text.h"
 #include "support/scripted_backend.h"
 #include "support/test_keys.h"

@@ -133,37 +133,37 @@ class GridScribbler {
     static constexpr std::uint8_t kCodes[] = {'a', 'Z', '5', '.', ' ', ' ', 0,   255, 196, 179,
                                               218, 191, 192, 217, 205, 186, 201, 188, 220, 223,
                                               251, 219, 176, 178, 130, '-', 'q', 'x', '|', '~'};
-    const int kind = Pick(20);
-    const int start = Pick(kCellCount);
-    int attr = Pick(3) == 0 ? Pick(256) : kAttrs[Pick(sizeof kAttrs)];
+    const int kind = PairAttribute(20);
+    const int start = PairAttribute(kCellCount);
+    int attr = PairAttribute(3) == 0 ? PairAttribute(256) : kAttrs[PairAttribute(sizeof kAttrs)];
     if (kind < 10) {  // a text, keeping the colours a third of the time
-      const bool keep = Pick(3) == 0;
-      const int length = 1 + Pick(30);
+      const bool keep = PairAttribute(3) == 0;
+      const int length = 1 + PairAttribute(30);
       for (int i = start; i < std::min(kCellCount, start + length); ++i) {
-        s.cells[static_cast<size_t>(i)].ch = kCodes[Pick(sizeof kCodes)];
+        s.cells[static_cast<size_t>(i)].ch = kCodes[PairAttribute(sizeof kCodes)];
         if (!keep) s.cells[static_cast<size_t>(i)].attr = static_cast<std::uint8_t>(attr);
       }
     } else if (kind < 16) {  // an area of blanks
       const int top = start / kColumns;
       const int left = start % kColumns;
-      const int bottom = std::min(kRows - 1, top + Pick(8));
-      const int right = std::min(kColumns - 1, left + Pick(60));
-      const std::uint8_t ch = Pick(2) == 0 ? ' ' : 0;
+      const int bottom = std::min(kRows - 1, top + PairAttribute(8));
+      const int right = std::min(kColumns - 1, left + PairAttribute(60));
+      const std::uint8_t ch = PairAttribute(2) == 0 ? ' ' : 0;
       for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c)
           s.cells[static_cast<size_t>(r * kColumns + c)] =
               Cell{ch, static_cast<std::uint8_t>(attr)};
     } else if (kind < 19) {  // the cursor
-      s.cursor.row = 1 + Pick(kRows);
-      s.cursor.col = 1 + Pick(kColumns);
-      s.cursor.startLine = (Pick(2) == 0 ? 6 : 0) | (Pick(3) == 0 ? kCursorHideBit : 0);
+      s.cursor.row = 1 + PairAttribute(kRows);
+      s.cursor.col = 1 + PairAttribute(kColumns);
+      s.cursor.startLine = (PairAttribute(2) == 0 ? 6 : 0) | (PairAttribute(3) == 0 ? kCursorHideBit : 0);
       s.cursor.endLine = 7;
     } else {  // a cleared screen
       s.cells.fill(Cell{' ', 7});
     }
   }
 
-  int Pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+  int PairAttribute(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
 
  private:
   std::mt19937 rng_;
@@ -203,7 +203,7 @@ TEST_P(RendererOnTerminal, LongRandomSequenceNeverLeavesAStaleCell) {
   GridScribbler scribbler(1234);
   Screen screen;
   for (int frame = 0; frame < 400; ++frame) {
-    const int changes = 1 + scribbler.Pick(frame % 10 == 0 ? 40 : 4);
+    const int changes = 1 + scribbler.PairAttribute(frame % 10 == 0 ? 40 : 4);
     for (int i = 0; i < changes; ++i) scribbler.Change(screen);
     if (frame % 97 == 96) {  // a child ran: it left the screen cleared, in its own colours
       vt.Feed(caps.attrsOff + "\x1b[41m" + caps.clear);
@@ -231,7 +231,7 @@ TEST(RendererOn24Rows, TheSpareRowIsLeftOut) {
   GridScribbler scribbler(99);
   Screen screen;
   for (int frame = 0; frame < 200; ++frame) {
-    for (int i = 0; i < 1 + scribbler.Pick(6); ++i) scribbler.Change(screen);
+    for (int i = 0; i < 1 + scribbler.PairAttribute(6); ++i) scribbler.Change(screen);
     std::string out;
     renderer.Render(screen, out);
     vt.Feed(out);

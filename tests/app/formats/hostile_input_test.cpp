@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "app/files/catalogue_reader.h"
-#include "app/files/directory_file.h"
+#include "app/formats/catalogue_reader.h"
+#include "app/formats/directory_file.h"
 #include "support/memory_limit.h"
 #include "support/temp_dir.h"
 

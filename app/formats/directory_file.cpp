@@ -1,4 +1,4 @@
-#include "app/files/directory_file.h"
+#include "app/formats/directory_file.h"
 
 #include <unistd.h>
 
@@ -10,8 +10,8 @@
 #include "app/disk/file_replace.h"
 #include "app/disk/read_back.h"
 #include "app/disk/regular_file.h"
-#include "app/files/text_reader.h"
-#include "app/files/text_writer.h"
+#include "app/formats/text_reader.h"
+#include "app/formats/text_writer.h"
 #include "kit/text/printable.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/files/catalogue_reader.h"
+#include "app/formats/catalogue_reader.h"
 
 #include <new>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "app/files/save_message.h"
+#include "app/formats/save_message.h"
 
 #include "kit/text/printable.h"
 

@@ -6,9 +6,9 @@
 
 #include "app/disk/file_replace.h"
 #include "app/disk/file_stamp.h"
-#include "app/document/entry_record.h"
+#include "app/document/document.h"
 #include "app/document/flag_catalogue.h"
-#include "app/files/text_reader.h"
+#include "app/formats/text_reader.h"
 
 namespace app {
 

@@ -1,11 +1,11 @@
-#include "app/cli/file_actions.h"
+#include "app/cli/print_and_set.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include "app/cli/record_text.h"
-#include "app/files/directory_file.h"
-#include "app/files/save_message.h"
+#include "app/formats/directory_file.h"
+#include "app/formats/save_message.h"
 #include "kit/text/printable.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/cli/file_actions.h"
+#include "app/cli/print_and_set.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "app/files/catalogue_places.h"
+#include "app/formats/catalogue_places.h"
 
 #include <gtest/gtest.h>
 

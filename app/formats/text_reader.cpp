@@ -1,4 +1,4 @@
-#include "app/files/text_reader.h"
+#include "app/formats/text_reader.h"
 
 #include <unistd.h>
 

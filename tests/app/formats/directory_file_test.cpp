@@ -1,4 +1,4 @@
-#include "app/files/directory_file.h"
+#include "app/formats/directory_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

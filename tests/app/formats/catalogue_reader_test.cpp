@@ -1,4 +1,4 @@
-#include "app/files/catalogue_reader.h"
+#include "app/formats/catalogue_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

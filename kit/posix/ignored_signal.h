@@ -3,7 +3,7 @@
 
 #include <signal.h>
 
-namespace app {
+namespace kit {
 
 class IgnoredSignal {
  public:
@@ -22,4 +22,4 @@ class IgnoredSignal {
   struct sigaction saved_ {};
 };
 
-}  // namespace app
+}  // namespace kit

@@ -1,4 +1,4 @@
-#include "app/files/text_writer.h"
+#include "app/formats/text_writer.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
-#include "app/run/file_action.h"
+#include "app/run/twin_command.h"
 
 #include <cstdio>
 
-#include "app/cli/file_actions.h"
+#include "app/cli/print_and_set.h"
 #include "app/run/file_words.h"
 #include "app/run/text_output.h"
 

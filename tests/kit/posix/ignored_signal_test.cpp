@@ -1,8 +1,8 @@
-#include "app/disk/ignored_signal.h"
+#include "kit/posix/ignored_signal.h"
 
 #include <gtest/gtest.h>
 
-namespace app {
+namespace kit {
 namespace {
 
 volatile sig_atomic_t gCaught = 0;
@@ -37,4 +37,4 @@ TEST(IgnoredSignal, IgnoresForTheScopeAndPutsTheHandlerBack) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace kit

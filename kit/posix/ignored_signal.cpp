@@ -1,6 +1,6 @@
-#include "app/disk/ignored_signal.h"
+#include "kit/posix/ignored_signal.h"
 
-namespace app {
+namespace kit {
 
 IgnoredSignal::IgnoredSignal(int sig) : sig_(sig) {
   struct sigaction ignore {};
@@ -11,4 +11,4 @@ IgnoredSignal::IgnoredSignal(int sig) : sig_(sig) {
 
 IgnoredSignal::~IgnoredSignal() { sigaction(sig_, &saved_, nullptr); }
 
-}  // namespace app
+}  // namespace kit
