@@ -1,15 +1,17 @@
 // plv-edit: full-screen editor for one dialing-directory file.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/run/command_line.h"
-#include "app/run/twin_command.h"
 #include "app/run/file_words.h"
 #include "app/run/program_flow.h"
 #include "app/run/session.h"
 #include "app/run/text_output.h"
+#include "app/run/twin_command.h"
 #include "app/system/program_path.h"
+#include "kit/terminal/signals.h"
 #include "kit/terminal/terminal.h"
 
 extern char** environ;
@@ -33,7 +35,12 @@ int main(int argc, char** argv) {
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
   session.programDir = app::ProgramDirFromPath(
       app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
-  return app::RunProgram(session, [&command](std::string& error) {
+  const int status = app::RunProgram(session, [&command](std::string& error) {
     return kit::MakeTerminalBackend(error, {.mouse = !command.noMouse});
   });
+  // After Ctrl-C and Y the run has ended as every run does; the program then dies of the
+  // signal, as Ctrl-C ends a program on a terminal in its normal mode, so a shell loop
+  // around it stops too.
+  if (status == app::kQuitStatus) kit::terminal_signals::EndBySignal(SIGINT);
+  return status;
 }
