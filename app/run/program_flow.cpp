@@ -42,7 +42,7 @@ int Fail(const std::string& message) {
 
 // Saves after Y: while the file is not what was loaded (or what the user agreed to replace),
 // asks whether to replace it; after a failure asks whether to try again. The result of the
-// last try, or a success that wrote nothing when the user left the changed file alone.
+// last try, or kChangedOnDisk when the user left the changed file alone.
 SaveResult SaveWithQuestions(const Session& session, kit::Console& console, const LoadedFile& file,
                              const FlagCatalogue& catalogue, ScreenKeys& keys) {
   const std::string& name = session.dirFileName;
@@ -52,12 +52,13 @@ SaveResult SaveWithQuestions(const Session& session, kit::Console& console, cons
   checks.beforeWriting = [&] { ShowCreating(console, name); };
   for (;;) {
     SaveResult saved = SaveDirectoryFile(name, file.document, catalogue, checks);
-    if (saved.changed) {
-      if (!RunReplaceChangedQuestion(console, name, keys)) return {};
+    if (saved.outcome == SaveOutcome::kChangedOnDisk) {
+      if (!RunReplaceChangedQuestion(console, name, keys)) return saved;
       expected = std::move(saved.seen);
       continue;
     }
-    if (saved.ok || !RunRetryQuestion(console, kit::Printable(saved.reason), keys)) return saved;
+    if (saved.Saved() || !RunRetryQuestion(console, kit::Printable(saved.reason), keys))
+      return saved;
   }
 }
 
@@ -137,7 +138,9 @@ EditResult EditLoadedFile(Session& session, kit::Console& console, LoadedFile& f
     }
     if (answer != SaveAnswer::kYes) return {EditEnd::kDone, {}};
     const SaveResult saved = SaveWithQuestions(session, console, file, *catalogue, keys);
-    if (!saved.ok) return {EditEnd::kSaveFailed, CannotWriteMessage(session.dirFileName, saved)};
+    // Leaving a changed file alone is no failure.
+    if (saved.outcome == SaveOutcome::kFailed)
+      return {EditEnd::kSaveFailed, CannotWriteMessage(session.dirFileName, saved)};
     return {EditEnd::kDone, {}};
   } catch (const QuitWithoutSaving&) {
     return {EditEnd::kQuit, {}};
