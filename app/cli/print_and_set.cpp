@@ -35,10 +35,16 @@ ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& setti
   checks.expected = &loaded.file->stamp;
   // Without the catalogue every flag is written back, in ascending order.
   const SaveResult saved = SaveDirectoryFile(name, document, FlagCatalogue(), checks);
-  if (saved.changed)
-    return Failed(kit::Printable(name) + " was changed by another program; not written");
-  if (!saved.ok) return Failed(CannotWriteMessage(name, saved));
-  return {};
+  switch (saved.outcome) {
+    case SaveOutcome::kSaved:
+    case SaveOutcome::kAlreadySaved:
+      return {};
+    case SaveOutcome::kChangedOnDisk:
+      return Failed(kit::Printable(name) + " was changed by another program; not written");
+    case SaveOutcome::kFailed:
+      break;
+  }
+  return Failed(CannotWriteMessage(name, saved));
 }
 
 }  // namespace app
