@@ -4,12 +4,13 @@
 
 #include <regex>
 
-#include "app/run/file_words.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
 
 using Action = CommandLine::Action;
+using Words = std::vector<std::string>;
 
 std::string Shown(const std::vector<std::string>& arguments) {
   std::string shown;
@@ -17,109 +18,178 @@ std::string Shown(const std::vector<std::string>& arguments) {
   return shown;
 }
 
-TEST(ParseCommandLineTest, OnlyExactOptionWordsBeforeTheFileWordsAreOptions) {
+// Run in a folder holding a file named "-x", which the words may name.
+class ParseCommandLineTest : public ::testing::Test {
+ protected:
+  ParseCommandLineTest() { test_support::WriteFile("-x", "2.00\r\n"); }
+  test_support::ScratchDir dir;
+};
+
+TEST_F(ParseCommandLineTest, OnlyOptionWordsBeforeTheFileWordsAreOptions) {
   struct Case {
-    std::vector<std::string> arguments;
+    Words arguments;
     Action action;
     bool noMouse;
-    std::string fileName;
+    Words fileWords;
+    bool afterDashDash = false;
   } cases[] = {
-      {{}, Action::kEdit, false, "PLV.DIR"},
-      {{"t.dir"}, Action::kEdit, false, "t.dir"},
-      {{"--help"}, Action::kHelp, false, "PLV.DIR"},
-      {{"--version"}, Action::kVersion, false, "PLV.DIR"},
-      {{"--no-mouse"}, Action::kEdit, true, "PLV.DIR"},
-      {{"--no-mouse", "t.dir"}, Action::kEdit, true, "t.dir"},
-      {{"--no-mouse", "my", "bbs.dir"}, Action::kEdit, true, "my bbs.dir"},
+      {{}, Action::kEdit, false, {}},
+      {{"t.dir"}, Action::kEdit, false, {"t.dir"}},
+      {{"--help"}, Action::kHelp, false, {}},
+      {{"-h"}, Action::kHelp, false, {}},
+      {{"--version"}, Action::kVersion, false, {}},
+      {{"-V"}, Action::kVersion, false, {}},
+      {{"--no-mouse"}, Action::kEdit, true, {}},
+      {{"--no-mouse", "t.dir"}, Action::kEdit, true, {"t.dir"}},
+      {{"--no-mouse", "my", "bbs.dir"}, Action::kEdit, true, {"my", "bbs.dir"}},
       // The first of --help and --version decides; options after it still count as options.
-      {{"--version", "--help"}, Action::kVersion, false, "PLV.DIR"},
-      {{"--help", "--version", "--no-mouse"}, Action::kHelp, true, "PLV.DIR"},
-      {{"--help", "t.dir"}, Action::kHelp, false, "t.dir"},
-      // After the first file word, option words are part of the name.
-      {{"t.dir", "--help"}, Action::kEdit, false, "t.dir --help"},
-      {{"t.dir", "--no-mouse"}, Action::kEdit, false, "t.dir --no-mouse"},
-      {{"t.dir", "--"}, Action::kEdit, false, "t.dir --"},
-      // "--" ends the options and is not part of the name.
-      {{"--"}, Action::kEdit, false, "PLV.DIR"},
-      {{"--", "--help"}, Action::kEdit, false, "--help"},
-      {{"--", "--", "x"}, Action::kEdit, false, "-- x"},
-      {{"--no-mouse", "--", "--version"}, Action::kEdit, true, "--version"},
-      {{"--", "--no-mouse"}, Action::kEdit, false, "--no-mouse"},
-      // Near misses are file words, and end the options.
-      {{"--hepl"}, Action::kEdit, false, "--hepl"},
-      {{"-h"}, Action::kEdit, false, "-h"},
-      {{"-V"}, Action::kEdit, false, "-V"},
-      {{"--HELP"}, Action::kEdit, false, "--HELP"},
-      {{"--help=x"}, Action::kEdit, false, "--help=x"},
-      {{"--no-mouse "}, Action::kEdit, false, "--no-mouse "},
-      {{" --help"}, Action::kEdit, false, "--help"},
-      {{"--hepl", "--help"}, Action::kEdit, false, "--hepl --help"},
-      {{"", "--help"}, Action::kEdit, false, "--help"},
-      {{"-"}, Action::kEdit, false, "-"},
-      {{"./--hepl"}, Action::kEdit, false, "./--hepl"},
+      {{"--version", "--help"}, Action::kVersion, false, {}},
+      {{"-h", "-V", "--no-mouse"}, Action::kHelp, true, {}},
+      {{"--help", "t.dir"}, Action::kHelp, false, {"t.dir"}},
+      {{"--help", "-y"}, Action::kHelp, false, {"-y"}},
+      // After the first file word, option words are file words.
+      {{"t.dir", "--help"}, Action::kEdit, false, {"t.dir", "--help"}},
+      {{"t.dir", "-y"}, Action::kEdit, false, {"t.dir", "-y"}},
+      {{"t.dir", "--"}, Action::kEdit, false, {"t.dir", "--"}},
+      // "--" ends the options and is no file word.
+      {{"--"}, Action::kEdit, false, {}, true},
+      {{"--", "--help"}, Action::kEdit, false, {"--help"}, true},
+      {{"--", "--", "x"}, Action::kEdit, false, {"--", "x"}, true},
+      {{"--no-mouse", "--", "-y"}, Action::kEdit, true, {"-y"}, true},
+      // A word like an option that names an existing file is that file.
+      {{"-x"}, Action::kEdit, false, {"-x"}},
+      {{"--print", "-x"}, Action::kPrint, false, {"-x"}},
+      // Near misses that name no file are usage errors, whatever follows.
+      {{"--hepl"}, Action::kUsageError, false, {"--hepl"}},
+      {{"-y"}, Action::kUsageError, false, {"-y"}},
+      {{"-"}, Action::kUsageError, false, {"-"}},
+      {{"--HELP"}, Action::kUsageError, false, {"--HELP"}},
+      {{"--help=x"}, Action::kUsageError, false, {"--help=x"}},
+      {{"--no-mouse "}, Action::kUsageError, false, {"--no-mouse "}},
+      {{"--hepl", "--help"}, Action::kUsageError, false, {"--hepl", "--help"}},
+      {{"--set", "name=x", "-y"}, Action::kUsageError, false, {"-y"}},
+      // Words not starting with "-" are file words, and end the options.
+      {{" --help"}, Action::kEdit, false, {" --help"}},
+      {{"", "--help"}, Action::kEdit, false, {"", "--help"}},
+      {{"./--hepl"}, Action::kEdit, false, {"./--hepl"}},
   };
   for (const Case& c : cases) {
     const CommandLine result = ParseCommandLine(c.arguments);
     EXPECT_EQ(result.action, c.action) << Shown(c.arguments);
     EXPECT_EQ(result.noMouse, c.noMouse) << Shown(c.arguments);
-    EXPECT_EQ(JoinedFileName(result.fileWords), c.fileName) << Shown(c.arguments);
+    EXPECT_EQ(result.fileWords, c.fileWords) << Shown(c.arguments);
+    EXPECT_EQ(result.afterDashDash, c.afterDashDash) << Shown(c.arguments);
   }
 }
 
-TEST(ParseCommandLineTest, PrintJsonAndSetAreOneActionWithTheFileWordsBehind) {
-  using Words = std::vector<std::string>;
+TEST_F(ParseCommandLineTest, AnUnknownOptionIsNamedEscaped) {
+  EXPECT_EQ(ParseCommandLine({"-y"}).usageError, "unknown option '-y'");
+  EXPECT_EQ(ParseCommandLine({"--x\033"}).usageError, "unknown option '--x\\033'");
+  EXPECT_EQ(UsageLine(),
+            "Usage: plv-edit [OPTION]... [--] [FILE...]; plv-edit --help lists the options");
+}
+
+TEST_F(ParseCommandLineTest, PrintJsonSetAndCatalogueAreOneActionWithTheFileWordsBehind) {
   struct Case {
     Words arguments;
     Action action;
-    std::string fileName;
+    Words fileWords;
     Words settings;
     std::string usageError;
   } cases[] = {
-      {{"--print"}, Action::kPrint, "PLV.DIR", {}, ""},
-      {{"--json", "my", "bbs.dir"}, Action::kJson, "my bbs.dir", {}, ""},
-      {{"--print", "--print", "t.dir"}, Action::kPrint, "t.dir", {}, ""},
-      {{"--no-mouse", "--json", "--", "--set"}, Action::kJson, "--set", {}, ""},
+      {{"--print"}, Action::kPrint, {}, {}, ""},
+      {{"--json", "my", "bbs.dir"}, Action::kJson, {"my", "bbs.dir"}, {}, ""},
+      {{"--print", "--print", "t.dir"}, Action::kPrint, {"t.dir"}, {}, ""},
+      {{"--no-mouse", "--json", "--", "--set"}, Action::kJson, {"--set"}, {}, ""},
       {{"--set", "name=x", "--set", "lines=5", "t.dir"},
        Action::kSet,
-       "t.dir",
+       {"t.dir"},
        {"name=x", "lines=5"},
        ""},
       // --set takes the next word whatever it is; the file words come after it.
-      {{"--set", "--print", "--", "x"}, Action::kSet, "x", {"--print"}, ""},
-      {{"--set", "--", "x"}, Action::kSet, "x", {"--"}, ""},
-      {{"t.dir", "--print"}, Action::kEdit, "t.dir --print", {}, ""},
-      {{"--", "--json"}, Action::kEdit, "--json", {}, ""},
-      {{"--PRINT"}, Action::kEdit, "--PRINT", {}, ""},
+      {{"--set", "--print", "--", "x"}, Action::kSet, {"x"}, {"--print"}, ""},
+      {{"--set", "--", "x"}, Action::kSet, {"x"}, {"--"}, ""},
+      {{"--set", "-y", "x"}, Action::kSet, {"x"}, {"-y"}, ""},
+      {{"t.dir", "--print"}, Action::kEdit, {"t.dir", "--print"}, {}, ""},
+      {{"--", "--json"}, Action::kEdit, {"--json"}, {}, ""},
+      {{"--catalogue"}, Action::kCatalogue, {}, {}, ""},
+      {{"--catalogue", "--json"}, Action::kCatalogue, {}, {}, ""},
+      {{"--json", "--catalogue"}, Action::kCatalogue, {}, {}, ""},
+      {{"--catalogue", "t.dir"}, Action::kUsageError, {"t.dir"}, {}, "--catalogue takes no FILE"},
+      {{"--catalogue", "--print"},
+       Action::kUsageError,
+       {},
+       {},
+       "--catalogue and --print cannot be used together"},
+      {{"--set", "a=b", "--catalogue"},
+       Action::kUsageError,
+       {},
+       {"a=b"},
+       "--set and --catalogue cannot be used together"},
       {{"--print", "--json"},
        Action::kUsageError,
-       "PLV.DIR",
+       {},
        {},
        "--print and --json cannot be used together"},
       {{"--set", "a=b", "--json", "t.dir"},
        Action::kUsageError,
-       "t.dir",
+       {"t.dir"},
        {"a=b"},
        "--set and --json cannot be used together"},
       {{"--json", "--set", "a=b"},
        Action::kUsageError,
-       "PLV.DIR",
+       {},
        {"a=b"},
        "--json and --set cannot be used together"},
-      {{"--set"}, Action::kUsageError, "PLV.DIR", {}, "--set needs KEY=VALUE"},
-      {{"--set", "a=b", "--set"}, Action::kUsageError, "PLV.DIR", {"a=b"}, "--set needs KEY=VALUE"},
+      {{"--set"}, Action::kUsageError, {}, {}, "--set needs KEY=VALUE"},
+      {{"--set", "a=b", "--set"}, Action::kUsageError, {}, {"a=b"}, "--set needs KEY=VALUE"},
       // --help and --version win over everything.
-      {{"--print", "--help"}, Action::kHelp, "PLV.DIR", {}, ""},
-      {{"--print", "--json", "--version"},
+      {{"--print", "--help"}, Action::kHelp, {}, {}, ""},
+      {{"--print", "--json", "-V"},
        Action::kVersion,
-       "PLV.DIR",
+       {},
        {},
        "--print and --json cannot be used together"},
   };
   for (const Case& c : cases) {
     const CommandLine result = ParseCommandLine(c.arguments);
     EXPECT_EQ(result.action, c.action) << Shown(c.arguments);
-    EXPECT_EQ(JoinedFileName(result.fileWords), c.fileName) << Shown(c.arguments);
+    EXPECT_EQ(result.fileWords, c.fileWords) << Shown(c.arguments);
     EXPECT_EQ(result.settings, c.settings) << Shown(c.arguments);
+    EXPECT_EQ(result.usageError, c.usageError) << Shown(c.arguments);
+  }
+  EXPECT_TRUE(ParseCommandLine({"--catalogue", "--json"}).json);
+  EXPECT_FALSE(ParseCommandLine({"--catalogue"}).json);
+}
+
+TEST_F(ParseCommandLineTest, SetFromNamesOneFileWhoseLinesStandWhereItStands) {
+  struct Case {
+    Words arguments;
+    Action action;
+    std::string settingsFile;
+    size_t settingsFileAt;
+    std::string usageError;
+  } cases[] = {
+      {{"--set-from", "-", "b.dir"}, Action::kSet, "-", 0, ""},
+      {{"--set", "a=b", "--set-from", "f", "--set", "c=d"}, Action::kSet, "f", 1, ""},
+      {{"--set-from"}, Action::kUsageError, "", 0, "--set-from needs FILE"},
+      {{"--set-from", ""}, Action::kUsageError, "", 0, "--set-from needs FILE"},
+      {{"--set-from", "f", "--set-from", "g"},
+       Action::kUsageError,
+       "f",
+       0,
+       "--set-from is given once"},
+      {{"--print", "--set-from", "f"},
+       Action::kUsageError,
+       "f",
+       0,
+       "--print and --set-from cannot be used together"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine result = ParseCommandLine(c.arguments);
+    EXPECT_EQ(result.action, c.action) << Shown(c.arguments);
+    EXPECT_EQ(result.settingsFile, c.settingsFile) << Shown(c.arguments);
+    EXPECT_EQ(result.settingsFileAt, c.settingsFileAt) << Shown(c.arguments);
     EXPECT_EQ(result.usageError, c.usageError) << Shown(c.arguments);
   }
 }
@@ -127,10 +197,10 @@ TEST(ParseCommandLineTest, PrintJsonAndSetAreOneActionWithTheFileWordsBehind) {
 TEST(UsageTextTest, ListsEveryOptionAndSaysOtherWordsAreFileNames) {
   const std::string usage = UsageText();
   EXPECT_EQ(usage.rfind("Usage: plv-edit ", 0), 0u);
-  for (const char* option :
-       {"--help", "--version", "--no-mouse", "--print", "--json", "--set KEY=VALUE", "--  "})
+  for (const char* option : {"--help, -h", "--version, -V", "--no-mouse", "--print", "--json",
+                             "--set KEY=VALUE", "--set-from FILE", "--catalogue", "--  "})
     EXPECT_NE(usage.find(std::string("\n  ") + option), std::string::npos) << option;
-  EXPECT_NE(usage.find("./--hepl"), std::string::npos);
+  EXPECT_NE(usage.find("./-x"), std::string::npos);
   // The keys of --set, each as a word of its own.
   for (const char* key : {"name", "phone1", "baud4", "graphics", "door", "language", "rip-language",
                           "script", "conference", "lines", "flags"})
