@@ -18,13 +18,7 @@ std::string RecordJson(const Document& document) {
   for (int f = 1; f <= kFieldCount; ++f)
     text += std::string("  \"") + FieldSpecOf(f).key +
             "\": " + JsonValue(document.record.Field(f)) + ",\n";
-  text += std::string("  \"") + kFlagsKey + "\": [";
-  const char* separator = "";
-  for (int n = 1; n <= kFlagSlots; ++n) {
-    if (!document.flags.IsSet(n)) continue;
-    (text += separator) += std::to_string(n);
-    separator = ", ";
-  }
+  text += std::string("  \"") + kFlagsKey + "\": [" + FlagListText(document.flags, ", ");
   return text + "]\n}\n";
 }
 
