@@ -28,8 +28,9 @@ struct LoadResult {
 // is not a regular file, cannot be read, or whose first item is not "2.00" is refused.
 LoadResult LoadDirectoryFile(const std::string& name);
 
-// The record and flags of the text the reader holds (which it closes); nothing when its first
-// item is not "2.00".
+// The record and flags of the text the reader holds (which it closes), with the lines after
+// the fields that set no flag 1-40 counted as dropped; nothing when its first item is not
+// "2.00".
 std::optional<Document> ReadDirectoryFile(TextReader& reader);
 
 // The canonical bytes: "2.00", the sixteen trimmed fields, then one "N " line per flag, every

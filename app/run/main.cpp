@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "app/formats/catalogue_places.h"
 #include "app/run/command_line.h"
-#include "app/run/twin_command.h"
 #include "app/run/file_words.h"
 #include "app/run/program_flow.h"
 #include "app/run/session.h"
 #include "app/run/text_output.h"
+#include "app/run/twin_command.h"
 #include "app/system/program_path.h"
 #include "kit/terminal/terminal.h"
 
@@ -17,7 +18,15 @@ extern char** environ;
 int main(int argc, char** argv) {
   const app::CommandLine command =
       app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-  if (app::IsFileAction(command.action)) return app::RunFileAction(command);
+  app::Session session;
+  session.dirFileName = command.fileName;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
+  session.programDir = app::ProgramDirFromPath(
+      app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
+  // The twin finds the catalogue where the form does, so both write the flags in its order.
+  if (app::IsFileAction(command.action))
+    return app::RunFileAction(command,
+                              app::CataloguePlaces(session.programDir, session.environment));
   if (command.action != app::CommandLine::Action::kEdit) {
     const std::string text =
         command.action == app::CommandLine::Action::kHelp ? app::UsageText() : app::VersionText();
@@ -28,11 +37,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plv-edit: %s\n", refusal.c_str());
     return 1;
   }
-  app::Session session;
-  session.dirFileName = command.fileName;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
-  session.programDir = app::ProgramDirFromPath(
-      app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
   return app::RunProgram(session, [&command](std::string& error) {
     return kit::MakeTerminalBackend(error, {.mouse = !command.noMouse});
   });

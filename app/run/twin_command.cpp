@@ -18,7 +18,7 @@ int Report(const ActionOutcome& outcome) {
   return written != 0 ? written : outcome.status;
 }
 
-ActionOutcome Run(const CommandLine& command) {
+ActionOutcome Run(const CommandLine& command, const std::vector<std::string>& cataloguePlaces) {
   if (command.action == Action::kUsageError) return {kUsageStatus, {}, command.usageError};
   // Every setting is checked before the file is looked at.
   std::string error;
@@ -27,7 +27,7 @@ ActionOutcome Run(const CommandLine& command) {
   // A shell's *.dir made several words of several files: none of them is the file meant.
   if (std::string refusal = SeveralFilesRefusal(command.fileWords); !refusal.empty())
     return {1, {}, std::move(refusal)};
-  if (command.action == Action::kSet) return SetFile(command.fileName, *settings);
+  if (command.action == Action::kSet) return SetFile(command.fileName, *settings, cataloguePlaces);
   return PrintFile(command.fileName,
                    command.action == Action::kJson ? PrintFormat::kJson : PrintFormat::kLines);
 }
@@ -39,6 +39,8 @@ bool IsFileAction(Action action) {
          action == Action::kUsageError;
 }
 
-int RunFileAction(const CommandLine& command) { return Report(Run(command)); }
+int RunFileAction(const CommandLine& command, const std::vector<std::string>& cataloguePlaces) {
+  return Report(Run(command, cataloguePlaces));
+}
 
 }  // namespace app
