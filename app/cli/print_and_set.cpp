@@ -39,11 +39,17 @@ ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& setti
   SaveChecks checks;
   checks.expected = &loaded.file->stamp;
   const SaveResult saved = SaveDirectoryFile(name, document, catalogue, checks);
-  if (saved.changed)
-    return Failed(kit::Printable(name) + " was changed by another program; not written");
-  if (!saved.ok) return Failed(CannotWriteMessage(name, saved));
-  if (document.dropped.Empty()) return {};
-  return {0, {}, kit::Printable(name) + ": " + DroppedNote(document.dropped)};
+  switch (saved.outcome) {
+    case SaveOutcome::kSaved:
+    case SaveOutcome::kAlreadySaved:
+      if (document.dropped.Empty()) return {};
+      return {0, {}, kit::Printable(name) + ": " + DroppedNote(document.dropped)};
+    case SaveOutcome::kChangedOnDisk:
+      return Failed(kit::Printable(name) + " was changed by another program; not written");
+    case SaveOutcome::kFailed:
+      break;
+  }
+  return Failed(CannotWriteMessage(name, saved));
 }
 
 }  // namespace app

@@ -42,7 +42,7 @@ int Fail(const std::string& message) {
 
 // Saves after Y: while the file is not what was loaded (or what the user agreed to replace),
 // asks whether to replace it; after a failure asks whether to try again. The result of the
-// last try, or a success that wrote nothing when the user left the changed file alone.
+// last try, or kChangedOnDisk when the user left the changed file alone.
 SaveResult SaveWithQuestions(const Session& session, kit::Console& console, const LoadedFile& file,
                              const FlagCatalogue& catalogue, ScreenKeys& keys) {
   const std::string& name = session.dirFileName;
@@ -52,12 +52,13 @@ SaveResult SaveWithQuestions(const Session& session, kit::Console& console, cons
   checks.beforeWriting = [&] { ShowCreating(console, name); };
   for (;;) {
     SaveResult saved = SaveDirectoryFile(name, file.document, catalogue, checks);
-    if (saved.changed) {
-      if (!RunReplaceChangedQuestion(console, name, keys)) return {};
+    if (saved.outcome == SaveOutcome::kChangedOnDisk) {
+      if (!RunReplaceChangedQuestion(console, name, keys)) return saved;
       expected = std::move(saved.seen);
       continue;
     }
-    if (saved.ok || !RunRetryQuestion(console, kit::Printable(saved.reason), keys)) return saved;
+    if (saved.Saved() || !RunRetryQuestion(console, kit::Printable(saved.reason), keys))
+      return saved;
   }
 }
 
@@ -134,16 +135,17 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
     RunFlagsScreen(console, *catalogue, keys);
     answer = RunSaveQuestion(console, session.dirFileName, keys);
   }
-  SaveResult saved;
+  // N writes nothing and is no failure; neither is leaving a changed file alone.
+  std::optional<SaveResult> saved;
   if (answer == SaveAnswer::kYes)
     saved = SaveWithQuestions(session, console, file, *catalogue, keys);
 
   console.ClearScreen();
   console.ShowCursor();
   console.Close();
-  if (!saved.ok) {
+  if (saved && saved->outcome == SaveOutcome::kFailed) {
     // Only now, with the terminal given back, can the message be read.
-    return Fail(CannotWriteMessage(session.dirFileName, saved));
+    return Fail(CannotWriteMessage(session.dirFileName, *saved));
   }
   return 0;
 }

@@ -224,7 +224,7 @@ TEST_F(DirectoryFile, LfFileIsSavedWithCrLf) {
   const std::string path = Path("unix.dir");
   Write(path, bareLf + "3 \n");
   const Document document = Loaded(path);
-  ASSERT_TRUE(SaveDirectoryFile(path, document, {}).ok);
+  ASSERT_TRUE(SaveDirectoryFile(path, document, {}).Saved());
   EXPECT_EQ(Read(path), Lines(lines) + "3 \r\n");
 }
 
@@ -365,8 +365,8 @@ TEST_F(DirectoryFile, ASaveSeesEveryChangeOfTheBytesSinceLoading) {
     int announced = 0;
     checks.beforeWriting = [&] { ++announced; };
     const SaveResult result = SaveDirectoryFile(path, Document(), {}, checks);
-    EXPECT_EQ(result.changed, c.changed);
-    EXPECT_EQ(result.ok, !c.changed) << result.reason;
+    EXPECT_EQ(result.outcome == SaveOutcome::kChangedOnDisk, c.changed);
+    EXPECT_EQ(result.Saved(), !c.changed) << result.reason;
     EXPECT_EQ(announced, c.changed ? 0 : 1);
     if (c.changed) {
       EXPECT_EQ(std::filesystem::exists(path), there);
@@ -375,7 +375,7 @@ TEST_F(DirectoryFile, ASaveSeesEveryChangeOfTheBytesSinceLoading) {
       }
       // What was seen, once agreed to, lets the next save go ahead.
       checks.expected = &result.seen;
-      EXPECT_TRUE(SaveDirectoryFile(path, Document(), {}, checks).ok);
+      EXPECT_TRUE(SaveDirectoryFile(path, Document(), {}, checks).Saved());
     }
     EXPECT_EQ(Read(path), saved);
   }
@@ -399,7 +399,8 @@ TEST_F(DirectoryFile, ALargeFileIsComparedByItsTimes) {
     Write(path, bytes);
     const timespec times[2] = {before.st_atim, before.st_mtim};
     utimensat(AT_FDCWD, path.c_str(), times, 0);
-    return SaveDirectoryFile(path, Document(), {}, checks).changed && Read(path) == bytes;
+    return SaveDirectoryFile(path, Document(), {}, checks).outcome == SaveOutcome::kChangedOnDisk &&
+           Read(path) == bytes;
   };
   EXPECT_EXIT(std::exit(changeSeen() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
@@ -417,7 +418,7 @@ TEST_F(DirectoryFile, CanonicalFileRoundTripsByteForByte) {
     Write(path, bytes);
     const auto [record, flags, dropped] = Loaded(path);
     const SaveResult result = SaveDirectoryFile(path, Document{record, flags}, {});
-    ASSERT_TRUE(result.ok) << result.reason;
+    ASSERT_TRUE(result.Saved()) << result.reason;
     EXPECT_EQ(Read(path), bytes);
   }
 }
@@ -451,7 +452,7 @@ TEST_F(DirectoryFile, NewFileGetsDefaultModeAndNoTemporaryRemains) {
   const SaveResult result =
       SaveDirectoryFile(Path("new.dir"), Document{EntryRecord(), FlagSet()}, {});
   umask(old);
-  ASSERT_TRUE(result.ok) << result.reason;
+  ASSERT_TRUE(result.Saved()) << result.reason;
   struct stat st;
   ASSERT_EQ(stat(Path("new.dir").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -467,7 +468,7 @@ TEST_F(DirectoryFile, ExistingFileKeepsModeAndGroup) {
   struct stat before;
   ASSERT_EQ(stat(path.c_str(), &before), 0);
   const SaveResult result = SaveDirectoryFile(path, Document{EntryRecord(), FlagSet()}, {});
-  ASSERT_TRUE(result.ok) << result.reason;
+  ASSERT_TRUE(result.Saved()) << result.reason;
   struct stat after;
   ASSERT_EQ(stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_mode & 07777, 0604u);
@@ -499,7 +500,7 @@ TEST_F(DirectoryFile, RefusedTargetsStayUntouched) {
   for (const auto& c : cases) {
     const SaveResult result =
         SaveDirectoryFile(Path(c.name), Document{EntryRecord(), FlagSet()}, {});
-    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_FALSE(result.Saved()) << c.what;
     EXPECT_EQ(result.reason, c.reason) << c.what;
     EXPECT_EQ(Entries(), entries) << c.what;
   }
@@ -515,7 +516,7 @@ TEST_F(DirectoryFile, SymbolicLinkTargetIsReplacedAndLinksStay) {
   const std::string bytes = CanonicalBytes(EntryRecord(), {}, FlagSet());
   for (const char* name : {"link2", "dangling"}) {
     const SaveResult result = SaveDirectoryFile(Path(name), Document{EntryRecord(), FlagSet()}, {});
-    ASSERT_TRUE(result.ok) << name << ": " << result.reason;
+    ASSERT_TRUE(result.Saved()) << name << ": " << result.reason;
   }
   EXPECT_EQ(Read(Path("real.dir")), bytes);
   EXPECT_EQ(Read(Path("created.dir")), bytes);
@@ -572,7 +573,7 @@ TEST_F(DirectoryFile, AnotherUsersLinkInASharedDirectoryIsNeitherLoadedNorSavedT
       EXPECT_EQ(loaded.refusal, "cannot read " + link + ": the symbolic link " + link + c.refusal);
     }
     const SaveResult result = SaveDirectoryFile(link, Document{EntryRecord(), FlagSet()}, {});
-    EXPECT_EQ(result.ok, c.followed) << result.reason;
+    EXPECT_EQ(result.Saved(), c.followed) << result.reason;
     EXPECT_EQ(Read(Path("victim")), c.followed ? saved : original);
     if (!c.followed) {
       EXPECT_EQ(result.reason, "the symbolic link " + link + c.refusal);
@@ -586,7 +587,7 @@ TEST_F(DirectoryFile, WholeLongNameIsUsed) {
   const std::string name = std::string(150, 'L') + ".dir";
   EntryRecord record;
   kit::SetFixed(record.Field(1), "long");
-  ASSERT_TRUE(SaveDirectoryFile(Path(name), Document{record, FlagSet()}, {}).ok);
+  ASSERT_TRUE(SaveDirectoryFile(Path(name), Document{record, FlagSet()}, {}).Saved());
   EXPECT_EQ(Entries(), std::set<std::string>{name});
   EXPECT_EQ(Loaded(Path(name)).record, record);
 }
@@ -601,7 +602,7 @@ TEST_F(DirectoryFile, FullDiskLeavesOriginalIntact) {
   for (int f = 1; f <= kFieldCount; ++f) kit::SetFixed(record.Field(f), std::string(40, 'z'));
   const test_support::ChildEnd end = test_support::RunUnderFileSizeLimit(64, [&] {
     const SaveResult result = SaveDirectoryFile(path, Document{record, FlagSet()}, {});
-    return !result.ok && result.reason == std::strerror(EFBIG);
+    return !result.Saved() && result.reason == std::strerror(EFBIG);
   });
   ASSERT_TRUE(end.exited) << "killed by signal " << end.signal;
   EXPECT_EQ(end.code, 0);
@@ -625,7 +626,7 @@ TEST_F(DirectoryFile, KilledSaveLeavesOldOrNewFile) {
 
   const auto started = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; ++i)
-    ASSERT_TRUE(SaveDirectoryFile(path, Document{i % 2 ? a : b, {}}, {}).ok);
+    ASSERT_TRUE(SaveDirectoryFile(path, Document{i % 2 ? a : b, {}}, {}).Saved());
   // Capped, so that a disk with slow fsync cannot make the test long.
   const auto perSave = std::min<std::chrono::steady_clock::duration>(
       (std::chrono::steady_clock::now() - started) / 10, std::chrono::milliseconds(20));

@@ -67,8 +67,8 @@ class ProgramFlowTest : public ::testing::Test {
     session.environment.push_back("XDG_STATE_HOME=" + dir.Path("state"));
     WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", 0755);
     const HelpProgram program = HelpProgram::Open(kHelpProgramName);
-    ASSERT_TRUE(
-        RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
+    ASSERT_TRUE(RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest())
+                    .Saved());
   }
 
   struct Ended {
