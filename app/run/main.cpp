@@ -1,4 +1,5 @@
 // plv-edit: full-screen editor for one dialing-directory file.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/run/text_output.h"
 #include "app/run/twin_command.h"
 #include "app/system/program_path.h"
+#include "kit/terminal/signals.h"
 #include "kit/terminal/terminal.h"
 
 extern char** environ;
@@ -37,7 +39,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plv-edit: %s\n", refusal.c_str());
     return 1;
   }
-  return app::RunProgram(session, [&command](std::string& error) {
+  const int status = app::RunProgram(session, [&command](std::string& error) {
     return kit::MakeTerminalBackend(error, {.mouse = !command.noMouse});
   });
+  // After Ctrl-C and Y the run has ended as every run does; the program then dies of the
+  // signal, as Ctrl-C ends a program on a terminal in its normal mode, so a shell loop
+  // around it stops too.
+  if (status == app::kQuitStatus) kit::terminal_signals::EndBySignal(SIGINT);
+  return status;
 }
