@@ -23,22 +23,29 @@ ActionOutcome PrintFile(const std::string& name, PrintFormat format) {
   if (loaded.file->stamp.state == FileStamp::State::kMissing)
     return Failed("cannot read " + kit::Printable(name) + ": " + std::strerror(ENOENT));
   const Document& document = loaded.file->document;
-  return {0, format == PrintFormat::kJson ? RecordJson(document) : RecordLines(document), {}};
+  return {0, format == PrintFormat::kJson ? RecordJson(document, name) : RecordLines(document), {}};
 }
 
 ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings,
                       const std::vector<std::string>& cataloguePlaces) {
   LoadResult loaded = LoadDirectoryFile(name);
   if (!loaded.file) return Failed(loaded.refusal);
-  Document& document = loaded.file->document;
+  return SetLoadedFile(name, *loaded.file, settings, LoadFlagCatalogue(cataloguePlaces, {}), {});
+}
+
+ActionOutcome SetLoadedFile(const std::string& name, LoadedFile& file,
+                            const std::vector<Setting>& settings, const FlagCatalogue& catalogue,
+                            SaveChecks checks) {
+  Document& document = file.document;
   for (const Setting& setting : settings) ApplySetting(setting, document);
-  // The catalogue read with the flags as set now is the list the form would save after the
-  // user had switched the same flags there.
-  const FlagCatalogue catalogue = LoadFlagCatalogue(cataloguePlaces, document.flags);
+  // The catalogue with the flags as set now is the list the form would save after the user
+  // had switched the same flags there.
+  FlagCatalogue switched = catalogue;
+  for (int i = 1; i <= switched.Count(); ++i)
+    if (switched.Item(i).on != document.flags.IsSet(switched.Item(i).number)) switched.Toggle(i);
   // The form would ask; a script cannot be asked, so another program's change is kept.
-  SaveChecks checks;
-  checks.expected = &loaded.file->stamp;
-  const SaveResult saved = SaveDirectoryFile(name, document, catalogue, checks);
+  checks.expected = &file.stamp;
+  const SaveResult saved = SaveDirectoryFile(name, document, switched, checks);
   switch (saved.outcome) {
     case SaveOutcome::kSaved:
     case SaveOutcome::kAlreadySaved:

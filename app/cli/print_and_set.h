@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/cli/setting.h"
+#include "app/document/flag_catalogue.h"
+#include "app/formats/directory_file.h"
 
 namespace app {
 
@@ -14,7 +16,8 @@ inline constexpr int kUsageStatus = 2;  // the exit status of a usage error
 struct ActionOutcome {
   int status = 0;
   std::string output;   // for stdout
-  std::string message;  // one line for stderr (without "plv-edit: " and the line end), or empty
+  std::string message;  // for stderr, or empty: lines without "plv-edit: ", the last without its
+                        // line end
 };
 
 enum class PrintFormat { kLines, kJson };
@@ -30,5 +33,12 @@ ActionOutcome PrintFile(const std::string& name, PrintFormat format);
 // says so in the message, the status staying 0.
 ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings,
                       const std::vector<std::string>& cataloguePlaces);
+
+// SetFile's work once the file is loaded: applies the settings to file, loaded from name, and
+// saves it under checks (which come to expect the file as loaded), the flags in the order of
+// catalogue (read with no flag on: LoadFlagCatalogue(places, {})).
+ActionOutcome SetLoadedFile(const std::string& name, LoadedFile& file,
+                            const std::vector<Setting>& settings, const FlagCatalogue& catalogue,
+                            SaveChecks checks);
 
 }  // namespace app

@@ -42,7 +42,8 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   if (!place.exists) {
     if (checks.expected && !checks.expected->Matches(FileStamp())) return Changed(FileStamp());
     go();
-    const StandInResult created = CreateNew(dir, place.entry, bytes, kNewFileMode);
+    const StandInResult created =
+        CreateNew(dir, place.entry, bytes, kNewFileMode, checks.folderFlush);
     switch (created.outcome) {
       case StandInResult::Outcome::kNameTaken:
         return std::nullopt;
@@ -62,7 +63,8 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   if (file.outcome == LockedFile::Outcome::kFailed) return Failure(file.error);
   if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp);
   go();
-  const StandInResult replaced = ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes);
+  const StandInResult replaced =
+      ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes, checks.folderFlush);
   if (replaced.outcome == StandInResult::Outcome::kDone) return SaveSuccess();
   if (replaced.outcome != StandInResult::Outcome::kCannotStandIn) return Failure(replaced.error);
   const int error = RewriteInPlace(file.fd.get(), file.held, file.info.st_size, bytes);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/disk/file_stamp.h"
+#include "app/disk/folder_flush.h"
 
 namespace app {
 
@@ -58,6 +59,8 @@ struct SaveChecks {
   std::function<void()> beforeWriting;
   // How long to wait for another program's lock on the file (a save takes milliseconds).
   std::chrono::milliseconds lockWait{10000};
+  // Whether a new file renamed into place has its folder flushed by the save or by the caller.
+  FolderFlush folderFlush = FolderFlush::kEachSave;
 };
 
 // Makes name hold exactly bytes. A symbolic link is followed and the file it points to is

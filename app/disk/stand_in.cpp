@@ -70,8 +70,8 @@ StandInResult Failure(int error) {
 }
 
 // The name holds the new file: made durable, and done.
-StandInResult Done(int dir) {
-  SyncDirectory(dir);
+StandInResult Done(int dir, FolderFlush flush) {
+  if (flush == FolderFlush::kEachSave) SyncDirectory(dir);
   return Result(Outcome::kDone);
 }
 
@@ -85,7 +85,7 @@ int Fill(kit::UniqueFd& fd, const std::string& bytes) {
 // Fills the temporary file and renames it to entry; the temporary file goes on any failure.
 // noReplace: only where nothing has the name.
 StandInResult Finish(int dir, Temporary& temp, const std::string& entry, const std::string& bytes,
-                     bool noReplace) {
+                     bool noReplace, FolderFlush flush) {
   const auto abandon = [&](StandInResult result) {
     temp.fd.Reset();
     unlinkat(dir, temp.name.c_str(), 0);
@@ -107,24 +107,24 @@ StandInResult Finish(int dir, Temporary& temp, const std::string& entry, const s
       return abandon(Result(Outcome::kCannotStandIn));
     return abandon(Failure(error));
   }
-  return Done(dir);
+  return Done(dir, flush);
 }
 
 // Where no temporary file can be renamed, the new file is written under its own name; a write
 // that fails leaves it there, short, as nothing can be removed.
 StandInResult CreateDirectly(int dir, const std::string& entry, const std::string& bytes,
-                             mode_t mode) {
+                             mode_t mode, FolderFlush flush) {
   kit::UniqueFd fd(
       openat(dir, entry.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
   if (!fd.IsOpen()) return errno == EEXIST ? Result(Outcome::kNameTaken) : Failure(errno);
   if (int error = Fill(fd, bytes); error != 0) return Failure(error);
-  return Done(dir);
+  return Done(dir, flush);
 }
 
 }  // namespace
 
 StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
-                              const std::string& bytes) {
+                              const std::string& bytes, FolderFlush flush) {
   // A second name would keep the old bytes; a directory the user may not write takes no new
   // file.
   if (info.st_nlink != 1 || faccessat(dir, ".", W_OK, AT_EACCESS) != 0 || AppendOnly(dir))
@@ -140,14 +140,15 @@ StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const 
     unlinkat(dir, temp.name.c_str(), 0);
     return copied.error != 0 ? Failure(copied.error) : Result(Outcome::kCannotStandIn);
   }
-  return Finish(dir, temp, entry, bytes, false);
+  return Finish(dir, temp, entry, bytes, false, flush);
 }
 
-StandInResult CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
-  if (AppendOnly(dir)) return CreateDirectly(dir, entry, bytes, mode);
+StandInResult CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode,
+                        FolderFlush flush) {
+  if (AppendOnly(dir)) return CreateDirectly(dir, entry, bytes, mode, flush);
   Temporary temp = CreateTemporary(dir, mode);
   if (!temp.fd.IsOpen()) return Failure(errno);
-  return Finish(dir, temp, entry, bytes, true);
+  return Finish(dir, temp, entry, bytes, true, flush);
 }
 
 }  // namespace app
