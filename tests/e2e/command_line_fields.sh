@@ -254,6 +254,43 @@ for file in night.dir odd.dir; do
   check "$file printed and set back: the same bytes" cmp -s "$file" copy-"$file"
 done
 
+# --- --set-from: the lines of --print set another board, as the same --set words do
+env -u TERM "$PLV_EDIT" --print odd.dir | env -u TERM "$PLV_EDIT" --set-from - piped.dir 2>err
+check "--print | --set-from -: status 0" [ "${PIPESTATUS[1]}" = 0 ]
+check "--print | --set-from -: a copy of the board" cmp -s odd.dir piped.dir
+printf '# from a note\nname=From File\r\n\nflags=+7\n' >settings.txt
+cp night.dir from.dir
+plv --set conference=1 --set-from settings.txt --set name=Last from.dir
+check "--set-from FILE among --set words: status 0" [ "$status" = 0 ]
+check "--set-from FILE: its lines where it stands" holds from.dir \
+  2.00 Last 555-0100 33600 "" "" "" "" "" "" Y QWK "" "" NIGHT 1 99 "3 " "5 " "7 "
+printf 'name=x\nbaud1=1234567\n' >bad.txt
+before=$(state from.dir)
+plv --set-from bad.txt from.dir
+check "--set-from, a wrong line: status 2" [ "$status" = 2 ]
+check "--set-from, a wrong line: named" same_output \
+  "plv-edit: bad.txt line 2: baud1: too long: the field holds 6 characters, not 7" cat err
+check "--set-from, a wrong line: nothing written" [ "$(state from.dir)" = "$before" ]
+plv --set-from none.txt from.dir
+check "--set-from, no such file: status 1" [ "$status" = 1 ]
+check "--set-from, no such file: says so" same_output \
+  "plv-edit: cannot read none.txt: No such file or directory" cat err
+check "--set-from, no such file: nothing written" [ "$(state from.dir)" = "$before" ]
+
+# --- --catalogue: which catalogue, and its flags
+XDG_CONFIG_HOME="$E2E_DIR/config" plv --catalogue
+check "--catalogue: status 0" [ "$status" = 0 ]
+check "--catalogue: the path, then NUMBER<TAB>DESCRIPTION" same_output "$E2E_DIR/config/plv-edit/BBSFLAGS
+9	Nine
+3	Three" cat out
+XDG_CONFIG_HOME="$E2E_DIR/config" plv --catalogue --json
+check "--catalogue --json: one object, into jq" same_output "$E2E_DIR/config/plv-edit/BBSFLAGS 9=Nine 3=Three" \
+  jq -r '[.catalogue] + [.flags[] | "\(.number)=\(.description)"] | join(" ")' out
+XDG_CONFIG_HOME="$E2E_DIR/nowhere" XDG_CONFIG_DIRS="$E2E_DIR/nor-here" plv --catalogue
+check "--catalogue, none: status 1" [ "$status" = 1 ]
+check "--catalogue, none: where it looked" grep -qxF \
+  "no catalogue found; looked for $(dirname "$PLV_EDIT")/BBSFLAGS, $E2E_DIR/nowhere/plv-edit/BBSFLAGS, $E2E_DIR/nor-here/plv-edit/BBSFLAGS" out
+
 # --- a missing file is created, as "Y" on a blank form creates it
 plv --set name=Fresh --set flags=2 -- 'new board.dir'
 check "a new file: status 0" [ "$status" = 0 ]
