@@ -41,28 +41,30 @@ class BoardListRun {
       std::optional<BoardListChoice> choice = Show(bar);
       if (!choice) return kQuitStatus;
       bar = choice->board;
-      std::string path;
+      // The bar stays on its file, or goes to the new one.
+      std::string path = bar > 0 ? boards_.PathOf(read_.table, bar) : std::string();
       switch (choice->action) {
         case BoardListChoice::Action::kLeave:
           return failures_.empty() ? 0 : 1;
         case BoardListChoice::Action::kReread:
           break;
         case BoardListChoice::Action::kOpen:
-          path = boards_.PathOf(read_.table, bar);
           if (!Edit(path, false)) console_.Tone(kRefusedTone, kRefusedTicks);
           break;
-        case BoardListChoice::Action::kCreate:
-          path = boards_.NewPath(choice->name);
-          Edit(path, true);
-          if (Exists(path)) boards_.Join(path);
+        case BoardListChoice::Action::kCreate: {
+          const std::string made = boards_.NewPath(choice->name);
+          Edit(made, true);
+          if (Exists(made)) {
+            boards_.Join(made);
+            path = made;
+          }
           break;
+        }
       }
       // The folder again: files added or removed meanwhile show, and the bar stays on its file.
       if (!Reread()) return 1;
-      if (!path.empty()) {
-        const int found = boards_.Find(read_.table, path);
-        if (found != 0) bar = found;
-      }
+      const int found = path.empty() ? 0 : boards_.Find(read_.table, path);
+      if (found != 0) bar = found;
     }
   }
 

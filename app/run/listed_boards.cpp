@@ -11,11 +11,10 @@
 namespace app {
 namespace {
 
-// The file's name in its folder: what comes after the last slash of the path ForEachBoard made.
-std::string_view NameInFolder(const std::string& path) {
+// What comes after the last slash: a file's name in its folder.
+std::string_view NameOf(std::string_view path) {
   const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string_view(path)
-                                    : std::string_view(path).substr(slash + 1);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool IsFolder(const std::string& path) {
@@ -31,20 +30,21 @@ bool IsBoard(const LoadResult& loaded) {
 
 }  // namespace
 
-ListedBoards::ListedBoards(std::vector<std::string> words) : words_(std::move(words)) {}
+ListedBoards::ListedBoards(const std::vector<std::string>& words) {
+  for (const std::string& word : words) words_.push_back({word, IsFolder(word)});
+}
 
 BoardsRead ListedBoards::Read() const {
   BoardsRead read;
-  read.title.place = OneFolder() ? words_[0] : std::to_string(words_.size()) + " files";
-  // One folder shows its files by their names; several words by their whole paths, as given.
-  const bool byName = OneFolder();
+  read.title.place = OneFolder() ? words_[0].word : std::to_string(words_.size()) + " files";
+  std::uint32_t source = 0;
   const BoardVisitor keep = [&](const std::string& path, LoadedFile&& file) {
-    read.table.Add(byName ? NameInFolder(path) : std::string_view(path), 0,
-                   file.document.record, file.document.flags);
+    read.table.Add(NameOf(path), source, file.document.record, file.document.flags);
   };
-  for (const std::string& word : words_) {
-    if (byName || IsFolder(word)) {
-      const FolderReading folder = ForEachBoard(word, keep);
+  for (; source < words_.size(); ++source) {
+    const Word& word = words_[source];
+    if (word.isFolder) {
+      const FolderReading folder = ForEachBoard(word.word, keep);
       if (folder.outcome != FolderReading::Outcome::kRead) {
         read.refusal = folder.refusal;
         return read;
@@ -52,33 +52,38 @@ BoardsRead ListedBoards::Read() const {
       read.title.leftOut += static_cast<int>(folder.leftOut);
       continue;
     }
-    LoadResult loaded = LoadDirectoryFile(word);
+    LoadResult loaded = LoadDirectoryFile(word.word);
     if (IsBoard(loaded))
-      keep(word, std::move(*loaded.file));
+      keep(word.word, std::move(*loaded.file));
     else
       ++read.title.leftOut;
   }
-  if (!byName) read.table.Sort(BoardOrderLess);
+  // A folder's boards come in order; several words' are put in order together.
+  if (words_.size() > 1) read.table.Sort(BoardOrderLess);
   read.table.ShrinkToFit();
   read.outcome = BoardsRead::Outcome::kRead;
   return read;
 }
 
 std::string ListedBoards::PathOf(const BoardTable& table, int i) const {
-  const std::string name(table.Name(i));
-  return OneFolder() ? kit::InDirectory(words_[0], name) : name;
+  const Word& word = words_[table.Source(i)];
+  if (!word.isFolder) return word.word;
+  return kit::InDirectory(word.word, table.Name(i));
 }
 
 int ListedBoards::Find(const BoardTable& table, const std::string& path) const {
-  return table.Find(0, OneFolder() ? NameInFolder(path) : std::string_view(path));
+  const std::string_view name = NameOf(path);
+  for (int i = 1; i <= table.Count(); ++i)
+    if (table.Name(i) == name && PathOf(table, i) == path) return i;
+  return 0;
 }
 
 std::string ListedBoards::NewPath(const std::string& name) const {
-  return OneFolder() ? kit::InDirectory(words_[0], name) : name;
+  return OneFolder() ? kit::InDirectory(words_[0].word, name) : name;
 }
 
 void ListedBoards::Join(const std::string& path) {
-  if (!OneFolder()) words_.push_back(path);
+  if (!OneFolder()) words_.push_back({path, false});
 }
 
 }  // namespace app

@@ -21,16 +21,16 @@ struct BoardsRead {
 class ListedBoards {
  public:
   // words: one folder, or several existing files and folders, as the command line gave them.
-  explicit ListedBoards(std::vector<std::string> words);
+  explicit ListedBoards(const std::vector<std::string>& words);
 
-  // Every board of the words, each read once, in file-name order: a folder's by their names
-  // in it, and with several words by the names as shown (the whole path). Files that are not
-  // boards are counted as left out.
+  // Every board of the words, each read once, in file-name order of the names in their
+  // folders (boards of one name in the order of the words). Files that are not boards are
+  // counted as left out.
   BoardsRead Read() const;
 
   // The path of board i of a table Read gave.
   std::string PathOf(const BoardTable& table, int i) const;
-  // Board i's place in a table Read gives for a path, or 0 when it is not there.
+  // The board of a table Read gave with that path, or 0 when it is not there.
   int Find(const BoardTable& table, const std::string& path) const;
 
   // Where a new board of that name goes: in the folder, or with several words in the working
@@ -40,9 +40,14 @@ class ListedBoards {
   void Join(const std::string& path);
 
  private:
-  bool OneFolder() const { return words_.size() == 1; }
+  // A word as the list reads it: a folder of boards, or one file (shown by its name).
+  struct Word {
+    std::string word;
+    bool isFolder = false;
+  };
+  bool OneFolder() const { return words_.size() == 1 && words_[0].isFolder; }
 
-  std::vector<std::string> words_;
+  std::vector<Word> words_;
 };
 
 }  // namespace app

@@ -47,7 +47,7 @@ check "the file holds the edit, whole" cmp -s "$E2E_DIR/boards/night.dir" \
 wait_idle
 keys F5
 wait_for "Type 'exit' to return to PLV-EDIT"
-keys -l "printf '2.00\r\nZed Changed\r\n' >zed.dir; printf '2.00\r\nBeta\r\n' >beta.dir; exit"
+keys -l "printf '2.00\r\nZed Changed\r\n' >boards/zed.dir; printf '2.00\r\nBeta\r\n' >boards/beta.dir; exit"
 keys Enter
 wait_for "Zed Changed"
 check "after F5 the changed board shows changed" row_matches 6 '^ zed\.dir +Zed Changed'
@@ -97,10 +97,16 @@ stop_pane
 # Several FILE words: those files, a folder's boards among them; one that is no board is left out.
 start_pane "$PLV_EDIT" boards/zed.dir boards/notes.txt boards/sub
 wait_for "Parlavine 2.00 board list"
+keys End Enter
+wait_for "Press the [ESC] key to continue..."
+check "several words: a board opens under its path" row_matches 1 ' boards/zed\.dir$'
+keys Escape
+answer_at "Save these changes" n
+wait_for "Parlavine 2.00 board list"
 check "several words: the files in the title" row_matches 1 '3 files  2 boards \(1 left out\)$'
-check "several words: each board by its path" same_output \
-  "$(printf '%s\n' " boards/sub/deep.dir" " boards/zed.dir")" \
-  bash -c 'tmux -L "$0" capture-pane -p -t e2e | sed -n 3,4p | cut -c1-20 | sed "s/ *$//"' "$E2E_SOCKET"
+check "several words: each board by its file name" same_output \
+  "$(printf '%s\n' " deep.dir     Deep" " zed.dir      Zed Changed")" \
+  bash -c 'tmux -L "$0" capture-pane -p -t e2e | sed -n 3,4p | cut -c1-30 | sed "s/ *$//"' "$E2E_SOCKET"
 keys Escape
 check "several words: status 0" [ "$(wait_exit)" = 0 ]
 stop_pane
