@@ -19,7 +19,8 @@ EntryRecord RecordNamed(const std::string& name, const std::string& door = "") {
 TEST(BoardTable, GivesBackWhatWasAddedFieldByField) {
   BoardTable table;
   EntryRecord full;
-  for (int f = 1; f <= kFieldCount; ++f) full.Field(f) = Text(FieldWidth(f), 'a' + f);
+  for (int f = 1; f <= kFieldCount; ++f)
+    full.Field(f) = Text(static_cast<size_t>(FieldWidth(f)), static_cast<char>('a' + f));
   FlagSet flags;
   for (int n : {1, 7, 40}) flags.Set(n);
   table.Add("FULL.DIR", 7, full, flags);
