@@ -11,21 +11,10 @@
 namespace app {
 namespace {
 
-ActionOutcome Failed(std::string message) { return {1, {}, std::move(message)}; }
+ActionOutcome Failed(std::string message) { return {1, {}, std::move(message), {}}; }
 
-}  // namespace
-
-ActionOutcome PrintFile(const std::string& name, PrintFormat format) {
-  const LoadResult loaded = LoadDirectoryFile(name);
-  if (!loaded.file) return Failed(loaded.refusal);
-  // The form starts a missing file as a blank one; shown as blank it would hide a wrong name.
-  if (loaded.file->stamp.state == FileStamp::State::kMissing)
-    return Failed("cannot read " + kit::Printable(name) + ": " + std::strerror(ENOENT));
-  const Document& document = loaded.file->document;
-  return {0, format == PrintFormat::kJson ? RecordJson(document) : RecordLines(document), {}};
-}
-
-ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings) {
+ActionOutcome SetLoadedFile(const std::string& name, const std::vector<Setting>& settings,
+                            const std::string& stateDir) {
   LoadResult loaded = LoadDirectoryFile(name);
   if (!loaded.file) return Failed(loaded.refusal);
   Document& document = loaded.file->document;
@@ -33,6 +22,7 @@ ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& setti
   // The form would ask; a script cannot be asked, so another program's change is kept.
   SaveChecks checks;
   checks.expected = &loaded.file->stamp;
+  checks.stateDir = stateDir;
   // Without the catalogue every flag is written back, in ascending order.
   const SaveResult saved = SaveDirectoryFile(name, document, FlagCatalogue(), checks);
   switch (saved.outcome) {
@@ -45,6 +35,31 @@ ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& setti
       break;
   }
   return Failed(CannotWriteMessage(name, saved));
+}
+
+}  // namespace
+
+ActionOutcome PrintFile(const std::string& name, PrintFormat format, const std::string& stateDir) {
+  const LoadResult loaded = LoadDirectoryFile(name);
+  if (!loaded.file) return Failed(loaded.refusal);
+  // The form starts a missing file as a blank one; shown as blank it would hide a wrong name.
+  if (loaded.file->stamp.state == FileStamp::State::kMissing)
+    return Failed("cannot read " + kit::Printable(name) + ": " + std::strerror(ENOENT));
+  const Document& document = loaded.file->document;
+  // What is shown may be part old and part new text: a script is told as the form is.
+  return {0,
+          format == PrintFormat::kJson ? RecordJson(document) : RecordLines(document),
+          {},
+          RecoveryCopyNote(name, stateDir)};
+}
+
+ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings,
+                      const std::string& stateDir) {
+  // Looked for first: the save may meet the copy, which it leaves alone.
+  std::string note = RecoveryCopyNote(name, stateDir);
+  ActionOutcome outcome = SetLoadedFile(name, settings, stateDir);
+  outcome.note = std::move(note);
+  return outcome;
 }
 
 }  // namespace app

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "app/run/command_line.h"
-#include "app/run/twin_command.h"
 #include "app/run/file_words.h"
 #include "app/run/program_flow.h"
 #include "app/run/session.h"
 #include "app/run/text_output.h"
+#include "app/run/twin_command.h"
+#include "app/system/environment.h"
 #include "app/system/program_path.h"
 #include "kit/terminal/terminal.h"
 
@@ -17,7 +18,10 @@ extern char** environ;
 int main(int argc, char** argv) {
   const app::CommandLine command =
       app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-  if (app::IsFileAction(command.action)) return app::RunFileAction(command);
+  std::vector<std::string> environment;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) environment.emplace_back(*e);
+  if (app::IsFileAction(command.action))
+    return app::RunFileAction(command, app::ProgramStateDir(environment));
   if (command.action != app::CommandLine::Action::kEdit) {
     const std::string text =
         command.action == app::CommandLine::Action::kHelp ? app::UsageText() : app::VersionText();
@@ -30,7 +34,7 @@ int main(int argc, char** argv) {
   }
   app::Session session;
   session.dirFileName = command.fileName;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
+  session.environment = std::move(environment);
   session.programDir = app::ProgramDirFromPath(
       app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
   return app::RunProgram(session, [&command](std::string& error) {

@@ -47,7 +47,7 @@ ActionOutcome Set(const std::string& path, const std::vector<std::string>& argum
   std::string error;
   const std::optional<std::vector<Setting>> settings = ParseSettings(arguments, error);
   EXPECT_TRUE(settings) << error;
-  return SetFile(path, settings.value_or(std::vector<Setting>()));
+  return SetFile(path, settings.value_or(std::vector<Setting>()), {});
 }
 
 class FileActionsTest : public ::testing::Test {
@@ -59,13 +59,13 @@ class FileActionsTest : public ::testing::Test {
 TEST_F(FileActionsTest, PrintShowsEveryKeyAndOnlyReadsTheFile) {
   WriteFile(path_, kFile, 0640);
   const Snapshot before = Take(path_);
-  const ActionOutcome lines = PrintFile(path_, PrintFormat::kLines);
+  const ActionOutcome lines = PrintFile(path_, PrintFormat::kLines, {});
   EXPECT_EQ(lines.status, 0);
   EXPECT_EQ(lines.output,
             "name=My BBS\nphone1=555-1234\nbaud1=14400\nphone2=\nbaud2=\nphone3=\nbaud3=\n"
             "phone4=\nbaud4=\ngraphics=Y\ndoor=QWK\nlanguage=\nrip-language=\nscript=\n"
             "conference=12\nlines=99\nflags=3,5\n");
-  const ActionOutcome json = PrintFile(path_, PrintFormat::kJson);
+  const ActionOutcome json = PrintFile(path_, PrintFormat::kJson, {});
   EXPECT_EQ(json.status, 0);
   EXPECT_EQ(json.output.rfind("{\n  \"name\": \"My BBS\",\n  \"phone1\": \"555-1234\",\n", 0), 0u)
       << json.output;
@@ -86,7 +86,7 @@ TEST_F(FileActionsTest, RefusedFilesGiveTheFormsMessageAndStatus1) {
   };
   for (const auto& [name, message] : cases) {
     for (const PrintFormat format : {PrintFormat::kLines, PrintFormat::kJson}) {
-      const ActionOutcome printed = PrintFile(dir_.Path(name), format);
+      const ActionOutcome printed = PrintFile(dir_.Path(name), format, {});
       EXPECT_EQ(printed.status, 1) << name;
       EXPECT_EQ(printed.output, "") << name;
       EXPECT_EQ(printed.message, message) << name;
@@ -135,7 +135,7 @@ TEST_F(FileActionsTest, PrintedLinesSetBackGiveTheSameBytes) {
       "2.00\r\n  Caf\x82 \\ \x01\x1b[0m\x7f\r\n\xc9\xcd\xbb\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
       "V\r\nDOOR\tX \x82\r\n\r\n\r\n\r\n\r\n\r\n1 \r\n40 \r\n";
   WriteFile(path_, odd);
-  const ActionOutcome printed = PrintFile(path_, PrintFormat::kLines);
+  const ActionOutcome printed = PrintFile(path_, PrintFormat::kLines, {});
   ASSERT_EQ(printed.status, 0);
   const std::string copy = dir_.Path("copy.dir");
   const ActionOutcome set = Set(copy, SettingsFromLines(printed.output));

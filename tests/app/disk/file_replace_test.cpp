@@ -81,9 +81,13 @@ std::string Attribute(const std::string& path, const char* name) {
   return n < 0 ? std::string() : std::string(value, static_cast<size_t>(n));
 }
 
-// A save with no expectation of what the file is.
-SaveResult ReplaceFile(const std::string& name, const std::string& bytes) {
-  return SaveFile(name, bytes, {});
+// A save with no expectation of what the file is; a recovery copy that cannot go beside the
+// file goes to stateDir.
+SaveResult ReplaceFile(const std::string& name, const std::string& bytes,
+                       const std::string& stateDir = {}) {
+  SaveChecks checks;
+  checks.stateDir = stateDir;
+  return SaveFile(name, bytes, checks);
 }
 
 class FileSave : public ::testing::Test {
@@ -180,8 +184,12 @@ TEST_F(FileSave, AnotherUsersFileAndAClosedDirectoryAreWrittenInPlace) {
     ASSERT_EQ(chmod(dir.c_str(), c.dirMode), 0);
     WriteFile(path, "2.00\r\nOld Board, a longer line\r\n", c.fileMode);
     ASSERT_EQ(chown(path.c_str(), c.fileOwner, c.fileGroup), 0);
+    // The editor's own state directory, for the recovery copy a closed directory cannot take.
+    const std::string state = Path(std::string(c.dir) + "-state");
+    ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+    ASSERT_EQ(chown(state.c_str(), c.editor, c.editor), 0);
     const struct stat before = StatOf(path);
-    EXPECT_TRUE(AsUser(c.editor, [&] { return ReplaceFile(path, bytes_).Saved(); }));
+    EXPECT_TRUE(AsUser(c.editor, [&] { return ReplaceFile(path, bytes_, state).Saved(); }));
     EXPECT_EQ(ReadFile(path), bytes_);
     const struct stat after = StatOf(path);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -189,6 +197,7 @@ TEST_F(FileSave, AnotherUsersFileAndAClosedDirectoryAreWrittenInPlace) {
     EXPECT_EQ(after.st_gid, c.fileGroup);
     EXPECT_EQ(after.st_mode & 07777, c.fileMode);
     EXPECT_EQ(Entries(dir), std::set<std::string>{"x.dir"});
+    EXPECT_EQ(Entries(state), std::set<std::string>{}) << "the recovery copy is gone";
   }
 }
 
@@ -211,7 +220,7 @@ TEST_F(FileSave, AnAppendOnlyDirectoryGetsNoTemporaryFile) {
   WriteFile(existing, "2.00\r\nOld Board, a longer line\r\n");
   const ino_t inode = StatOf(existing).st_ino;
   if (!SetAppendOnly(dir, true)) GTEST_SKIP() << "needs root and a file system with chattr +a";
-  const bool savedExisting = ReplaceFile(existing, bytes_).Saved();
+  const bool savedExisting = ReplaceFile(existing, bytes_, Path("state")).Saved();
   const bool savedNew = ReplaceFile(created, bytes_).Saved();
   ASSERT_TRUE(SetAppendOnly(dir, false));
   EXPECT_TRUE(savedExisting);
@@ -220,6 +229,7 @@ TEST_F(FileSave, AnAppendOnlyDirectoryGetsNoTemporaryFile) {
   EXPECT_EQ(StatOf(existing).st_ino, inode);
   EXPECT_EQ(ReadFile(created), bytes_);
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"new.dir", "x.dir"}));
+  EXPECT_EQ(Entries(Path("state")), std::set<std::string>{}) << "the recovery copy is gone";
 }
 
 // A write in place that fails part way (a file size limit below the new text) puts the old
