@@ -1,5 +1,6 @@
 #include "app/cli/print_and_set.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -141,6 +142,28 @@ TEST_F(FileActionsTest, PrintedLinesSetBackGiveTheSameBytes) {
   const ActionOutcome set = Set(copy, SettingsFromLines(printed.output));
   EXPECT_EQ(set.status, 0) << set.message;
   EXPECT_EQ(ReadFile(copy), odd);
+}
+
+// --set that changes nothing (the values the file has, or none at all) leaves the file alone: a
+// script run again over a folder touches no file it does not change. It ends as a save does.
+TEST_F(FileActionsTest, ASetThatChangesNothingLeavesTheFileAlone) {
+  const std::string canonical =
+      "2.00\r\nMy BBS\r\n555-1234\r\n14400\r\n\r\n\r\n\r\n\r\n\r\n\r\nY\r\nQWK\r\n\r\n\r\n"
+      "\r\n12\r\n99\r\n3 \r\n5 \r\n";
+  for (const std::vector<std::string>& settings :
+       {std::vector<std::string>{}, std::vector<std::string>{"name=My BBS", "flags=+3"}}) {
+    SCOPED_TRACE(settings.size());
+    WriteFile(path_, canonical, 0640);
+    const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path_.c_str(), past, 0), 0);
+    const Snapshot before = Take(path_);
+    const ActionOutcome set = Set(path_, settings);
+    EXPECT_EQ(set.status, 0) << set.message;
+    EXPECT_EQ(set.output + set.message + set.note, "");
+    const Snapshot after = Take(path_);
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(after.info.st_ctim.tv_nsec, before.info.st_ctim.tv_nsec);
+  }
 }
 
 }  // namespace
