@@ -27,9 +27,12 @@ enum class PrintFormat { kLines, kJson };
 ActionOutcome PrintFile(const std::string& name, PrintFormat format, const std::string& stateDir);
 
 // Loads the file, applies the settings (checked by ParseSettings before) in order and saves
-// it; a missing file is created. A recovery copy goes to stateDir when the file's directory
-// takes none; the note tells of one that an unfinished save left.
+// it; a missing file is created. The flags are written in the order of the catalogue found in
+// the first of cataloguePlaces that holds one, as the form writes them, so that the same
+// content gives the same bytes either way. A save that dropped lines the format does not hold
+// says so in the message, the status staying 0. A recovery copy goes to stateDir when the
+// file's directory takes none; the note tells of one that an unfinished save left.
 ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings,
-                      const std::string& stateDir);
+                      const std::vector<std::string>& cataloguePlaces, const std::string& stateDir);
 
 }  // namespace app
