@@ -62,7 +62,10 @@ LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
 }  // namespace
 
 LoadResult LoadDirectoryFile(const std::string& name) {
-  const OpenedFile opened = OpenRegularFile(name);
+  return LoadOpenedFile(name, OpenRegularFile(name));
+}
+
+LoadResult LoadOpenedFile(const std::string& name, const OpenedFile& opened) {
   switch (opened.outcome) {
     case OpenedFile::Outcome::kMissing:
       return {LoadedFile{}, ""};

@@ -6,6 +6,7 @@
 
 #include "app/disk/file_replace.h"
 #include "app/disk/file_stamp.h"
+#include "app/disk/regular_file.h"
 #include "app/document/document.h"
 #include "app/document/flag_catalogue.h"
 #include "app/formats/text_reader.h"
@@ -27,6 +28,10 @@ struct LoadResult {
 // Loads the named file. A missing or empty (0 bytes) file gives a blank document; a file that
 // is not a regular file, cannot be read, or whose first item is not "2.00" is refused.
 LoadResult LoadDirectoryFile(const std::string& name);
+
+// Loads a file opened already (OpenRegularFile, OpenRegularFileIn) as LoadDirectoryFile does,
+// taking over its descriptor; name is the file's name in messages.
+LoadResult LoadOpenedFile(const std::string& name, const OpenedFile& opened);
 
 // The record and flags of the text the reader holds (which it closes); nothing when its first
 // item is not "2.00".

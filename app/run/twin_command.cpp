@@ -24,11 +24,17 @@ ActionOutcome Run(const CommandLine& command) {
   std::string error;
   const std::optional<std::vector<Setting>> settings = ParseSettings(command.settings, error);
   if (!settings) return {kUsageStatus, {}, error};
-  // A shell's *.dir made several words of several files: none of them is the file meant.
-  if (std::string refusal = SeveralFilesRefusal(command.fileWords); !refusal.empty())
-    return {1, {}, std::move(refusal)};
-  if (command.action == Action::kSet) return SetFile(command.fileName, *settings);
-  return PrintFile(command.fileName,
+  // In the twin each word is one file as written, whether "--" came before it or not.
+  FileTargets targets = ReadFileWords(command.fileWords, true);
+  if (targets.outcome == FileTargets::Outcome::kRefused)
+    return {targets.status, {}, std::move(targets.refusal)};
+  if (targets.outcome == FileTargets::Outcome::kBoards && targets.boards.size() > 1)
+    return {1, {}, "works on one file, and several were given"};
+  // A folder is refused when it is loaded, as not a regular file.
+  const std::string& file =
+      targets.outcome == FileTargets::Outcome::kBoards ? targets.boards[0] : targets.file;
+  if (command.action == Action::kSet) return SetFile(file, *settings);
+  return PrintFile(file,
                    command.action == Action::kJson ? PrintFormat::kJson : PrintFormat::kLines);
 }
 

@@ -179,9 +179,9 @@ for file in night.dir odd.dir; do
 done
 
 # --- a missing file is created, as "Y" on a blank form creates it
-plv --set name=Fresh --set flags=2 -- new board.dir
+plv --set name=Fresh --set flags=2 -- 'new board.dir'
 check "a new file: status 0" [ "$status" = 0 ]
-check "a new file: the words make its name" [ -f "new board.dir" ]
+check "a new file: the word is its name" [ -f "new board.dir" ]
 check "a new file: the blank form with the settings" holds "new board.dir" \
   2.00 Fresh "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "2 "
 check "a new file: the mode less the umask" [ "$(stat -c %a "new board.dir")" = "$(printf '%o' $((0666 & ~$(umask))))" ]

@@ -14,6 +14,7 @@
 #include "app/formats/directory_file.h"
 #include "app/help/help_approvals.h"
 #include "app/help/help_program.h"
+#include "support/borrowed_backend.h"
 #include "support/memory_limit.h"
 #include "support/screen_text.h"
 #include "support/scripted_backend.h"
@@ -381,20 +382,34 @@ TEST_F(ProgramFlowTest, CtrlCThenNCarriesOnExactlyWhereItWas) {
   EXPECT_EQ(asked, 3);
 }
 
-// Y ends the run at once as Ctrl-C ends a program on a terminal in its normal mode: the file
-// untouched, the terminal given back, status 130.
-TEST_F(ProgramFlowTest, CtrlCThenYEndsAtOnceLeavingTheFileUntouched) {
+// Y ends the run through its usual last steps, from inside any key read: the file untouched,
+// the terminal given back, the note for the end of the run written, status 130.
+TEST_F(ProgramFlowTest, CtrlCThenYEndsThroughTheRunsLastSteps) {
   const std::string original = "2.00\r\nOld\r\n";
   WriteFile("x.dir", original);
   session.dirFileName = "x.dir";
-  backend.Type({'N', 'e', 'w', kCtrlC, 'y'});
-  EXPECT_EXIT(
-      {
-        Run();
-        std::_Exit(0);
-      },
-      ::testing::KilledBySignal(SIGINT), "");
-  EXPECT_EQ(ReadFile("x.dir"), original);
+  session.exitNote = "approvals are not kept here";
+  struct Case {
+    const char* where;
+    std::vector<kit::KeyCode> keys;
+  } cases[] = {
+      {"entry screen", {'N', 'e', 'w', kCtrlC, 'y'}},
+      {"save question", {'N', 'e', 'w', kit::key::kEsc, kCtrlC, 'y'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    backend.Type(c.keys);
+    CaptureFd err(STDERR_FILENO);
+    const int status = RunProgram(session, [&](std::string&) {
+      return std::make_unique<test_support::BorrowedBackend>(backend);
+    });
+    EXPECT_EQ(status, kQuitStatus);
+    EXPECT_EQ(err.Text(), "plv-edit: approvals are not kept here\n");
+    EXPECT_EQ(backend.KeysLeft(), 0u);
+    EXPECT_EQ(ReadFile("x.dir"), original);
+  }
+  EXPECT_EQ(backend.closes, 2);
+  EXPECT_FALSE(backend.presented.back().cursor.Hidden());
 }
 
 // Ctrl-C is no key to type any more, but a file that holds its code loads and saves it.
