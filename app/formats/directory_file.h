@@ -33,8 +33,9 @@ LoadResult LoadDirectoryFile(const std::string& name);
 // taking over its descriptor; name is the file's name in messages.
 LoadResult LoadOpenedFile(const std::string& name, const OpenedFile& opened);
 
-// The record and flags of the text the reader holds (which it closes); nothing when its first
-// item is not "2.00".
+// The record and flags of the text the reader holds (which it closes), with the lines after
+// the fields that set no flag 1-40 counted as dropped; nothing when its first item is not
+// "2.00".
 std::optional<Document> ReadDirectoryFile(TextReader& reader);
 
 // The canonical bytes: "2.00", the sixteen trimmed fields, then one "N " line per flag, every

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/formats/catalogue_places.h"
 #include "app/run/command_line.h"
 #include "app/run/file_words.h"
 #include "app/run/program_flow.h"
@@ -20,7 +21,14 @@ extern char** environ;
 int main(int argc, char** argv) {
   const app::CommandLine command =
       app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-  if (app::IsFileAction(command.action)) return app::RunFileAction(command);
+  app::Session session;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
+  session.programDir = app::ProgramDirFromPath(
+      app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
+  // The twin finds the catalogue where the form does, so both write the flags in its order.
+  if (app::IsFileAction(command.action))
+    return app::RunFileAction(command,
+                              app::CataloguePlaces(session.programDir, session.environment));
   if (command.action != app::CommandLine::Action::kEdit) {
     const std::string text =
         command.action == app::CommandLine::Action::kHelp ? app::UsageText() : app::VersionText();
@@ -39,13 +47,9 @@ int main(int argc, char** argv) {
                  kit::Printable(targets.boards[0]).c_str());
     return 1;
   }
-  app::Session session;
   // A folder is refused when it is loaded, as not a regular file.
   session.dirFileName =
       targets.outcome == app::FileTargets::Outcome::kBoards ? targets.boards[0] : targets.file;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
-  session.programDir = app::ProgramDirFromPath(
-      app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
   const int status = app::RunProgram(session, [&command](std::string& error) {
     return kit::MakeTerminalBackend(error, {.mouse = !command.noMouse});
   });

@@ -18,7 +18,7 @@ int Report(const ActionOutcome& outcome) {
   return written != 0 ? written : outcome.status;
 }
 
-ActionOutcome Run(const CommandLine& command) {
+ActionOutcome Run(const CommandLine& command, const std::vector<std::string>& cataloguePlaces) {
   if (command.action == Action::kUsageError) return {kUsageStatus, {}, command.usageError};
   // Every setting is checked before the file is looked at.
   std::string error;
@@ -33,7 +33,7 @@ ActionOutcome Run(const CommandLine& command) {
   // A folder is refused when it is loaded, as not a regular file.
   const std::string& file =
       targets.outcome == FileTargets::Outcome::kBoards ? targets.boards[0] : targets.file;
-  if (command.action == Action::kSet) return SetFile(file, *settings);
+  if (command.action == Action::kSet) return SetFile(file, *settings, cataloguePlaces);
   return PrintFile(file,
                    command.action == Action::kJson ? PrintFormat::kJson : PrintFormat::kLines);
 }
@@ -45,6 +45,8 @@ bool IsFileAction(Action action) {
          action == Action::kUsageError;
 }
 
-int RunFileAction(const CommandLine& command) { return Report(Run(command)); }
+int RunFileAction(const CommandLine& command, const std::vector<std::string>& cataloguePlaces) {
+  return Report(Run(command, cataloguePlaces));
+}
 
 }  // namespace app

@@ -153,7 +153,7 @@ TEST_F(DirectoryFile, LoadFollowsTheReadingRules) {
   for (const auto& c : cases) {
     const std::string path = Path("case.dir");
     Write(path, c.bytes);
-    const auto [record, flags] = Loaded(path);
+    const auto [record, flags, dropped] = Loaded(path);
     for (int f = 1; f <= kFieldCount; ++f) {
       const auto it = c.fields.find(f);
       Text expected(static_cast<size_t>(FieldWidth(f)), ' ');
@@ -163,6 +163,56 @@ TEST_F(DirectoryFile, LoadFollowsTheReadingRules) {
     for (int n = 1; n <= kFlagSlots; ++n)
       EXPECT_EQ(flags.IsSet(n), c.slots.count(n) == 1) << c.what << ", slot " << n;
   }
+}
+
+// Lines after the fields that set no flag 1-40 are counted as dropped, the first few kept
+// (cut short) to be shown; blank lines and lines that set a flag are held by the format.
+TEST_F(DirectoryFile, LinesThatSetNoFlagAreCountedAsDropped) {
+  const std::string head = Lines(CanonicalLines());
+  const std::string wide(100, 'w');
+  std::string twelve;
+  for (char c = 'a'; c <= 'l'; ++c) twelve += "note " + std::string(1, c) + "\r\n";
+  const struct {
+    const char* what;
+    std::string tail;
+    std::uint64_t count;
+    std::vector<std::string> kept;
+    std::set<int> slots;
+  } cases[] = {
+      {"flags only", "3 \r\n40 \r\n", 0, {}, {3, 40}},
+      {"notes and numbers",
+       "sysop is Bob\r\n5 \r\n0\r\n99 \r\n-3\r\n",
+       4,
+       {"sysop is Bob", "0", "99", "-3"},
+       {5}},
+      {"blank lines", "\r\n   \r\n\t\r\n7\r\n\r\n", 0, {}, {7}},
+      {"a line that sets a flag keeps its note", "5 sysop\r\n0,12\r\n", 0, {}, {5, 12}},
+      {"blanks around, commas and quotes", "  \"Bob\" , x  \r\n,\r\n", 2, {"\"Bob\" , x", ","}, {}},
+      {"last line without a line end", "7\r\nsee you", 1, {"see you"}, {7}},
+      {"a stray LF ends a line too", "x\ny\r\n", 2, {"x", "y"}, {}},
+      {"a long line is cut", wide + "\r\n", 1, {wide.substr(0, 81)}, {}},
+      {"the first ten are kept",
+       twelve,
+       12,
+       {"note a", "note b", "note c", "note d", "note e", "note f", "note g", "note h", "note i",
+        "note j"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("case.dir");
+    Write(path, head + c.tail);
+    const Document document = Loaded(path);
+    EXPECT_EQ(document.dropped.Count(), c.count);
+    EXPECT_EQ(document.dropped.Kept(), std::vector<Text>(c.kept.begin(), c.kept.end()));
+    for (int n = 1; n <= kFlagSlots; ++n)
+      EXPECT_EQ(document.flags.IsSet(n), c.slots.count(n) == 1) << "slot " << n;
+  }
+  // LF line ends count the same lines.
+  Write(Path("lf.dir"), "2.00\n" + std::string(16, '\n') + "hello\n7\n0\n");
+  const Document lf = Loaded(Path("lf.dir"));
+  EXPECT_EQ(lf.dropped.Count(), 2u);
+  EXPECT_EQ(lf.dropped.Kept(), (std::vector<Text>{"hello", "0"}));
 }
 
 // A line-ended file is saved in the canonical CR LF form with every field and flag.
@@ -366,7 +416,7 @@ TEST_F(DirectoryFile, CanonicalFileRoundTripsByteForByte) {
   for (const std::string& bytes : {withoutFlags, withFlags}) {
     const std::string path = Path("PLV.DIR");
     Write(path, bytes);
-    const auto [record, flags] = Loaded(path);
+    const auto [record, flags, dropped] = Loaded(path);
     const SaveResult result = SaveDirectoryFile(path, Document{record, flags}, {});
     ASSERT_TRUE(result.Saved()) << result.reason;
     EXPECT_EQ(Read(path), bytes);

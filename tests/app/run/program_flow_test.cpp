@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/cli/print_and_set.h"
 #include "app/formats/catalogue_places.h"
 #include "app/formats/directory_file.h"
 #include "app/help/help_approvals.h"
@@ -442,6 +443,37 @@ TEST_F(ProgramFlowTest, FlagsTheCatalogueDoesNotListAreWrittenBack) {
   const std::string written = ReadFile("x.dir");
   const std::string flagLines = "2 \r\n4 \r\n17 \r\n33 \r\n";
   EXPECT_EQ(written, CanonicalBytes(EntryRecord(), {}, FlagSet()) + flagLines);
+}
+
+// The form and --set write one byte form for one content: the flags in the catalogue's
+// order, then the unlisted ones ascending, whichever of them saved last.
+TEST_F(ProgramFlowTest, TheFormAndSetWriteTheSameBytesForTheSameContent) {
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  WriteFile("bin/BBSFLAGS", "H\r\n1,9,0,Nine\r\n2,3,0,Three\r\n3,12,0,Twelve\r\n");
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Board");
+  FlagSet flags;
+  for (int f : {40, 3}) flags.Set(f);
+  const std::string original = CanonicalBytes(record, {}, flags);
+  WriteFile("form.dir", original);
+  WriteFile("set.dir", original);
+  session.dirFileName = "form.dir";
+  using namespace kit::key;
+  backend.Type({kEsc, kSpace, kEsc, 'y'});  // flag 9, the first row, switched on
+  ASSERT_EQ(Run(), 0);
+  const std::string formBytes = ReadFile("form.dir");
+  EXPECT_EQ(formBytes, CanonicalBytes(record, {}, FlagSet()) + "9 \r\n3 \r\n40 \r\n");
+
+  const std::vector<std::string> places = CataloguePlaces(session.programDir, session.environment);
+  std::string error;
+  const auto settings = [&](const std::string& argument) {
+    return ParseSettings({argument}, error).value();
+  };
+  EXPECT_EQ(SetFile("set.dir", settings("flags=+9"), places).status, 0);
+  EXPECT_EQ(ReadFile("set.dir"), formBytes);
+  // Saved again by --set with nothing changed, the form's file keeps its bytes.
+  EXPECT_EQ(SetFile("form.dir", settings("name=Board"), places).status, 0);
+  EXPECT_EQ(ReadFile("form.dir"), formBytes);
 }
 
 // A catalogue too large for the memory left is no catalogue: the flags screen is skipped, the
