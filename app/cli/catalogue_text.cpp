@@ -55,9 +55,10 @@ std::string Json(const FoundCatalogue& found, const std::vector<std::string>& pl
 }  // namespace
 
 ActionOutcome ShowCatalogue(const std::vector<std::string>& places, bool json) {
-  const FoundCatalogue found = FindFlagCatalogue(places, {});
+  const FoundCatalogue found = FindFlagCatalogue(places);
   return {found.outcome == Outcome::kFound ? 0 : 1,
           json ? Json(found, places) : Lines(found, places),
+          {},
           {}};
 }
 

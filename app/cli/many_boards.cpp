@@ -8,6 +8,7 @@
 #include "app/cli/record_text.h"
 #include "app/formats/board_folder.h"
 #include "app/formats/catalogue_reader.h"
+#include "app/formats/save_message.h"
 #include "kit/text/printable.h"
 
 namespace app {
@@ -73,31 +74,38 @@ struct FileIdentity {
 
 }  // namespace
 
-ActionOutcome PrintBoards(const std::vector<std::string>& words, PrintFormat format) {
+ActionOutcome PrintBoards(const std::vector<std::string>& words, PrintFormat format,
+                          const std::string& stateDir) {
   Messages messages;
   std::string out;
   ForEachBoardOf(words, messages, [&](const std::string& path, LoadedFile&& file) {
+    // What is shown may be part old and part new text: a script is told as the form is.
+    messages.Add(RecoveryCopyNote(path, stateDir), false);
     if (format == PrintFormat::kJson)
       out += RecordJson(file.document, path);
     else
       AppendNamedLines(out, path, RecordLines(file.document));
   });
-  return {messages.failed ? 1 : 0, std::move(out), std::move(messages.text)};
+  return {messages.failed ? 1 : 0, std::move(out), std::move(messages.text), {}};
 }
 
 ActionOutcome SetBoards(const std::vector<std::string>& words, const std::vector<Setting>& settings,
-                        const std::vector<std::string>& cataloguePlaces) {
+                        const std::vector<std::string>& cataloguePlaces,
+                        const std::string& stateDir) {
   Messages messages;
   std::vector<std::pair<std::string, LoadedFile>> boards;
   std::set<FileIdentity> seen;
   ForEachBoardOf(words, messages, [&](const std::string& path, LoadedFile&& file) {
-    if (seen.insert({file.stamp.device, file.stamp.inode}).second)
-      boards.emplace_back(path, std::move(file));
+    if (!seen.insert({file.stamp.device, file.stamp.inode}).second) return;
+    // Looked for first: the save may meet the copy, which it leaves alone.
+    messages.Add(RecoveryCopyNote(path, stateDir), false);
+    boards.emplace_back(path, std::move(file));
   });
-  if (messages.failed) return {1, {}, messages.text + "\nno file written"};
-  const FlagCatalogue catalogue = LoadFlagCatalogue(cataloguePlaces, {});
+  if (messages.failed) return {1, {}, messages.text + "\nno file written", {}};
+  const FlagCatalogue catalogue = LoadFlagCatalogue(cataloguePlaces);
   // Each file is flushed as it is saved; a folder's new names once, after its last.
   SaveChecks checks;
+  checks.stateDir = stateDir;
   checks.folderFlush = FolderFlush::kByCaller;
   std::vector<std::string> saved;
   for (auto& [path, file] : boards) {
@@ -106,7 +114,7 @@ ActionOutcome SetBoards(const std::vector<std::string>& words, const std::vector
     if (set.status == 0) saved.push_back(path);
   }
   FlushFoldersOf(saved);
-  return {messages.failed ? 1 : 0, {}, std::move(messages.text)};
+  return {messages.failed ? 1 : 0, {}, std::move(messages.text), {}};
 }
 
 }  // namespace app

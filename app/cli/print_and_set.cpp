@@ -5,32 +5,45 @@
 
 #include "app/cli/record_text.h"
 #include "app/formats/catalogue_reader.h"
-#include "app/formats/directory_file.h"
 #include "app/formats/save_message.h"
 #include "kit/text/printable.h"
 
 namespace app {
 namespace {
 
-ActionOutcome Failed(std::string message) { return {1, {}, std::move(message)}; }
+ActionOutcome Failed(std::string message) { return {1, {}, std::move(message), {}}; }
 
 }  // namespace
 
-ActionOutcome PrintFile(const std::string& name, PrintFormat format) {
+ActionOutcome PrintFile(const std::string& name, PrintFormat format, const std::string& stateDir) {
   const LoadResult loaded = LoadDirectoryFile(name);
   if (!loaded.file) return Failed(loaded.refusal);
   // The form starts a missing file as a blank one; shown as blank it would hide a wrong name.
   if (loaded.file->stamp.state == FileStamp::State::kMissing)
     return Failed("cannot read " + kit::Printable(name) + ": " + std::strerror(ENOENT));
   const Document& document = loaded.file->document;
-  return {0, format == PrintFormat::kJson ? RecordJson(document, name) : RecordLines(document), {}};
+  // What is shown may be part old and part new text: a script is told as the form is.
+  return {0,
+          format == PrintFormat::kJson ? RecordJson(document, name) : RecordLines(document),
+          {},
+          RecoveryCopyNote(name, stateDir)};
 }
 
 ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings,
-                      const std::vector<std::string>& cataloguePlaces) {
+                      const std::vector<std::string>& cataloguePlaces,
+                      const std::string& stateDir) {
+  // Looked for first: the save may meet the copy, which it leaves alone.
+  std::string note = RecoveryCopyNote(name, stateDir);
   LoadResult loaded = LoadDirectoryFile(name);
-  if (!loaded.file) return Failed(loaded.refusal);
-  return SetLoadedFile(name, *loaded.file, settings, LoadFlagCatalogue(cataloguePlaces, {}), {});
+  ActionOutcome outcome = Failed(loaded.refusal);
+  if (loaded.file) {
+    SaveChecks checks;
+    checks.stateDir = stateDir;
+    outcome =
+        SetLoadedFile(name, *loaded.file, settings, LoadFlagCatalogue(cataloguePlaces), checks);
+  }
+  outcome.note = std::move(note);
+  return outcome;
 }
 
 ActionOutcome SetLoadedFile(const std::string& name, LoadedFile& file,
@@ -38,19 +51,14 @@ ActionOutcome SetLoadedFile(const std::string& name, LoadedFile& file,
                             SaveChecks checks) {
   Document& document = file.document;
   for (const Setting& setting : settings) ApplySetting(setting, document);
-  // The catalogue with the flags as set now is the list the form would save after the user
-  // had switched the same flags there.
-  FlagCatalogue switched = catalogue;
-  for (int i = 1; i <= switched.Count(); ++i)
-    if (switched.Item(i).on != document.flags.IsSet(switched.Item(i).number)) switched.Toggle(i);
   // The form would ask; a script cannot be asked, so another program's change is kept.
   checks.expected = &file.stamp;
-  const SaveResult saved = SaveDirectoryFile(name, document, switched, checks);
+  const SaveResult saved = SaveDirectoryFile(name, document, catalogue, checks);
   switch (saved.outcome) {
     case SaveOutcome::kSaved:
     case SaveOutcome::kAlreadySaved:
       if (document.dropped.Empty()) return {};
-      return {0, {}, kit::Printable(name) + ": " + DroppedNote(document.dropped)};
+      return {0, {}, kit::Printable(name) + ": " + DroppedNote(document.dropped), {}};
     case SaveOutcome::kChangedOnDisk:
       return Failed(kit::Printable(name) + " was changed by another program; not written");
     case SaveOutcome::kFailed:

@@ -16,9 +16,8 @@ namespace app {
 // (letter case ignored).
 Text CleanDescription(Text description);
 
-// Reads the header line and every record up to the end; an entry is on when its flag number
-// is set in flags.
-FlagCatalogue ReadFlagCatalogue(TextReader& reader, const FlagSet& flags);
+// Reads the header line and every record up to the end.
+FlagCatalogue ReadFlagCatalogue(TextReader& reader);
 
 // Which catalogue a run uses, and what it holds.
 struct FoundCatalogue {
@@ -33,10 +32,10 @@ struct FoundCatalogue {
 };
 
 // The catalogue in the first of the places that holds a readable regular file.
-FoundCatalogue FindFlagCatalogue(const std::vector<std::string>& places, const FlagSet& flags);
+FoundCatalogue FindFlagCatalogue(const std::vector<std::string>& places);
 
 // FindFlagCatalogue's catalogue: empty when none is found, when reading the file fails, or when
 // the catalogue is too large to hold in memory.
-FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places, const FlagSet& flags);
+FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places);
 
 }  // namespace app

@@ -21,6 +21,7 @@ using Action = CommandLine::Action;
 // The output on stdout, then the message on stderr, each line behind the program's name; the
 // status, 1 when stdout did not take it.
 int Report(const ActionOutcome& outcome) {
+  if (!outcome.note.empty()) std::fprintf(stderr, "plv-edit: %s\n", outcome.note.c_str());
   const int written = outcome.output.empty() ? 0 : PrintText(outcome.output);
   for (size_t start = 0; start < outcome.message.size();) {
     size_t end = outcome.message.find('\n', start);
@@ -60,7 +61,7 @@ std::optional<std::vector<Setting>> AllSettings(const CommandLine& command,
   if (settings && !command.settingsFile.empty()) {
     const std::optional<std::string> text = ReadSettingsFile(command.settingsFile, error);
     if (!text) {
-      refused = {1, {}, error};
+      refused = {1, {}, error, {}};
       return std::nullopt;
     }
     const std::string source =
@@ -79,12 +80,13 @@ std::optional<std::vector<Setting>> AllSettings(const CommandLine& command,
     else
       settings.reset();
   }
-  if (!settings) refused = {kUsageStatus, {}, error};
+  if (!settings) refused = {kUsageStatus, {}, error, {}};
   return settings;
 }
 
-ActionOutcome Run(const CommandLine& command, const std::vector<std::string>& cataloguePlaces) {
-  if (command.action == Action::kUsageError) return {kUsageStatus, {}, command.usageError};
+ActionOutcome Run(const CommandLine& command, const std::vector<std::string>& cataloguePlaces,
+                  const std::string& stateDir) {
+  if (command.action == Action::kUsageError) return {kUsageStatus, {}, command.usageError, {}};
   if (command.action == Action::kCatalogue) return ShowCatalogue(cataloguePlaces, command.json);
   // Every setting is checked before the file is looked at.
   ActionOutcome refused;
@@ -93,16 +95,17 @@ ActionOutcome Run(const CommandLine& command, const std::vector<std::string>& ca
   // In the twin each word is one file as written, whether "--" came before it or not.
   FileTargets targets = ReadFileWords(command.fileWords, true);
   if (targets.outcome == FileTargets::Outcome::kRefused)
-    return {targets.status, {}, std::move(targets.refusal)};
+    return {targets.status, {}, std::move(targets.refusal), {}};
   const PrintFormat format =
       command.action == Action::kJson ? PrintFormat::kJson : PrintFormat::kLines;
   if (targets.outcome == FileTargets::Outcome::kBoards) {
     if (command.action == Action::kSet)
-      return SetBoards(targets.boards, *settings, cataloguePlaces);
-    return PrintBoards(targets.boards, format);
+      return SetBoards(targets.boards, *settings, cataloguePlaces, stateDir);
+    return PrintBoards(targets.boards, format, stateDir);
   }
-  if (command.action == Action::kSet) return SetFile(targets.file, *settings, cataloguePlaces);
-  return PrintFile(targets.file, format);
+  if (command.action == Action::kSet)
+    return SetFile(targets.file, *settings, cataloguePlaces, stateDir);
+  return PrintFile(targets.file, format, stateDir);
 }
 
 }  // namespace
@@ -112,8 +115,9 @@ bool IsFileAction(Action action) {
          action == Action::kCatalogue || action == Action::kUsageError;
 }
 
-int RunFileAction(const CommandLine& command, const std::vector<std::string>& cataloguePlaces) {
-  const int status = Report(Run(command, cataloguePlaces));
+int RunFileAction(const CommandLine& command, const std::vector<std::string>& cataloguePlaces,
+                  const std::string& stateDir) {
+  const int status = Report(Run(command, cataloguePlaces, stateDir));
   // A word of the command line at fault: how the words go, under the line naming it.
   if (command.action == Action::kUsageError) std::fprintf(stderr, "%s\n", UsageLine().c_str());
   return status;

@@ -37,7 +37,7 @@ ActionOutcome Set(const std::vector<std::string>& words,
   std::string error;
   const std::optional<std::vector<Setting>> settings = ParseSettings(arguments, error);
   EXPECT_TRUE(settings) << error;
-  return SetBoards(words, settings.value_or(std::vector<Setting>()), {});
+  return SetBoards(words, settings.value_or(std::vector<Setting>()), {}, "");
 }
 
 // A folder of two boards among files that are none, and a subfolder; a board outside it.
@@ -69,7 +69,7 @@ class ManyBoardsTest : public ::testing::Test {
 };
 
 TEST_F(ManyBoardsTest, PrintShowsEachBoardOfTheWordsInOrderBehindItsName) {
-  const ActionOutcome printed = PrintBoards({outside_, folder_}, PrintFormat::kLines);
+  const ActionOutcome printed = PrintBoards({outside_, folder_}, PrintFormat::kLines, "");
   EXPECT_EQ(printed.status, 0);
   EXPECT_EQ(printed.message, "");
   EXPECT_EQ(printed.output, NamedLines(outside_, "Outside") +
@@ -78,7 +78,7 @@ TEST_F(ManyBoardsTest, PrintShowsEachBoardOfTheWordsInOrderBehindItsName) {
 }
 
 TEST_F(ManyBoardsTest, JsonIsOneObjectALineWithTheFileFirst) {
-  const ActionOutcome printed = PrintBoards({folder_}, PrintFormat::kJson);
+  const ActionOutcome printed = PrintBoards({folder_}, PrintFormat::kJson, "");
   EXPECT_EQ(printed.status, 0);
   std::vector<std::string> lines;
   for (size_t start = 0, end; (end = printed.output.find('\n', start)) != std::string::npos;
@@ -91,7 +91,7 @@ TEST_F(ManyBoardsTest, JsonIsOneObjectALineWithTheFileFirst) {
 }
 
 TEST_F(ManyBoardsTest, AFileThatIsNoBoardIsNamedAndTheOthersAreShown) {
-  const ActionOutcome printed = PrintBoards({In("notes.txt"), outside_}, PrintFormat::kLines);
+  const ActionOutcome printed = PrintBoards({In("notes.txt"), outside_}, PrintFormat::kLines, "");
   EXPECT_EQ(printed.status, 1);
   EXPECT_EQ(printed.message, In("notes.txt") + " is not a directory file of version 2.00");
   EXPECT_EQ(printed.output, NamedLines(outside_, "Outside"));
