@@ -78,9 +78,10 @@ ActionOutcome PrintBoards(const std::vector<std::string>& words, PrintFormat for
                           const std::string& stateDir) {
   Messages messages;
   std::string out;
+  RecoveryCopyNotes notes(stateDir);
   ForEachBoardOf(words, messages, [&](const std::string& path, LoadedFile&& file) {
     // What is shown may be part old and part new text: a script is told as the form is.
-    messages.Add(RecoveryCopyNote(path, stateDir), false);
+    messages.Add(notes.Of(path), false);
     if (format == PrintFormat::kJson)
       out += RecordJson(file.document, path);
     else
@@ -95,10 +96,11 @@ ActionOutcome SetBoards(const std::vector<std::string>& words, const std::vector
   Messages messages;
   std::vector<std::pair<std::string, LoadedFile>> boards;
   std::set<FileIdentity> seen;
+  RecoveryCopyNotes notes(stateDir);
   ForEachBoardOf(words, messages, [&](const std::string& path, LoadedFile&& file) {
     if (!seen.insert({file.stamp.device, file.stamp.inode}).second) return;
     // Looked for first: the save may meet the copy, which it leaves alone.
-    messages.Add(RecoveryCopyNote(path, stateDir), false);
+    messages.Add(notes.Of(path), false);
     boards.emplace_back(path, std::move(file));
   });
   if (messages.failed) return {1, {}, messages.text + "\nno file written", {}};

@@ -127,12 +127,21 @@ std::string FindSideFile(const SidePlaces& places, const std::string& suffix) {
   if (fstatat(places.dir, beside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
     return BesideShown(places, beside);
   if (places.stateDir.empty()) return {};
-  const std::string absolute = AbsolutePathOf(places.dir, places.entry);
-  if (absolute.empty()) return {};
   const PrivateDir state = OpenPrivateDir(places.stateDir, false);
   if (state.outcome != PrivateDir::Outcome::kOpened) return {};
+  return FindSideFileIn(places, suffix, state.fd.get());
+}
+
+std::string FindSideFileIn(const SidePlaces& places, const std::string& suffix, int stateDirFd) {
+  struct stat info {};
+  const std::string beside = BesideName(places, suffix);
+  if (fstatat(places.dir, beside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+    return BesideShown(places, beside);
+  if (stateDirFd < 0) return {};
+  const std::string absolute = AbsolutePathOf(places.dir, places.entry);
+  if (absolute.empty()) return {};
   const std::string name = StateDirName(absolute, suffix);
-  if (fstatat(state.fd.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+  if (fstatat(stateDirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
     return kit::InDirectory(places.stateDir, name);
   return {};
 }
