@@ -7,11 +7,11 @@
 #include <cstring>
 #include <optional>
 
-#include "kit/posix/ignored_signal.h"
 #include "app/disk/in_place.h"
 #include "app/disk/link_path.h"
 #include "app/disk/locked_file.h"
 #include "app/disk/stand_in.h"
+#include "kit/posix/ignored_signal.h"
 
 namespace app {
 
@@ -24,12 +24,20 @@ constexpr mode_t kNewFileMode = 0666;
 
 SaveResult Failure(int error) { return SaveFailure(std::strerror(error)); }
 
-SaveResult Changed(FileStamp seen) {
+SaveResult Changed(FileStamp seen, const ResolvedPath& place) {
   SaveResult result;
   result.ok = false;
   result.changed = true;
   result.seen = std::move(seen);
+  result.seen.throughLink = place.throughLink;
   return result;
+}
+
+// A name reached directly when it was loaded (or found missing) that leads through a link now:
+// someone who may write a directory on the way put one there, and its target is theirs to
+// choose, so it is not written through whoever owns the link.
+bool BecameLink(const ResolvedPath& place, const SaveChecks& checks) {
+  return checks.expected && !checks.expected->throughLink && place.throughLink;
 }
 
 // One look and, when it holds still, the write; nothing when the name changed meanwhile, so
@@ -41,7 +49,8 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   };
   const int dir = place.dir.get();
   if (!place.exists) {
-    if (checks.expected && !checks.expected->Matches(FileStamp())) return Changed(FileStamp());
+    if (checks.expected && !checks.expected->Matches(FileStamp()))
+      return Changed(FileStamp(), place);
     go();
     const Replaced created = CreateNew(dir, place.entry, bytes, kNewFileMode);
     if (created.occupied) return std::nullopt;
@@ -55,7 +64,7 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   if (file.outcome == LockedFile::Outcome::kFailed && file.error == EAGAIN)
     return SaveFailure("another program holds a lock on the file");
   if (file.outcome == LockedFile::Outcome::kFailed) return Failure(file.error);
-  if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp);
+  if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp, place);
   go();
   const Replaced replaced = ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes);
   if (replaced.done) return SaveResult();
@@ -74,6 +83,8 @@ SaveResult SaveFile(const std::string& name, const std::string& bytes, const Sav
     std::optional<SaveResult> result;
     if (!place.refusal.empty())
       result = SaveFailure(place.refusal);
+    else if (BecameLink(place, checks))
+      result = SaveFailure(name + " became a symbolic link since it was loaded");
     else if (place.error != 0)
       result = Failure(place.error);
     else

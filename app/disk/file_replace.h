@@ -33,7 +33,8 @@ inline SaveResult SaveFailure(std::string reason) {
 }
 
 struct SaveChecks {
-  // What the file must still be; null writes whatever is there.
+  // What the file must still be; null writes whatever is there. A name it shows reached
+  // without a symbolic link must not lead through one now.
   const FileStamp* expected = nullptr;
   // Called once the checks passed, right before the file is written.
   std::function<void()> beforeWriting;
@@ -43,7 +44,8 @@ struct SaveChecks {
 
 // Makes name hold exactly bytes. A symbolic link is followed and the file it points to is
 // written (the link stays), under the rule of link_path.h; refuses, writing nothing, a target
-// that is not a regular file or that has no write bit. Not written, with changed and seen set,
+// that is not a regular file or that has no write bit, and a name that leads through a link
+// where checks.expected shows none. Not written, with changed and seen set,
 // when the file differs from checks.expected. On failure the original is as it was (as far as
 // can be done in place) and no temporary file is left behind.
 SaveResult SaveFile(const std::string& name, const std::string& bytes, const SaveChecks& checks);

@@ -62,12 +62,13 @@ OpenedFile OpenRegularFile(const std::string& name) {
     file.refusal = link.refusal;
     return file;
   }
-  if (link.error != 0) return Failed(link.error);
-  if (!link.exists) return Failed(ENOENT);
+  OpenedFile file = Failed(link.error != 0 ? link.error : ENOENT);
   // Looking first means a device or FIFO is never opened at all: opening some devices has
   // effects of its own.
-  if (!S_ISREG(link.info.st_mode)) return OutcomeOnly(Outcome::kNotRegular);
-  return OpenSeen(link);
+  if (link.error == 0 && link.exists)
+    file = S_ISREG(link.info.st_mode) ? OpenSeen(link) : OutcomeOnly(Outcome::kNotRegular);
+  file.throughLink = link.throughLink;
+  return file;
 }
 
 }  // namespace app
