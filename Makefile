@@ -75,7 +75,7 @@ test: test-deps
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
 # The Debian package, build-deb/plv-edit_VERSION_ARCH.deb: a build of its own, linking the
-# system's shared libraries, hardened, reproducible (README, Install).
+# system's shared libraries, hardened, reproducible (docs/HACKING.md, Builds).
 package: deps
 	$(call need,$(PACKAGE_PACKAGES))
 	JOBS=$(JOBS) packaging/build-deb.sh $(DEB_BUILD)

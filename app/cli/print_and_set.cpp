@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/cli/record_text.h"
+#include "app/formats/catalogue_reader.h"
 #include "app/formats/directory_file.h"
 #include "app/formats/save_message.h"
 #include "kit/text/printable.h"
@@ -25,20 +26,30 @@ ActionOutcome PrintFile(const std::string& name, PrintFormat format) {
   return {0, format == PrintFormat::kJson ? RecordJson(document) : RecordLines(document), {}};
 }
 
-ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings) {
+ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings,
+                      const std::vector<std::string>& cataloguePlaces) {
   LoadResult loaded = LoadDirectoryFile(name);
   if (!loaded.file) return Failed(loaded.refusal);
   Document& document = loaded.file->document;
   for (const Setting& setting : settings) ApplySetting(setting, document);
+  // The catalogue read with the flags as set now is the list the form would save after the
+  // user had switched the same flags there.
+  const FlagCatalogue catalogue = LoadFlagCatalogue(cataloguePlaces, document.flags);
   // The form would ask; a script cannot be asked, so another program's change is kept.
   SaveChecks checks;
   checks.expected = &loaded.file->stamp;
-  // Without the catalogue every flag is written back, in ascending order.
-  const SaveResult saved = SaveDirectoryFile(name, document, FlagCatalogue(), checks);
-  if (saved.changed)
-    return Failed(kit::Printable(name) + " was changed by another program; not written");
-  if (!saved.ok) return Failed(CannotWriteMessage(name, saved));
-  return {};
+  const SaveResult saved = SaveDirectoryFile(name, document, catalogue, checks);
+  switch (saved.outcome) {
+    case SaveOutcome::kSaved:
+    case SaveOutcome::kAlreadySaved:
+      if (document.dropped.Empty()) return {};
+      return {0, {}, kit::Printable(name) + ": " + DroppedNote(document.dropped)};
+    case SaveOutcome::kChangedOnDisk:
+      return Failed(kit::Printable(name) + " was changed by another program; not written");
+    case SaveOutcome::kFailed:
+      break;
+  }
+  return Failed(CannotWriteMessage(name, saved));
 }
 
 }  // namespace app

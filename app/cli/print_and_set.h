@@ -24,7 +24,11 @@ enum class PrintFormat { kLines, kJson };
 ActionOutcome PrintFile(const std::string& name, PrintFormat format);
 
 // Loads the file, applies the settings (checked by ParseSettings before) in order and saves
-// it; a missing file is created.
-ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings);
+// it; a missing file is created. The flags are written in the order of the catalogue found in
+// the first of cataloguePlaces that holds one, as the form writes them, so that the same
+// content gives the same bytes either way. A save that dropped lines the format does not hold
+// says so in the message, the status staying 0.
+ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings,
+                      const std::vector<std::string>& cataloguePlaces);
 
 }  // namespace app

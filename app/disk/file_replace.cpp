@@ -26,8 +26,7 @@ SaveResult Failure(int error) { return SaveFailure(std::strerror(error)); }
 
 SaveResult Changed(FileStamp seen, const ResolvedPath& place) {
   SaveResult result;
-  result.ok = false;
-  result.changed = true;
+  result.outcome = SaveOutcome::kChangedOnDisk;
   result.seen = std::move(seen);
   result.seen.throughLink = place.throughLink;
   return result;
@@ -52,9 +51,15 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
     if (checks.expected && !checks.expected->Matches(FileStamp()))
       return Changed(FileStamp(), place);
     go();
-    const Replaced created = CreateNew(dir, place.entry, bytes, kNewFileMode);
-    if (created.occupied) return std::nullopt;
-    return created.done ? SaveResult() : Failure(created.error);
+    const StandInResult created = CreateNew(dir, place.entry, bytes, kNewFileMode);
+    switch (created.outcome) {
+      case StandInResult::Outcome::kNameTaken:
+        return std::nullopt;
+      case StandInResult::Outcome::kDone:
+        return SaveSuccess();
+      default:
+        return Failure(created.error);
+    }
   }
   if (S_ISDIR(place.info.st_mode)) return Failure(EISDIR);
   if (!S_ISREG(place.info.st_mode)) return SaveFailure("Not a regular file");
@@ -66,11 +71,11 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   if (file.outcome == LockedFile::Outcome::kFailed) return Failure(file.error);
   if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp, place);
   go();
-  const Replaced replaced = ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes);
-  if (replaced.done) return SaveResult();
-  if (replaced.standsIn) return Failure(replaced.error);
+  const StandInResult replaced = ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes);
+  if (replaced.outcome == StandInResult::Outcome::kDone) return SaveSuccess();
+  if (replaced.outcome != StandInResult::Outcome::kCannotStandIn) return Failure(replaced.error);
   const int error = RewriteInPlace(file.fd.get(), file.held, file.info.st_size, bytes);
-  return error == 0 ? SaveResult() : Failure(error);
+  return error == 0 ? SaveSuccess() : Failure(error);
 }
 
 }  // namespace
@@ -90,7 +95,7 @@ SaveResult SaveFile(const std::string& name, const std::string& bytes, const Sav
     else
       result = SaveResolved(place, bytes, checks);
     if (!result) continue;
-    if (!result->ok && !result->changed && place.path != name) result->target = place.path;
+    if (result->outcome == SaveOutcome::kFailed && place.path != name) result->target = place.path;
     return *result;
   }
   return Failure(EAGAIN);

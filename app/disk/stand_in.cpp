@@ -60,30 +60,19 @@ bool AppendOnly(int dir) {
   return fd.IsOpen() && ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL);
 }
 
-Replaced Failure(int error) {
-  Replaced result;
-  result.error = error;
-  return result;
-}
+using Outcome = StandInResult::Outcome;
 
-Replaced Occupied() {
-  Replaced result;
-  result.occupied = true;
-  return result;
-}
+StandInResult Result(Outcome outcome, int error = 0) { return {outcome, error}; }
 
-Replaced CannotStandIn() {
-  Replaced result;
-  result.standsIn = false;
-  return result;
+// A write that ran out of room is told apart: the caller may still fit the bytes in place.
+StandInResult Failure(int error) {
+  return Result(error == ENOSPC || error == EDQUOT ? Outcome::kNoRoom : Outcome::kFailed, error);
 }
 
 // The name holds the new file: made durable, and done.
-Replaced Done(int dir) {
+StandInResult Done(int dir) {
   SyncDirectory(dir);
-  Replaced result;
-  result.done = true;
-  return result;
+  return Result(Outcome::kDone);
 }
 
 // Flushes the new file and closes it; 0, or the errno of the step that failed.
@@ -99,7 +88,7 @@ int Fill(kit::UniqueFd& fd, const std::string& bytes) {
 }
 
 // Removes the temporary file, its descriptor closed, and gives result.
-Replaced Abandon(int dir, Temporary& temp, Replaced result) {
+StandInResult Abandon(int dir, Temporary& temp, StandInResult result) {
   temp.fd.Reset();
   unlinkat(dir, temp.name.c_str(), 0);
   return result;
@@ -107,13 +96,13 @@ Replaced Abandon(int dir, Temporary& temp, Replaced result) {
 
 // Flushes the temporary file, which holds the new bytes, and renames it to entry; the temporary
 // file goes on any failure. noReplace: only where nothing has the name.
-Replaced Finish(int dir, Temporary& temp, const std::string& entry, bool noReplace) {
-  const auto abandon = [&](Replaced result) { return Abandon(dir, temp, result); };
+StandInResult Finish(int dir, Temporary& temp, const std::string& entry, bool noReplace) {
+  const auto abandon = [&](StandInResult result) { return Abandon(dir, temp, result); };
   if (int error = Flush(temp.fd); error != 0) return abandon(Failure(error));
   int renamed = -1;
   if (noReplace) {
     renamed = renameat2(dir, temp.name.c_str(), dir, entry.c_str(), RENAME_NOREPLACE);
-    if (renamed != 0 && errno == EEXIST) return abandon(Occupied());
+    if (renamed != 0 && errno == EEXIST) return abandon(Result(Outcome::kNameTaken));
   }
   // Where the file system cannot refuse to replace (EINVAL), a plain rename.
   if (renamed != 0 && (!noReplace || errno == EINVAL))
@@ -122,7 +111,7 @@ Replaced Finish(int dir, Temporary& temp, const std::string& entry, bool noRepla
     const int error = errno;
     // Replacing is not allowed here, or the name is a mount point: the caller writes in place.
     if (!noReplace && (error == EPERM || error == EACCES || error == EBUSY || error == EXDEV))
-      return abandon(CannotStandIn());
+      return abandon(Result(Outcome::kCannotStandIn));
     return abandon(Failure(error));
   }
   return Done(dir);
@@ -130,36 +119,38 @@ Replaced Finish(int dir, Temporary& temp, const std::string& entry, bool noRepla
 
 // Where no temporary file can be renamed, the new file is written under its own name; a write
 // that fails leaves it there, short, as nothing can be removed.
-Replaced CreateDirectly(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
+StandInResult CreateDirectly(int dir, const std::string& entry, const std::string& bytes,
+                             mode_t mode) {
   kit::UniqueFd fd(
       openat(dir, entry.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-  if (!fd.IsOpen()) return errno == EEXIST ? Occupied() : Failure(errno);
+  if (!fd.IsOpen()) return errno == EEXIST ? Result(Outcome::kNameTaken) : Failure(errno);
   if (int error = Fill(fd, bytes); error != 0) return Failure(error);
   return Done(dir);
 }
 
 }  // namespace
 
-Replaced ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
-                         const std::string& bytes) {
+StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
+                              const std::string& bytes) {
   // A second name would keep the old bytes; a directory the user may not write takes no new
   // file.
   if (info.st_nlink != 1 || faccessat(dir, ".", W_OK, AT_EACCESS) != 0 || AppendOnly(dir))
-    return CannotStandIn();
+    return Result(Outcome::kCannotStandIn);
   // Created for its owner only; the old file's owner, attributes and bits come once the bytes
   // are in, since a write by anyone but root clears the set-user-ID and set-group-ID bits: so
   // the check that the new file is exact holds for the file that takes the name.
   Temporary temp = CreateTemporary(dir, 0600);
   if (!temp.fd.IsOpen())
-    return errno == EACCES || errno == EPERM ? CannotStandIn() : Failure(errno);
+    return errno == EACCES || errno == EPERM ? Result(Outcome::kCannotStandIn) : Failure(errno);
   if (!kit::WriteAll(temp.fd.get(), bytes)) return Abandon(dir, temp, Failure(errno));
   const AttributesCopied copied = CopyAttributes(old, info, temp.fd.get());
   if (!copied.exact)
-    return Abandon(dir, temp, copied.error != 0 ? Failure(copied.error) : CannotStandIn());
+    return Abandon(dir, temp,
+                   copied.error != 0 ? Failure(copied.error) : Result(Outcome::kCannotStandIn));
   return Finish(dir, temp, entry, false);
 }
 
-Replaced CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
+StandInResult CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
   if (AppendOnly(dir)) return CreateDirectly(dir, entry, bytes, mode);
   Temporary temp = CreateTemporary(dir, mode);
   if (!temp.fd.IsOpen()) return Failure(errno);

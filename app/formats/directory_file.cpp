@@ -63,7 +63,10 @@ LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
 }  // namespace
 
 LoadResult LoadDirectoryFile(const std::string& name) {
-  const OpenedFile opened = OpenRegularFile(name);
+  return LoadOpenedFile(name, OpenRegularFile(name));
+}
+
+LoadResult LoadOpenedFile(const std::string& name, const OpenedFile& opened) {
   switch (opened.outcome) {
     case OpenedFile::Outcome::kMissing: {
       LoadedFile file;
@@ -100,8 +103,26 @@ std::optional<Document> ReadDirectoryFile(TextReader& reader) {
     Text& field = document.record.Field(f);
     kit::SetFixed(field, reader.ReadLine(field.size()));
   }
-  // A slot named again stays set; numbers outside 1-40 name no slot and change nothing.
-  while (!reader.AtEnd()) document.flags.Set(reader.ReadNumber());
+  // A slot named again stays set; numbers outside 1-40 name no slot and change nothing. A
+  // line none of whose items sets a flag is not held, and is noted as dropped.
+  bool lineSetsFlag = false;
+  const auto startLine = [&] {
+    lineSetsFlag = false;
+    // Once enough lines are kept, one character tells a blank line from a dropped one.
+    reader.StartEcho(document.dropped.KeepsMore() ? DroppedLines::kLineWidth : 0);
+  };
+  startLine();
+  while (!reader.AtEnd()) {
+    const int n = reader.ReadNumber();
+    if (n >= 1 && n <= kFlagSlots) {
+      document.flags.Set(n);
+      lineSetsFlag = true;
+    }
+    if (!reader.LineEnded() && !reader.AtEnd()) continue;
+    Text line = reader.TakeEcho();
+    if (!lineSetsFlag && !line.empty()) document.dropped.Add(std::move(line));
+    startLine();
+  }
   reader.Close();
   return document;
 }

@@ -6,6 +6,7 @@
 
 #include "app/disk/file_replace.h"
 #include "app/disk/file_stamp.h"
+#include "app/disk/regular_file.h"
 #include "app/document/document.h"
 #include "app/document/flag_catalogue.h"
 #include "app/formats/text_reader.h"
@@ -28,8 +29,13 @@ struct LoadResult {
 // is not a regular file, cannot be read, or whose first item is not "2.00" is refused.
 LoadResult LoadDirectoryFile(const std::string& name);
 
-// The record and flags of the text the reader holds (which it closes); nothing when its first
-// item is not "2.00".
+// Loads a file opened already (OpenRegularFile, OpenRegularFileIn) as LoadDirectoryFile does,
+// taking over its descriptor; name is the file's name in messages.
+LoadResult LoadOpenedFile(const std::string& name, const OpenedFile& opened);
+
+// The record and flags of the text the reader holds (which it closes), with the lines after
+// the fields that set no flag 1-40 counted as dropped; nothing when its first item is not
+// "2.00".
 std::optional<Document> ReadDirectoryFile(TextReader& reader);
 
 // The canonical bytes: "2.00", the sixteen trimmed fields, then one "N " line per flag, every

@@ -209,7 +209,8 @@ int TextReader::Peek() {
 
 void TextReader::Close() {
   file_.Reset();
-  open_ = false;
+  open_ = echoing_ = false;
+  echo_ = Text();
   buffer_ = std::string();
   pos_ = len_ = 0;
 }
@@ -219,7 +220,7 @@ void TextReader::SkipBlanks() {
     const char* b = buffer_.data();
     size_t p = pos_;
     while (b[p] == ' ') ++p;
-    pos_ = p;
+    Consume(p - pos_);
     if (p < len_ || !Refill()) return;
   }
 }
@@ -227,7 +228,10 @@ void TextReader::SkipBlanks() {
 void TextReader::SkipSeparator() {
   SkipBlanks();
   const int c = Peek();
-  if (c == ',' || c == '\n') {
+  lineEnded_ = c == '\r' || c == '\n';
+  if (c == ',') {
+    Consume(1);
+  } else if (c == '\n') {
     ++pos_;
   } else if (c == '\r') {
     ++pos_;
@@ -235,11 +239,33 @@ void TextReader::SkipSeparator() {
   }
 }
 
+void TextReader::StartEcho(size_t limit) {
+  echo_.clear();
+  echoLimit_ = limit;
+  echoing_ = true;
+}
+
+Text TextReader::TakeEcho() {
+  echoing_ = false;
+  const size_t last = echo_.find_last_not_of(" \t");
+  echo_.resize(last == Text::npos ? 0 : last + 1);
+  return std::move(echo_);
+}
+
+void TextReader::Echo(size_t count) {
+  const char* from = buffer_.data() + pos_;
+  if (echo_.empty()) {  // leading blanks are no part of what a line shows
+    while (count > 0 && (*from == ' ' || *from == '\t')) ++from, --count;
+  }
+  const size_t room = echoLimit_ + 1 - echo_.size();
+  echo_.append(from, std::min(count, room));
+}
+
 bool TextReader::Scan(ItemSink& sink, const bool* delimiters) {
   SkipBlanks();
   if (pos_ >= len_) return true;
   const bool quoted = buffer_[pos_] == '"';
-  if (quoted) ++pos_;
+  if (quoted) Consume(1);
   while (pos_ < len_ || Refill()) {
     const char* b = buffer_.data();
     size_t end = pos_;
@@ -251,10 +277,10 @@ bool TextReader::Scan(ItemSink& sink, const bool* delimiters) {
     }
     const size_t count = end - pos_;
     const size_t taken = sink.Take(std::string_view(b + pos_, count));
-    pos_ += taken;
+    Consume(taken);
     if (taken < count) return false;
     if (end < len_) {
-      if (quoted) ++pos_;  // the closing quote
+      if (quoted) Consume(1);  // the closing quote
       return true;
     }
   }

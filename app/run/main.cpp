@@ -1,39 +1,61 @@
 // plv-edit: full-screen editor for one dialing-directory file.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/formats/catalogue_places.h"
 #include "app/run/command_line.h"
-#include "app/run/twin_command.h"
 #include "app/run/file_words.h"
 #include "app/run/program_flow.h"
 #include "app/run/session.h"
 #include "app/run/text_output.h"
+#include "app/run/twin_command.h"
 #include "app/system/program_path.h"
+#include "kit/terminal/signals.h"
 #include "kit/terminal/terminal.h"
+#include "kit/text/printable.h"
 
 extern char** environ;
 
 int main(int argc, char** argv) {
   const app::CommandLine command =
       app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-  if (app::IsFileAction(command.action)) return app::RunFileAction(command);
+  app::Session session;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
+  session.programDir = app::ProgramDirFromPath(
+      app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
+  // The twin finds the catalogue where the form does, so both write the flags in its order.
+  if (app::IsFileAction(command.action))
+    return app::RunFileAction(command,
+                              app::CataloguePlaces(session.programDir, session.environment));
   if (command.action != app::CommandLine::Action::kEdit) {
     const std::string text =
         command.action == app::CommandLine::Action::kHelp ? app::UsageText() : app::VersionText();
     return app::PrintText(text);  // a failed write (a full disk, say) is an error like any other
   }
-  // Refused before anything runs or is created: a shell's *.dir made several files of it.
-  if (const std::string refusal = app::SeveralFilesRefusal(command.fileWords); !refusal.empty()) {
-    std::fprintf(stderr, "plv-edit: %s\n", refusal.c_str());
+  // Refused before anything runs or is created: a pattern that matched nothing, say.
+  const app::FileTargets targets = app::ReadFileWords(command.fileWords, command.afterDashDash);
+  if (targets.outcome == app::FileTargets::Outcome::kRefused) {
+    std::fprintf(stderr, "plv-edit: %s\n", targets.refusal.c_str());
+    return targets.status;
+  }
+  if (targets.outcome == app::FileTargets::Outcome::kBoards && targets.boards.size() > 1) {
+    std::fprintf(stderr,
+                 "plv-edit: edits one file, and %s is one of several given; to edit each in "
+                 "turn: for f in *.dir; do plv-edit \"$f\"; done\n",
+                 kit::Printable(targets.boards[0]).c_str());
     return 1;
   }
-  app::Session session;
-  session.dirFileName = command.fileName;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
-  session.programDir = app::ProgramDirFromPath(
-      app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
-  return app::RunProgram(session, [&command](std::string& error) {
+  // A folder is refused when it is loaded, as not a regular file.
+  session.dirFileName =
+      targets.outcome == app::FileTargets::Outcome::kBoards ? targets.boards[0] : targets.file;
+  const int status = app::RunProgram(session, [&command](std::string& error) {
     return kit::MakeTerminalBackend(error, {.mouse = !command.noMouse});
   });
+  // After Ctrl-C and Y the run has ended as every run does; the program then dies of the
+  // signal, as Ctrl-C ends a program on a terminal in its normal mode, so a shell loop
+  // around it stops too.
+  if (status == app::kQuitStatus) kit::terminal_signals::EndBySignal(SIGINT);
+  return status;
 }

@@ -18,17 +18,23 @@ int Report(const ActionOutcome& outcome) {
   return written != 0 ? written : outcome.status;
 }
 
-ActionOutcome Run(const CommandLine& command) {
+ActionOutcome Run(const CommandLine& command, const std::vector<std::string>& cataloguePlaces) {
   if (command.action == Action::kUsageError) return {kUsageStatus, {}, command.usageError};
   // Every setting is checked before the file is looked at.
   std::string error;
   const std::optional<std::vector<Setting>> settings = ParseSettings(command.settings, error);
   if (!settings) return {kUsageStatus, {}, error};
-  // A shell's *.dir made several words of several files: none of them is the file meant.
-  if (std::string refusal = SeveralFilesRefusal(command.fileWords); !refusal.empty())
-    return {1, {}, std::move(refusal)};
-  if (command.action == Action::kSet) return SetFile(command.fileName, *settings);
-  return PrintFile(command.fileName,
+  // In the twin each word is one file as written, whether "--" came before it or not.
+  FileTargets targets = ReadFileWords(command.fileWords, true);
+  if (targets.outcome == FileTargets::Outcome::kRefused)
+    return {targets.status, {}, std::move(targets.refusal)};
+  if (targets.outcome == FileTargets::Outcome::kBoards && targets.boards.size() > 1)
+    return {1, {}, "works on one file, and several were given"};
+  // A folder is refused when it is loaded, as not a regular file.
+  const std::string& file =
+      targets.outcome == FileTargets::Outcome::kBoards ? targets.boards[0] : targets.file;
+  if (command.action == Action::kSet) return SetFile(file, *settings, cataloguePlaces);
+  return PrintFile(file,
                    command.action == Action::kJson ? PrintFormat::kJson : PrintFormat::kLines);
 }
 
@@ -39,6 +45,8 @@ bool IsFileAction(Action action) {
          action == Action::kUsageError;
 }
 
-int RunFileAction(const CommandLine& command) { return Report(Run(command)); }
+int RunFileAction(const CommandLine& command, const std::vector<std::string>& cataloguePlaces) {
+  return Report(Run(command, cataloguePlaces));
+}
 
 }  // namespace app

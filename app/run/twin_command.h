@@ -2,13 +2,17 @@
 // and the usage error of a wrong one.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/run/command_line.h"
 
 namespace app {
 
 bool IsFileAction(CommandLine::Action action);
 
-// Runs the action and writes its output and message; the exit status.
-int RunFileAction(const CommandLine& command);
+// Runs the action and writes its output and message; the exit status. --set writes the flags
+// in the order of the catalogue found in the first of cataloguePlaces, as the form does.
+int RunFileAction(const CommandLine& command, const std::vector<std::string>& cataloguePlaces);
 
 }  // namespace app

@@ -70,7 +70,7 @@ edits_file() {
 edits_file t.dir --no-mouse t.dir
 edits_file "v.dir --help" v.dir --help
 edits_file --help -- --help
-edits_file "--version x" --no-mouse -- --version x
+edits_file "--version x" --no-mouse -- "--version x"  # one word after --, as written
 edits_file "u.dir --no-mouse" u.dir --no-mouse
 edits_file --hepl --hepl
 touch "$E2E_DIR/t.dir --help"  # t.dir exists too, but the joined name is edited

@@ -24,12 +24,20 @@ for variable in SHELL TERM NO_COLOR LANG LC_ALL XDG_CONFIG_HOME XDG_CONFIG_DIRS 
   check "ENVIRONMENT names $variable" grep -q "^\.BR* .*\b$variable\b" <(section ENVIRONMENT)
 done
 
-# Every option that --help lists, as the man page (roff escapes the dashes) and the README write it.
+# Every option that --help lists, as the man page (roff escapes the dashes) writes it: the man
+# page is the one reference; the README is a short start that points to it.
 options=$("$PLV_EDIT" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
 check "--help lists seven options" [ "$(wc -w <<<"$options")" = 7 ]
 for option in $options; do
   check "man OPTIONS describes $option" grep -qx "\.B ${option//-/\\\\-}" <(section OPTIONS)
-  check "README names $option" grep -qF -- "\`$option\`" "$README"
+done
+check "the README stays a short start (at most 150 lines)" [ "$(wc -l <"$README")" -le 150 ]
+check "the README points to the man page" grep -qF 'man plv-edit' "$README"
+# Every relative link of the README and of docs/ leads to a file of the tree.
+for doc in "$README" "$PLV_SOURCE"/docs/*.md; do
+  for target in $(grep -o '](\([^)#:]*\))' "$doc" | sed 's/^](\(.*\))$/\1/'); do
+    check "${doc#"$PLV_SOURCE"/} links to $target, which is there" [ -e "$(dirname "$doc")/$target" ]
+  done
 done
 
 # Keep a Changelog: the newest version first and equal to the project's, known headings only.

@@ -42,12 +42,13 @@ std::vector<std::string> SettingsFromLines(const std::string& lines) {
   return settings;
 }
 
-// Sets the file with arguments that must all be good.
-ActionOutcome Set(const std::string& path, const std::vector<std::string>& arguments) {
+// Sets the file with arguments that must all be good; the catalogue is looked for in places.
+ActionOutcome Set(const std::string& path, const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& places = {}) {
   std::string error;
   const std::optional<std::vector<Setting>> settings = ParseSettings(arguments, error);
   EXPECT_TRUE(settings) << error;
-  return SetFile(path, settings.value_or(std::vector<Setting>()));
+  return SetFile(path, settings.value_or(std::vector<Setting>()), places);
 }
 
 class FileActionsTest : public ::testing::Test {
@@ -127,6 +128,80 @@ TEST_F(FileActionsTest, AFailedSaveSaysSoAndKeepsTheFile) {
   EXPECT_EQ(set.status, 1);
   EXPECT_EQ(set.message.rfind("cannot write " + path_ + ": ", 0), 0u) << set.message;
   EXPECT_EQ(ReadFile(path_), kFile);
+}
+
+// Lines after the fields that set no flag show after the flags, only when there are any: the
+// first ten, escaped as values, a long one cut, and how many more there were.
+TEST_F(FileActionsTest, PrintShowsTheLinesASaveWouldDrop) {
+  std::string notes = "sysop is Bob\r\n\x1b[2J\r\n" + std::string(90, 'w') + "\r\n";
+  for (char c = 'a'; c <= 'h'; ++c) notes += std::string(1, c) + "\r\n";
+  WriteFile(path_, std::string(kFile) + notes + "0\r\n5\r\n");
+  const std::string cut = std::string(80, 'w') + "...";
+  const ActionOutcome lines = PrintFile(path_, PrintFormat::kLines);
+  EXPECT_EQ(lines.status, 0);
+  const std::string flagsLine = "\nflags=3,5\n";
+  const size_t flagsAt = lines.output.find(flagsLine);
+  ASSERT_NE(flagsAt, std::string::npos) << lines.output;
+  EXPECT_EQ(lines.output.substr(flagsAt + flagsLine.size()),
+            "# sysop is Bob\n# \\x1b[2J\n# " + cut +
+                "\n# a\n# b\n# c\n# d\n# e\n# f\n# g\n# ... 2 more\n");
+  const ActionOutcome json = PrintFile(path_, PrintFormat::kJson);
+  EXPECT_EQ(json.status, 0);
+  const std::string flagsItem = "\n  \"flags\": [3, 5],\n";
+  const size_t itemAt = json.output.find(flagsItem);
+  ASSERT_NE(itemAt, std::string::npos) << json.output;
+  EXPECT_EQ(json.output.substr(itemAt + flagsItem.size()),
+            "  \"dropped\": [\"sysop is Bob\", \"\\u001b[2J\", \"" + cut +
+                "\", \"a\", \"b\", \"c\", \"d\", \"e\", \"f\", \"g\"],\n"
+                "  \"dropped-count\": 12\n}\n");
+}
+
+// --set drops those lines, as every save does, and says so in one line; the status stays 0.
+TEST_F(FileActionsTest, SetSaysWhichLinesItDropped) {
+  const struct {
+    std::string notes, message;
+  } cases[] = {
+      {"", ""},
+      {"sysop is Bob\r\n",
+       "t.dir: dropped 1 line the format does not hold (setting no flag 1-40), the first "
+       "\"sysop is Bob\""},
+      {"\r\n0\r\n99 \r\nnote\r\n",
+       "t.dir: dropped 3 lines the format does not hold (setting no flag 1-40), the first \"0\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notes);
+    WriteFile(path_, std::string(kFile) + c.notes);
+    const ActionOutcome set = Set(path_, {"lines=98"});
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.output, "");
+    EXPECT_EQ(set.message, c.message.empty() ? "" : dir_.Path(c.message));
+    std::string expected = kFile;
+    expected.replace(expected.find("\r\n99\r\n"), 6, "\r\n98\r\n");
+    expected.replace(expected.find("5 \r\n3 \r\n"), 8, "3 \r\n5 \r\n");
+    EXPECT_EQ(ReadFile(path_), expected);
+  }
+}
+
+// --set finds the catalogue where the form does and writes the flags in its order, then the
+// ones it does not list, ascending, as the form would for the same flags.
+TEST_F(FileActionsTest, SetWritesTheFlagsInTheCataloguesOrder) {
+  WriteFile(dir_.Path("BBSFLAGS"), "H\r\n1,9,0,Nine\r\n2,3,0,Three\r\n3,12,0,Twelve\r\n");
+  const std::vector<std::string> places = {dir_.Path("none/BBSFLAGS"), dir_.Path("BBSFLAGS")};
+  const std::string head = std::string(kFile).substr(0, std::string(kFile).find("5 \r\n"));
+  const struct {
+    std::string flags, written;
+  } cases[] = {
+      {"flags=+9,+40", "9 \r\n3 \r\n5 \r\n40 \r\n"},
+      {"flags=12,1,3", "3 \r\n12 \r\n1 \r\n"},
+      {"flags=", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    WriteFile(path_, kFile);
+    const ActionOutcome set = Set(path_, {c.flags}, places);
+    EXPECT_EQ(set.status, 0) << set.message;
+    EXPECT_EQ(ReadFile(path_), head + c.written);
+  }
 }
 
 // What --print writes, given back to --set, writes the file it came from again.

@@ -142,7 +142,7 @@ TEST_F(FileSave, TheFileKeepsItsNamesModeAndAttributes) {
     c.setUp(path);
     const struct stat before = StatOf(path);
     const SaveResult result = ReplaceFile(path, bytes_);
-    ASSERT_TRUE(result.ok) << result.reason;
+    ASSERT_TRUE(result.Saved()) << result.reason;
     EXPECT_EQ(ReadFile(path), bytes_);
     const struct stat after = StatOf(path);
     EXPECT_EQ(after.st_ino == before.st_ino, c.sameInode);
@@ -181,7 +181,7 @@ TEST_F(FileSave, AnotherUsersFileAndAClosedDirectoryAreWrittenInPlace) {
     WriteFile(path, "2.00\r\nOld Board, a longer line\r\n", c.fileMode);
     ASSERT_EQ(chown(path.c_str(), c.fileOwner, c.fileGroup), 0);
     const struct stat before = StatOf(path);
-    EXPECT_TRUE(AsUser(c.editor, [&] { return ReplaceFile(path, bytes_).ok; }));
+    EXPECT_TRUE(AsUser(c.editor, [&] { return ReplaceFile(path, bytes_).Saved(); }));
     EXPECT_EQ(ReadFile(path), bytes_);
     const struct stat after = StatOf(path);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -211,7 +211,7 @@ TEST_F(FileSave, AUsersSaveKeepsTheSetIdBits) {
     }
     ASSERT_EQ(chmod(path.c_str(), mode), 0);
     const struct stat before = StatOf(path);
-    const auto save = [&] { return ReplaceFile(path, bytes_).ok; };
+    const auto save = [&] { return ReplaceFile(path, bytes_).Saved(); };
     EXPECT_TRUE(root ? AsUser(editor, save) : save());
     EXPECT_EQ(ReadFile(path), bytes_);
     const struct stat after = StatOf(path);
@@ -240,8 +240,8 @@ TEST_F(FileSave, AnAppendOnlyDirectoryGetsNoTemporaryFile) {
   WriteFile(existing, "2.00\r\nOld Board, a longer line\r\n");
   const ino_t inode = StatOf(existing).st_ino;
   if (!SetAppendOnly(dir, true)) GTEST_SKIP() << "needs root and a file system with chattr +a";
-  const bool savedExisting = ReplaceFile(existing, bytes_).ok;
-  const bool savedNew = ReplaceFile(created, bytes_).ok;
+  const bool savedExisting = ReplaceFile(existing, bytes_).Saved();
+  const bool savedNew = ReplaceFile(created, bytes_).Saved();
   ASSERT_TRUE(SetAppendOnly(dir, false));
   EXPECT_TRUE(savedExisting);
   EXPECT_TRUE(savedNew);
@@ -260,7 +260,7 @@ TEST_F(FileSave, AFailedSaveLeavesTheFileAsItWas) {
   const std::string longer = "2.00\r\n" + std::string(200, 'n') + "\r\n";
   const test_support::ChildEnd end = test_support::RunUnderFileSizeLimit(100, [&] {
     const SaveResult result = ReplaceFile(path, longer);
-    return !result.ok && result.reason == std::strerror(EFBIG);
+    return !result.Saved() && result.reason == std::strerror(EFBIG);
   });
   ASSERT_TRUE(end.exited) << "killed by signal " << end.signal;
   EXPECT_EQ(end.code, 0);
@@ -268,7 +268,7 @@ TEST_F(FileSave, AFailedSaveLeavesTheFileAsItWas) {
 
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   const SaveResult readOnly = ReplaceFile(path, longer);
-  EXPECT_FALSE(readOnly.ok);
+  EXPECT_FALSE(readOnly.Saved());
   EXPECT_EQ(readOnly.reason, std::strerror(EACCES));
   EXPECT_EQ(ReadFile(path), old);
   EXPECT_EQ(Entries(dir_), (std::set<std::string>{"second", "x.dir"}));
@@ -287,11 +287,11 @@ TEST_F(FileSave, ALockHeldOnIsWaitedForOnlySoLong) {
   SaveChecks checks;
   checks.lockWait = std::chrono::milliseconds(100);
   const SaveResult held = SaveFile(path, bytes_, checks);
-  EXPECT_FALSE(held.ok);
+  EXPECT_FALSE(held.Saved());
   EXPECT_EQ(held.reason, "another program holds a lock on the file");
   EXPECT_EQ(ReadFile(path), old);
   close(other);
-  EXPECT_TRUE(SaveFile(path, bytes_, checks).ok);
+  EXPECT_TRUE(SaveFile(path, bytes_, checks).Saved());
   EXPECT_EQ(ReadFile(path), bytes_);
 }
 
@@ -329,11 +329,11 @@ TEST_F(FileSave, ALinkFlippedDuringTheSaveNeverSendsTheWriteElsewhere) {
     WriteFile(b, oldB);
     const SaveResult result = SaveFile(link, bytes_, checks);
     const std::string nowA = ReadFile(a), nowB = ReadFile(b);
-    if (result.ok) {
+    if (result.Saved()) {
       ++saved;
       wrong += nowA != bytes_ || nowB != oldB;
     } else {
-      asked += result.changed;
+      asked += result.outcome == SaveOutcome::kChangedOnDisk;
       wrong += nowA != oldA || nowB != oldB;
     }
   }
@@ -366,7 +366,7 @@ TEST_F(FileSave, OfTwoSavesAtOnceTheSecondSeesTheFirst) {
         SaveChecks checks;
         checks.expected = &expected;
         const SaveResult result = SaveFile(path, texts[i], checks);
-        _exit(result.ok ? 0 : result.changed ? 3 : 1);
+        _exit(result.Saved() ? 0 : result.outcome == SaveOutcome::kChangedOnDisk ? 3 : 1);
       }
     }
     close(start[0]);

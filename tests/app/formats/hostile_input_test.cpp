@@ -128,6 +128,15 @@ std::function<bool()> LoadDirectory(const std::string& path,
   };
 }
 
+// Loads the directory file; check sees the whole document, the dropped lines too.
+std::function<bool()> LoadDocument(const std::string& path,
+                                   std::function<bool(const Document&)> check) {
+  return [=] {
+    const LoadResult result = LoadDirectoryFile(path);
+    return result.file && check(result.file->document);
+  };
+}
+
 // Loads the directory file and expects it refused as no directory file.
 std::function<bool()> RefuseDirectory(const std::string& path) {
   return [=] {
@@ -271,6 +280,16 @@ TEST_F(HostileInput, GigabyteLinesAndItemsLoadInLittleMemory) {
                        want.Set(5);
                        return flags == want;
                      }),
+       true},
+      {"a line that sets no flag",
+       sparse("note.dir", "2.00" + crlf + sixteenLines + "x", crlf + "5 " + crlf),
+       LoadDocument(dir_ + "/note.dir",
+                    [](const Document& document) {
+                      FlagSet want;
+                      want.Set(5);
+                      return document.flags == want && document.dropped.Count() == 1 &&
+                             document.dropped.Kept().front() == "x" + std::string(80, '\0');
+                    }),
        true},
       {"a catalogue description",
        sparse("descriptions", "Header" + crlf + "1,7,0,\"", "Tail\"" + crlf + "2,8,0,Next"),

@@ -192,7 +192,7 @@ TEST_F(HelpTrustTest, AnApprovedProgramThatAppearsLaterIsTakenOnF1) {
   EXPECT_FALSE(HoldApprovedHelpProgram(held, environment))
       << "not approved: nobody is asked on the editor's screen";
   const HelpProgram program = HelpProgram::Open(kHelpProgramName);
-  ASSERT_TRUE(RecordApproval(ApprovalsFile(environment), program.path(), program.digest()).ok);
+  ASSERT_TRUE(RecordApproval(ApprovalsFile(environment), program.path(), program.digest()).Saved());
   EXPECT_TRUE(HoldApprovedHelpProgram(held, environment));
   EXPECT_EQ(held.digest(), program.digest());
   EXPECT_TRUE(questions.empty());

@@ -35,8 +35,8 @@ class FunctionKeysTest : public ::testing::Test {
     WriteFile(kHelpProgramName, kHelpScript, 0755);
     const HelpProgram program = HelpProgram::Open(kHelpProgramName);
     ASSERT_TRUE(program.IsOpen());
-    ASSERT_TRUE(
-        RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
+    ASSERT_TRUE(RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest())
+                    .Saved());
   }
 
   ScratchDir dir;
@@ -127,7 +127,7 @@ TEST_F(FunctionKeysTest, HelpIsAvailableOnceItsFileIsThereEvenWhenItCannotRun) {
   WriteFile(kHelpProgramName, "#!/nonexistent/interpreter\n", 0755);
   const HelpProgram program = HelpProgram::Open(kHelpProgramName);
   ASSERT_TRUE(
-      RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
+      RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).Saved());
   keys.RunFunctionKey(console, kit::key::kF1);
   EXPECT_TRUE(session.helpAvailable);
   EXPECT_EQ(backend.reclaims, 1);
