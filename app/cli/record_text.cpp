@@ -40,18 +40,11 @@ std::string RecordJson(const Document& document) {
   for (int f = 1; f <= kFieldCount; ++f)
     text += std::string("  \"") + FieldSpecOf(f).key +
             "\": " + JsonValue(document.record.Field(f)) + ",\n";
-  text += std::string("  \"") + kFlagsKey + "\": [";
-  const char* separator = "";
-  for (int n = 1; n <= kFlagSlots; ++n) {
-    if (!document.flags.IsSet(n)) continue;
-    (text += separator) += std::to_string(n);
-    separator = ", ";
-  }
-  text += "]";
+  text += std::string("  \"") + kFlagsKey + "\": [" + FlagListText(document.flags, ", ") + "]";
   const DroppedLines& dropped = document.dropped;
   if (!dropped.Empty()) {
     text += ",\n  \"dropped\": [";
-    separator = "";
+    const char* separator = "";
     for (const Text& line : dropped.Kept()) {
       (text += separator) += DroppedValue(line, JsonValue);
       separator = ", ";

@@ -8,13 +8,13 @@
 #include <cstring>
 
 #include "app/disk/regular_file.h"
+#include "app/document/field_table.h"
 
 namespace app {
 
 namespace {
 
-constexpr char kEndOfFile = 26;           // Ctrl-Z: the text ends here even when bytes follow
-constexpr char kSentinel = '\r';          // behind the block: every scan stops at a CR
+constexpr char kSentinel = kLineEnd;      // behind the block: every scan stops at a CR
 constexpr size_t kPadding = 1;            // the sentinel behind the data
 constexpr size_t kBlockSize = 64 * 1024;  // small enough to stay in the cache, as wc does
 constexpr char kUnsettled = 0;            // how lines end: no CR seen yet, no LF met in a line
@@ -148,7 +148,7 @@ bool TextReader::TextHoldsCr() {
     if (n < 0) error_ = errno;
     if (n <= 0) return false;
     size_t length = static_cast<size_t>(n);
-    const void* stop = std::memchr(block.data(), kEndOfFile, length);
+    const void* stop = std::memchr(block.data(), kEndOfText, length);
     if (stop != nullptr)
       length = static_cast<size_t>(static_cast<const char*>(stop) - block.data());
     if (std::memchr(block.data(), '\r', length) != nullptr) return true;
@@ -166,7 +166,7 @@ TextReader TextReader::FromBytes(std::string bytes) {
 void TextReader::Adopt(std::string bytes) {
   hadBytes_ = !bytes.empty();
   buffer_ = std::move(bytes);
-  const void* stop = std::memchr(buffer_.data(), kEndOfFile, buffer_.size());
+  const void* stop = std::memchr(buffer_.data(), kEndOfText, buffer_.size());
   len_ = stop != nullptr ? static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data())
                          : buffer_.size();
   buffer_.resize(len_);
@@ -192,7 +192,7 @@ bool TextReader::Refill() {
   }
   hadBytes_ = true;
   len_ = static_cast<size_t>(n);
-  if (const void* stop = std::memchr(buffer_.data(), kEndOfFile, len_); stop != nullptr) {
+  if (const void* stop = std::memchr(buffer_.data(), kEndOfText, len_); stop != nullptr) {
     len_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
     file_.Reset();
   }

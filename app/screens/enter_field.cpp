@@ -1,5 +1,6 @@
 #include "app/screens/enter_field.h"
 
+#include "app/document/field_table.h"
 #include "kit/widgets/line_editor.h"
 
 namespace app {
@@ -19,6 +20,7 @@ FieldResult EnterField(kit::Console& console, const kit::Text& text, const Field
       .row = options.row,
       .col = options.col,
       .capitals = options.capitals,
+      .refused = kit::Text(kCodesNoFieldHolds),
       .normalAttr = options.normalAttr.value_or(console.At(options.row, options.col).attr),
       .editAttr = options.editAttr,
       .cursorCol = options.cursorCol > 0 ? options.cursorCol : options.col,
