@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -638,16 +639,23 @@ TEST_F(DirectoryFile, ANameSwappedForALinkDuringLoadsAndSavesNeverLeadsTheWrite)
   const std::string nextLink = Path("next-link"), nextFile = Path("next-file");
   Write(victim, original);
   Write(name, original);
-  std::atomic<bool> stop{false};
-  std::atomic<long> turns{0};
-  std::thread swapper([&] {
-    while (!stop) {
+  // The swapping runs in a child process: a thread would leave the test process a malloc arena
+  // of its own, address space that later tests under an address-space limit cannot spare.
+  void* shared = mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto& turns = *new (shared) std::atomic<long>(0);
+  const pid_t swapper = fork();
+  if (swapper == 0) {
+    for (;;) {
       if (symlink(victim.c_str(), nextLink.c_str()) == 0) rename(nextLink.c_str(), name.c_str());
-      Write(nextFile, original);
-      rename(nextFile.c_str(), name.c_str());
+      const int fd = open(nextFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd >= 0 && write(fd, original.data(), original.size()) >= 0 && close(fd) == 0)
+        rename(nextFile.c_str(), name.c_str());
       ++turns;
     }
-  });
+  }
+  ASSERT_GT(swapper, 0);
   int written = 0, refused = 0, throughLink = 0, other = 0;
   EntryRecord record;
   kit::SetFixed(record.Field(1), "saved");
@@ -673,8 +681,9 @@ TEST_F(DirectoryFile, ANameSwappedForALinkDuringLoadsAndSavesNeverLeadsTheWrite)
     else
       ++other;
   }
-  stop = true;
-  swapper.join();
+  kill(swapper, SIGKILL);
+  waitpid(swapper, nullptr, 0);
+  munmap(shared, sizeof(std::atomic<long>));
   EXPECT_EQ(Read(victim), original);
   // Seen in the log: the race was run, not passed by.
   std::cout << written << " saved, " << refused << " refused as links, " << throughLink
