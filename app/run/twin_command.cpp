@@ -40,12 +40,12 @@ ActionOutcome Run(const CommandLine& command, const std::vector<std::string>& ca
 
 }  // namespace
 
-bool IsFileAction(Action action) {
+bool IsTwinCommand(Action action) {
   return action == Action::kPrint || action == Action::kJson || action == Action::kSet ||
          action == Action::kUsageError;
 }
 
-int RunFileAction(const CommandLine& command, const std::vector<std::string>& cataloguePlaces) {
+int RunTwinCommand(const CommandLine& command, const std::vector<std::string>& cataloguePlaces) {
   return Report(Run(command, cataloguePlaces));
 }
 
