@@ -1,15 +1,14 @@
 #include "app/disk/stand_in.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <stdio.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <random>
 
+#include "app/disk/directory_fd.h"
 #include "app/disk/file_attributes.h"
 #include "app/disk/sync_file.h"
 #include "kit/posix/unique_fd.h"
@@ -39,25 +38,6 @@ Temporary CreateTemporary(int dir, mode_t mode) {
   }
   errno = EEXIST;
   return temp;
-}
-
-// The directory itself, opened for reading: to flush it or to read its attributes.
-kit::UniqueFd ReadableDirectory(int dir) {
-  return kit::UniqueFd(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-}
-
-// Makes the rename itself durable; the file is already in place, so a failure here is not one
-// of the save.
-void SyncDirectory(int dir) {
-  if (const kit::UniqueFd fd = ReadableDirectory(dir); fd.IsOpen()) fsync(fd.get());
-}
-
-// True when dir has the append-only attribute (chattr +a): files can be made there, but none
-// renamed or removed, so a temporary file could never take the name or go again.
-bool AppendOnly(int dir) {
-  const kit::UniqueFd fd = ReadableDirectory(dir);
-  int flags = 0;
-  return fd.IsOpen() && ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL);
 }
 
 using Outcome = StandInResult::Outcome;
@@ -127,8 +107,7 @@ StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const 
                               const std::string& bytes) {
   // A second name would keep the old bytes; a directory the user may not write takes no new
   // file.
-  if (info.st_nlink != 1 || faccessat(dir, ".", W_OK, AT_EACCESS) != 0 || AppendOnly(dir))
-    return Result(Outcome::kCannotStandIn);
+  if (info.st_nlink != 1 || !TakesNewNames(dir)) return Result(Outcome::kCannotStandIn);
   // Created for its owner only; the old file's bits come once owner and attributes are
   // its own.
   Temporary temp = CreateTemporary(dir, 0600);
@@ -144,7 +123,7 @@ StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const 
 }
 
 StandInResult CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
-  if (AppendOnly(dir)) return CreateDirectly(dir, entry, bytes, mode);
+  if (AppendOnlyDirectory(dir)) return CreateDirectly(dir, entry, bytes, mode);
   Temporary temp = CreateTemporary(dir, mode);
   if (!temp.fd.IsOpen()) return Failure(errno);
   return Finish(dir, temp, entry, bytes, true);

@@ -17,7 +17,7 @@ using kit::Text;
 struct EntryRecord {
   std::array<Text, kFieldCount> fields;
   EntryRecord() {
-    for (int f = 1; f <= kFieldCount; ++f) Field(f) = Text(FieldWidth(f), ' ');
+    for (int f = 1; f <= kFieldCount; ++f) Field(f) = Text(static_cast<size_t>(FieldWidth(f)), ' ');
   }
   // Field f, 1-based.
   Text& Field(int f) { return fields[static_cast<size_t>(f - 1)]; }

@@ -11,6 +11,7 @@
 #include "app/run/session.h"
 #include "app/run/text_output.h"
 #include "app/run/twin_command.h"
+#include "app/system/environment.h"
 #include "app/system/program_path.h"
 #include "kit/terminal/signals.h"
 #include "kit/terminal/terminal.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
   // The twin finds the catalogue where the form does, so both write the flags in its order.
   if (app::IsTwinCommand(command.action))
     return app::RunTwinCommand(command,
-                               app::CataloguePlaces(session.programDir, session.environment));
+                               app::CataloguePlaces(session.programDir, session.environment),
+                               app::ProgramStateDir(session.environment));
   if (command.action != app::CommandLine::Action::kEdit) {
     const std::string text =
         command.action == app::CommandLine::Action::kHelp ? app::UsageText() : app::VersionText();

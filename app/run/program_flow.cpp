@@ -14,6 +14,7 @@
 #include "app/screens/entry_editor.h"
 #include "app/screens/flags_screen.h"
 #include "app/screens/save_question.h"
+#include "app/system/environment.h"
 #include "kit/posix/path_parts.h"
 #include "kit/text/printable.h"
 
@@ -50,6 +51,7 @@ SaveResult SaveWithQuestions(const Session& session, kit::Console& console, cons
   SaveChecks checks;
   checks.expected = &expected;
   checks.beforeWriting = [&] { ShowCreating(console, name); };
+  checks.stateDir = ProgramStateDir(session.environment);
   for (;;) {
     SaveResult saved = SaveDirectoryFile(name, file.document, catalogue, checks);
     if (saved.outcome == SaveOutcome::kChangedOnDisk) {
@@ -94,6 +96,12 @@ int LoadAndEdit(Session& session, const TerminalOpener& openTerminal) {
   // Loading comes before the terminal is taken, so that a refusal is read on a normal terminal.
   LoadResult loaded = LoadDirectoryFile(session.dirFileName);
   if (!loaded.file) return Fail(loaded.refusal);
+  // Said before the grid is drawn, as the start's other lines are; it stays on the terminal's
+  // own screen, read there once the form is left.
+  if (const std::string note =
+          RecoveryCopyNote(session.dirFileName, ProgramStateDir(session.environment));
+      !note.empty())
+    Fail(note);
   std::string error;
   const std::unique_ptr<kit::Backend> backend = openTerminal(error);
   if (!backend) return Fail(kit::Printable(error));

@@ -86,7 +86,8 @@ int VisibleCells(int row, int col, int width) {
 
 void Draw(Console& console, const LineEditor& e, const EditLineOptions& o, std::uint8_t attr) {
   for (int i = 0; i < e.visible; ++i)
-    console.At(o.row, o.col + i) = Cell{static_cast<std::uint8_t>(e.chars[i]), attr};
+    console.At(o.row, o.col + i) =
+        Cell{static_cast<std::uint8_t>(e.chars[static_cast<size_t>(i)]), attr};
 }
 
 // What a paste may do in a field: type a character or end the line.

@@ -56,7 +56,7 @@ ChildRun RunInChild(const std::function<bool()>& work) {
   run.finished = true;
   run.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   const auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
   };
   run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   run.peakBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;

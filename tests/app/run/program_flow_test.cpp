@@ -1,5 +1,6 @@
 #include "app/run/program_flow.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -188,7 +189,10 @@ TEST_F(ProgramFlowTest, ALoadedFileIsWrittenBackOnY) {
   FlagSet flags;
   flags.Set(3);
   const std::string bytes = CanonicalBytes(record, {}, flags);
-  WriteFile("mybbs.dir", bytes);
+  // Lines ending in LF alone: the save writes the canonical CR LF.
+  std::string unixLines = bytes;
+  for (size_t at; (at = unixLines.find('\r')) != std::string::npos;) unixLines.erase(at, 1);
+  WriteFile("mybbs.dir", unixLines);
   session.dirFileName = "mybbs.dir";
 
   backend.Type({kit::key::kEsc, 'y'});
@@ -200,6 +204,31 @@ TEST_F(ProgramFlowTest, ALoadedFileIsWrittenBackOnY) {
   EXPECT_EQ(creating.At(3, 27).ch, 'L');
   EXPECT_EQ(creating.At(25, 1).ch, 'C');
   EXPECT_EQ(creating.At(25, 1).attr, 112);
+}
+
+// Y on a file that already holds what would be written ends as a save does, and the file is
+// not touched: the same inode and modification time, nothing shown as being written.
+TEST_F(ProgramFlowTest, YWithNothingChangedLeavesTheFileAlone) {
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Loaded Board");
+  const std::string bytes = CanonicalBytes(record, {}, FlagSet());
+  WriteFile("mybbs.dir", bytes);
+  const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "mybbs.dir", past, 0), 0);
+  struct stat before {
+  }, after{};
+  ASSERT_EQ(stat("mybbs.dir", &before), 0);
+  session.dirFileName = "mybbs.dir";
+
+  backend.Type({kit::key::kEsc, 'y'});
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(stat("mybbs.dir", &after), 0);
+  EXPECT_EQ(ReadFile("mybbs.dir"), bytes);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+  EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+  for (const kit::Screen& shown : backend.presented) EXPECT_NE(shown.At(25, 1).ch, 'C');
 }
 
 TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1OnN) {
@@ -469,10 +498,10 @@ TEST_F(ProgramFlowTest, TheFormAndSetWriteTheSameBytesForTheSameContent) {
   const auto settings = [&](const std::string& argument) {
     return ParseSettings({argument}, error).value();
   };
-  EXPECT_EQ(SetFile("set.dir", settings("flags=+9"), places).status, 0);
+  EXPECT_EQ(SetFile("set.dir", settings("flags=+9"), places, {}).status, 0);
   EXPECT_EQ(ReadFile("set.dir"), formBytes);
   // Saved again by --set with nothing changed, the form's file keeps its bytes.
-  EXPECT_EQ(SetFile("form.dir", settings("name=Board"), places).status, 0);
+  EXPECT_EQ(SetFile("form.dir", settings("name=Board"), places, {}).status, 0);
   EXPECT_EQ(ReadFile("form.dir"), formBytes);
 }
 
