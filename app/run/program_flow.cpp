@@ -139,9 +139,8 @@ EditResult EditLoadedFile(Session& session, kit::Console& console, LoadedFile& f
     while (answer == SaveAnswer::kBack) {
       RunEntryEditor(console, document.record, title, keys);
       if (!catalogue)
-        catalogue = LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment),
-                                      document.flags);
-      RunFlagsScreen(console, *catalogue, keys);
+        catalogue = LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment));
+      RunFlagsScreen(console, *catalogue, document.flags, keys);
       answer = RunSaveQuestion(console, session.dirFileName, keys);
     }
     if (answer != SaveAnswer::kYes) return {EditEnd::kDone, {}};
