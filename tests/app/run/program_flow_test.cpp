@@ -16,6 +16,7 @@
 #include "app/formats/directory_file.h"
 #include "app/help/help_approvals.h"
 #include "app/help/help_program.h"
+#include "app/screens/flags_screen.h"
 #include "support/borrowed_backend.h"
 #include "support/memory_limit.h"
 #include "support/screen_text.h"
@@ -313,7 +314,8 @@ TEST_F(ProgramFlowTest, AnAcceptedFileTakesTheTerminalOnceAndIsEdited) {
 }
 
 // Another program wrote the file (or created it) after it was loaded: Y to the save question
-// asks again, and only Y to that replaces it; N ends without writing, as N to the save does.
+// asks again, and only Y to that replaces it; N goes back to the form, and N to the save
+// question then ends without writing.
 TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
   using kit::key::kEsc;
   const std::string ours = "2.00\r\nOurs\r\n";
@@ -323,11 +325,12 @@ TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
     bool existed;
     std::vector<kit::KeyCode> keys;
     bool replaced;
+    size_t questions;  // each beeps
   } cases[] = {
-      {"changed, then N", true, {kEsc, 'y', 'x', kit::key::kEnter, 'n'}, false},
-      {"changed, then Y", true, {kEsc, 'Y', 'y'}, true},
-      {"created meanwhile, then N", false, {kEsc, 'y', 'N'}, false},
-      {"created meanwhile, then Y", false, {kEsc, 'y', 'Y'}, true},
+      {"changed, then N", true, {kEsc, 'y', 'x', kit::key::kEnter, 'n', kEsc, 'n'}, false, 3},
+      {"changed, then Y", true, {kEsc, 'Y', 'y'}, true, 2},
+      {"created meanwhile, then N", false, {kEsc, 'y', 'N', kEsc, 'n'}, false, 3},
+      {"created meanwhile, then Y", false, {kEsc, 'y', 'Y'}, true, 2},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -344,7 +347,7 @@ TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(shown.KeysLeft(), 0u);
     EXPECT_TRUE(
         ShowedOn(shown, 25, 2, name + " was changed by another program. Replace it (Y/N)?"));
-    EXPECT_EQ(shown.tones.size(), 2u);  // each question beeps
+    EXPECT_EQ(shown.tones.size(), c.questions);
     EXPECT_EQ(ReadFile(name),
               c.replaced ? CanonicalBytes(loaded.document.record, {}, FlagSet()) : theirs);
   }
@@ -394,6 +397,37 @@ TEST_F(ProgramFlowTest, ANameThatBecameALinkIsNotWrittenThrough) {
               "link since it was loaded\n");
     EXPECT_EQ(ReadFile("victim"), secret);
   }
+}
+
+// N and Esc at the changed-on-disk question go back to the form with every edit kept, as Esc at
+// the save question does: the edits are still there, a second Y asks again while the file is
+// still changed, and Y to that writes them.
+TEST_F(ProgramFlowTest, TheChangedOnDiskQuestionsNAndEscGoBackToTheForm) {
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  WriteFile("bin/BBSFLAGS", "H\r\n1,1,0,One\r\n2,2,0,Two\r\n");
+  WriteFile("x.dir", "2.00\r\nOurs\r\n");
+  session.dirFileName = "x.dir";
+  LoadedFile loaded = LoadDirectoryFile("x.dir").file.value();
+  WriteFile("x.dir", "2.00\r\nTheirs\r\n");
+  using namespace kit::key;
+  backend.TypeText("Edited");
+  backend.Type({kEsc, kDown, kSpace, kEsc, 'y', 'n'});  // flag 2 on; the question; N
+  backend.Type({kEsc, kEsc, 'y', kEsc});                // back, asked again; Esc
+  backend.Type({kEsc, kEsc, 'y', 'y'});                 // back, asked again; Y
+  EXPECT_EQ(RunEditingSession(session, console, loaded), 0);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Edited");
+  EXPECT_EQ(ReadFile("x.dir"), CanonicalBytes(record, {}, FlagSet()) + "2 \r\n");
+  // Each time back, the form showed the edit and the flags screen the flag.
+  int formsWithTheEdit = 0, checkedFlags = 0;
+  for (const kit::Screen& screen : backend.presented) {
+    if (test_support::RowText(screen, 3).substr(26, 6) == "Edited") ++formsWithTheEdit;
+    if (screen.At(2, 2).ch == 'P' && screen.At(5, 2).ch == kCheckMark) ++checkedFlags;
+  }
+  EXPECT_GE(formsWithTheEdit, 3);
+  EXPECT_GE(checkedFlags, 3);
+  EXPECT_EQ(backend.tones.size(), 6u);  // three save questions, three changed-file questions
 }
 
 // The file's flags that the catalogue does not list come back after the list's own.
