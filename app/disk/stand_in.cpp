@@ -114,10 +114,11 @@ StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const 
   if (!temp.fd.IsOpen())
     return errno == EACCES || errno == EPERM ? Result(Outcome::kCannotStandIn) : Failure(errno);
   const AttributesCopied copied = CopyAttributes(old, info, temp.fd.get());
-  if (!copied.exact) {
+  if (copied.outcome != AttributesCopied::Outcome::kExact) {
     temp.fd.Reset();
     unlinkat(dir, temp.name.c_str(), 0);
-    return copied.error != 0 ? Failure(copied.error) : Result(Outcome::kCannotStandIn);
+    return copied.outcome == AttributesCopied::Outcome::kFailed ? Failure(copied.error)
+                                                                : Result(Outcome::kCannotStandIn);
   }
   return Finish(dir, temp, entry, bytes, false);
 }
