@@ -26,6 +26,11 @@ int Install();
 // stopping signal takes its default action at once, as there is nothing to restore.
 void SetTerminalActive(bool active);
 
+// Tells the handlers whether the terminal is lent to a child for now (it is not in curses mode,
+// but will be again): an ending signal then is noted like one in curses mode, so that the
+// program ends once it has the terminal back, through the same steps, instead of at once.
+void SetTerminalLent(bool lent);
+
 // Sets what a crash handler writes and the tty modes it restores before the process dies.
 void SetCrashRestore(const std::string& bytes, const termios& shellModes);
 
