@@ -21,9 +21,8 @@ ActionOutcome SetLoadedFile(const std::string& name, const std::vector<Setting>&
   if (!loaded.file) return Failed(loaded.refusal);
   Document& document = loaded.file->document;
   for (const Setting& setting : settings) ApplySetting(setting, document);
-  // The catalogue read with the flags as set now is the list the form would save after the
-  // user had switched the same flags there.
-  const FlagCatalogue catalogue = LoadFlagCatalogue(cataloguePlaces, document.flags);
+  // The form's catalogue gives the flags their order on saving.
+  const FlagCatalogue catalogue = LoadFlagCatalogue(cataloguePlaces);
   // The form would ask; a script cannot be asked, so another program's change is kept.
   SaveChecks checks;
   checks.expected = &loaded.file->stamp;

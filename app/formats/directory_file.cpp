@@ -124,22 +124,20 @@ std::optional<Document> ReadDirectoryFile(TextReader& reader) {
 }
 
 std::string CanonicalBytes(const EntryRecord& record, const FlagCatalogue& catalogue,
-                           const FlagSet& loaded) {
+                           const FlagSet& flags) {
   TextWriter writer;
   writer.WriteLine(kVersion);
   for (int f = 1; f <= kFieldCount; ++f) writer.WriteLine(kit::TrimRight(record.Field(f)));
-  FlagSet written, listed;
+  FlagSet written;
   for (int i = 1; i <= catalogue.Count(); ++i) {
-    const FlagItem& item = catalogue.Item(i);
-    listed.Set(item.number);
-    if (!item.on || item.number < 1 || item.number > kFlagSlots || written.IsSet(item.number))
-      continue;
-    written.Set(item.number);
-    writer.WriteNumber(item.number);
+    const int n = catalogue.Item(i).number;
+    if (!flags.IsSet(n) || written.IsSet(n)) continue;
+    written.Set(n);
+    writer.WriteNumber(n);
   }
   // The file's flags that the list never showed are the user's all the same.
   for (int n = 1; n <= kFlagSlots; ++n)
-    if (loaded.IsSet(n) && !listed.IsSet(n)) writer.WriteNumber(n);
+    if (flags.IsSet(n) && !written.IsSet(n)) writer.WriteNumber(n);
   return writer.Bytes();
 }
 

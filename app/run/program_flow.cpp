@@ -134,22 +134,11 @@ EditResult Ended(EditEnd end, std::string failure = {}) {
   return result;
 }
 
-// The text a save would write now, and what it was when loaded, with the flags in the
-// catalogue's order (as loaded, before the flags screen switched any) once it is read.
-struct EditedText {
-  const Document loaded;
-  std::optional<FlagCatalogue> catalogueAsLoaded;
-
-  std::string Loaded() const {
-    return CanonicalBytes(loaded.record, catalogueAsLoaded.value_or(FlagCatalogue()), loaded.flags);
-  }
-};
-
 }  // namespace
 
 EditResult EditLoadedFile(Session& session, kit::Console& console, LoadedFile& file) {
   Document& document = file.document;
-  EditedText text{document, std::nullopt};
+  const Document loaded = document;        // to tell at a hangup whether there are edits to keep
   std::optional<FlagCatalogue> catalogue;  // read once the entry screen is left the first time
   // Row 24 is blank on every screen (the entry screen's help area, the flags screen's band
   // above the bottom bar), so a terminal of 24 rows can leave it out.
@@ -175,12 +164,9 @@ EditResult EditLoadedFile(Session& session, kit::Console& console, LoadedFile& f
     // Esc at the save question goes back to the form, every edit and flag kept.
     while (answer == SaveAnswer::kBack) {
       RunEntryEditor(console, document.record, title, keys);
-      if (!catalogue) {
-        catalogue = LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment),
-                                      document.flags);
-        text.catalogueAsLoaded = catalogue;
-      }
-      RunFlagsScreen(console, *catalogue, keys);
+      if (!catalogue)
+        catalogue = LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment));
+      RunFlagsScreen(console, *catalogue, document.flags, keys);
       answer = RunSaveQuestion(console, session.dirFileName, keys);
     }
     if (answer != SaveAnswer::kYes) return Ended(EditEnd::kDone);
@@ -194,11 +180,12 @@ EditResult EditLoadedFile(Session& session, kit::Console& console, LoadedFile& f
   } catch (const HungUp& hungUp) {
     // The terminal is given back already; what is written now is written in the run's own
     // time, not in a signal handler.
-    const std::string edited =
-        CanonicalBytes(document.record, catalogue.value_or(FlagCatalogue()), document.flags);
+    // Both in the form a save writes, so a file in another form but not edited keeps nothing.
+    const FlagCatalogue order = catalogue.value_or(FlagCatalogue());
+    const std::string edited = CanonicalBytes(document.record, order, document.flags);
     EditResult result = Ended(EditEnd::kHungUp);
     result.signal = hungUp.signal;
-    if (edited != text.Loaded())
+    if (edited != CanonicalBytes(loaded.record, order, loaded.flags))
       result.kept = KeepEdits(session.dirFileName, edited, ProgramStateDir(session.environment));
     return result;
   }

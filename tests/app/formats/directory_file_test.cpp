@@ -430,20 +430,17 @@ TEST(CanonicalBytes, TrimsFieldsAndWritesFlagLines) {
   std::string head = "2.00\r\n  My BBS\r\n555-1234\r\n";
   for (int f = 3; f <= kFieldCount; ++f) head += "\r\n";
 
-  FlagSet loaded;
-  for (int n : {40, 3, 1}) loaded.Set(n);
-  EXPECT_EQ(CanonicalBytes(record, {}, loaded), head + "1 \r\n3 \r\n40 \r\n");
+  FlagSet flags;
+  for (int n : {40, 3, 9, 12}) flags.Set(n);
+  EXPECT_EQ(CanonicalBytes(record, {}, flags), head + "3 \r\n9 \r\n12 \r\n40 \r\n");
 
-  // Entries that are on give their catalogue numbers, in catalogue order, each once, 1-40
-  // only; a loaded flag the catalogue lists counts only through its entry (1 is off), one it
-  // does not list is kept behind them (40), in ascending order.
+  // The set flags in catalogue order, each once where its number first stands, 1-40 only (1
+  // is listed but not set); then the ones it does not list (40), in ascending order.
   FlagCatalogue catalogue;
-  const bool on[] = {false, true, true, true, true, true, true};
-  const int numbers[] = {1, 9, 0, 9, 41, 3, 12};
-  for (int i = 0; i < 7; ++i) catalogue.Add(numbers[i], "flag", on[i]);
-  EXPECT_EQ(CanonicalBytes(record, catalogue, loaded), head + "9 \r\n3 \r\n12 \r\n40 \r\n");
-  for (int n : {38, 2, 17}) loaded.Set(n);
-  EXPECT_EQ(CanonicalBytes(record, catalogue, loaded),
+  for (int n : {1, 9, 0, 9, 41, 3, 12}) catalogue.Add(n, "flag");
+  EXPECT_EQ(CanonicalBytes(record, catalogue, flags), head + "9 \r\n3 \r\n12 \r\n40 \r\n");
+  for (int n : {38, 2, 17}) flags.Set(n);
+  EXPECT_EQ(CanonicalBytes(record, catalogue, flags),
             head + "9 \r\n3 \r\n12 \r\n2 \r\n17 \r\n38 \r\n40 \r\n");
 }
 
