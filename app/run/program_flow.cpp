@@ -44,7 +44,7 @@ int Fail(const std::string& message) {
 
 // Saves after Y: while the file is not what was loaded (or what the user agreed to replace),
 // asks whether to replace it; after a failure asks whether to try again. The result of the
-// last try, or kChangedOnDisk when the user left the changed file alone.
+// last try, or kChangedOnDisk when the user would rather go back to the form.
 SaveResult SaveWithQuestions(const Session& session, kit::Console& console, const LoadedFile& file,
                              const FlagCatalogue& catalogue, ScreenKeys& keys) {
   const std::string& name = session.dirFileName;
@@ -56,7 +56,7 @@ SaveResult SaveWithQuestions(const Session& session, kit::Console& console, cons
   for (;;) {
     SaveResult saved = SaveDirectoryFile(name, file.document, catalogue, checks);
     if (saved.outcome == SaveOutcome::kChangedOnDisk) {
-      if (!RunReplaceChangedQuestion(console, name, keys)) return saved;
+      if (RunReplaceChangedQuestion(console, name, keys) == ReplaceAnswer::kBack) return saved;
       expected = std::move(saved.seen);
       continue;
     }
@@ -160,21 +160,24 @@ EditResult EditLoadedFile(Session& session, kit::Console& console, LoadedFile& f
   } handlersGone{console};
   try {
     const EditedFile title = TitleFile(session.dirFileName, file);
-    SaveAnswer answer = SaveAnswer::kBack;
-    // Esc at the save question goes back to the form, every edit and flag kept.
-    while (answer == SaveAnswer::kBack) {
-      RunEntryEditor(console, document.record, title, keys);
-      if (!catalogue)
-        catalogue = LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment));
-      RunFlagsScreen(console, *catalogue, document.flags, keys);
-      answer = RunSaveQuestion(console, session.dirFileName, keys);
+    // Esc at the save question, and N or Esc at the question whether to replace a file changed
+    // on disk, go back to the form, every edit and flag kept.
+    for (;;) {
+      SaveAnswer answer = SaveAnswer::kBack;
+      while (answer == SaveAnswer::kBack) {
+        RunEntryEditor(console, document.record, title, keys);
+        if (!catalogue)
+          catalogue = LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment));
+        RunFlagsScreen(console, *catalogue, document.flags, keys);
+        answer = RunSaveQuestion(console, session.dirFileName, keys);
+      }
+      if (answer != SaveAnswer::kYes) return Ended(EditEnd::kDone);
+      const SaveResult saved = SaveWithQuestions(session, console, file, *catalogue, keys);
+      if (saved.outcome == SaveOutcome::kChangedOnDisk) continue;
+      if (saved.outcome == SaveOutcome::kFailed)
+        return Ended(EditEnd::kSaveFailed, CannotWriteMessage(session.dirFileName, saved));
+      return Ended(EditEnd::kDone);
     }
-    if (answer != SaveAnswer::kYes) return Ended(EditEnd::kDone);
-    const SaveResult saved = SaveWithQuestions(session, console, file, *catalogue, keys);
-    // Leaving a changed file alone is no failure.
-    if (saved.outcome == SaveOutcome::kFailed)
-      return Ended(EditEnd::kSaveFailed, CannotWriteMessage(session.dirFileName, saved));
-    return Ended(EditEnd::kDone);
   } catch (const QuitWithoutSaving&) {
     return Ended(EditEnd::kQuit);
   } catch (const HungUp& hungUp) {

@@ -37,7 +37,7 @@ enum class EditEnd {
   kSaveFailed,  // N at the question whether to try a failed save again
   kQuit,        // Ctrl-C and Y, wherever a key was read
   kHungUp,      // SIGHUP or SIGTERM (or the terminal gone) while a key was read or a frame drawn
-  kDone,        // saved, or left unsaved by the user's answer (N, a changed file left alone)
+  kDone,        // saved, or left unsaved by the user's N to the save question
 };
 
 struct EditResult {
