@@ -172,6 +172,13 @@ void AddEndSignals(sigset_t& set) {
     if (!IgnoredAtStart(sig)) sigaddset(&set, sig);
 }
 
+void HoldEndSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  AddEndSignals(set);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
 void StopProcess() {
   SetDefault(SIGTSTP);
   raise(SIGTSTP);

@@ -48,6 +48,11 @@ void StopAsCtrlZ();
 // (the ones Install handles, real-time ones included), unless it is ignored now.
 void AddEndSignals(sigset_t& set);
 
+// Holds back every signal AddEndSignals names, from now until the process ends: the run is
+// ending already, through its own steps, and a second signal (the SIGHUP that follows a closed
+// terminal's end of file, say) must not cut them short. EndBySignal still ends by its signal.
+void HoldEndSignals();
+
 // Ends the process by the signal's default action (status 128 + sig if that returns).
 [[noreturn]] void EndBySignal(int sig);
 

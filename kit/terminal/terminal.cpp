@@ -406,6 +406,7 @@ void TerminalBackend::Close() {
 void TerminalBackend::End(int sig) {
   if (state_ == State::kActive) Leave();
   state_ = State::kClosed;  // whatever the handler does, the terminal is not taken again
+  terminal_signals::HoldEndSignals();
   // Outside the signal handler, so the handler may do what the run needs (keep the edits).
   if (endHandler_) std::exchange(endHandler_, nullptr)(sig);
   terminal_signals::EndBySignal(sig);
