@@ -103,7 +103,7 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
     return SaveFailure("another program holds a lock on the file");
   if (file.outcome == LockedFile::Outcome::kFailed) return Failure(file.error);
   // The file already holds these bytes: writing them again would only touch it.
-  if (file.held.whole && file.held.bytes == bytes) return Result(SaveOutcome::kAlreadySaved);
+  if (file.held.Whole() && file.held.bytes == bytes) return Result(SaveOutcome::kAlreadySaved);
   if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp, place);
   go();
   const StandInResult replaced = ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes);
