@@ -101,7 +101,7 @@ InPlaceResult SaveInPlace(const SidePlaces& places, const LockedFile& file,
 std::string FindRecoveryCopy(const std::string& name, const std::string& stateDir) {
   const ResolvedPath place = ResolvePath(name);
   if (!place.Reached() || !place.exists || !S_ISREG(place.info.st_mode)) return {};
-  return FindSideFile({place.dir.get(), place.entry, place.path, stateDir}, kRecoverySuffix);
+  return FindSideFile({place.dir.get(), place.entry, place.path, stateDir, {}}, kRecoverySuffix);
 }
 
 int RewriteInPlace(int fd, const ReadBack& held, off_t oldSize, const std::string& bytes,
