@@ -14,7 +14,7 @@ namespace app {
 inline constexpr int kUsageStatus = 2;  // the exit status of a usage error
 
 struct ActionOutcome {
-  int status = 0;
+  int status = 1;       // the exit status: a failure until the action did what it was asked
   std::string output;   // for stdout
   std::string message;  // for stderr, or empty: lines without "plv-edit: ", the last without its
                         // line end

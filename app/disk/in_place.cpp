@@ -68,7 +68,7 @@ bool PutBack(const SidePlaces& places, const LockedFile& file, int (*sync)(int))
   if (!fd.IsOpen() || fstat(fd.get(), &now) != 0) return false;
   // Written as new bytes over whatever is there now; nothing to fall back to if that fails.
   RewriteInPlace(fd.get(), ReadBack(), now.st_size, file.held.bytes, sync);
-  return file.held.whole && ReadsBackAs(places.dir, places.entry, file.info, file.held.bytes);
+  return file.held.Whole() && ReadsBackAs(places.dir, places.entry, file.info, file.held.bytes);
 }
 
 }  // namespace
@@ -92,8 +92,8 @@ InPlaceResult SaveInPlace(const SidePlaces& places, const LockedFile& file,
   }
   // A write that failed has put the old bytes back already; one that was not kept puts them
   // back now. Either way the copy goes only when the file reads back as it was.
-  const bool restored = error != 0 ? file.held.whole && ReadsBackAs(places.dir, places.entry,
-                                                                    file.info, file.held.bytes)
+  const bool restored = error != 0 ? file.held.Whole() && ReadsBackAs(places.dir, places.entry,
+                                                                      file.info, file.held.bytes)
                                    : PutBack(places, file, sync);
   const Outcome outcome = error != 0 ? Outcome::kFailed : Outcome::kNotKept;
   if (!restored) return Result(outcome, error, copy.shown);
@@ -104,7 +104,7 @@ InPlaceResult SaveInPlace(const SidePlaces& places, const LockedFile& file,
 std::string FindRecoveryCopy(const std::string& name, const std::string& stateDir) {
   const ResolvedPath place = ResolvePath(name);
   if (!place.Reached() || !place.exists || !S_ISREG(place.info.st_mode)) return {};
-  return FindSideFile({place.dir.get(), place.entry, place.path, stateDir}, kRecoverySuffix);
+  return FindSideFile({place.dir.get(), place.entry, place.path, stateDir, {}}, kRecoverySuffix);
 }
 
 std::string RecoveryCopyFinder::Find(const std::string& name) {
@@ -136,7 +136,7 @@ std::string RecoveryCopyFinder::Find(const std::string& name) {
   stateLooked_ = true;
   // Shown as FindRecoveryCopy shows it: as named, unless links led elsewhere.
   const std::string shown = folderShown_ == folder_ ? name : kit::InDirectory(folderShown_, entry);
-  return FindSideFileIn({folderFd_.get(), entry, shown, stateDir_}, kRecoverySuffix,
+  return FindSideFileIn({folderFd_.get(), entry, shown, stateDir_, {}}, kRecoverySuffix,
                         state_.IsOpen() ? state_.get() : -1);
 }
 
@@ -155,9 +155,9 @@ int RewriteInPlace(int fd, const ReadBack& held, off_t oldSize, const std::strin
   }
   // Once cut, a file longer than what is held cannot have its tail back: the new text stays
   // rather than the old head over zeros.
-  if (error != 0 && (held.whole || !cut)) {
+  if (error != 0 && (held.Whole() || !cut)) {
     WriteFromStart(fd, held.bytes);
-    if (held.whole) Truncate(fd, oldSize);
+    if (held.Whole()) Truncate(fd, oldSize);
     sync(fd);
   }
   return error;

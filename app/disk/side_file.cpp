@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "app/disk/directory_fd.h"
+#include "app/disk/link_path.h"
 #include "app/disk/private_dir.h"
 #include "app/disk/sync_file.h"
 #include "kit/posix/path_parts.h"
@@ -88,7 +89,7 @@ std::string StateDirName(const std::string& absolutePath, const std::string& suf
 SideFile MakeSideFile(const SidePlaces& places, const std::string& suffix, const SideFill& fill,
                       bool numbered) {
   const std::string beside = BesideName(places, suffix);
-  if (TakesNewNames(places.dir)) {
+  if (places.dir >= 0 && TakesNewNames(places.dir)) {
     SideFile made = MakeIn(places.dir, beside, fill, numbered);
     if (made.outcome == SideFile::Outcome::kNameTaken) made.shown = BesideShown(places, beside);
     if (made.outcome != SideFile::Outcome::kFailed) {
@@ -102,7 +103,8 @@ SideFile MakeSideFile(const SidePlaces& places, const std::string& suffix, const
   SideFile failed;
   failed.error = EACCES;
   if (places.stateDir.empty()) return failed;
-  const std::string absolute = AbsolutePathOf(places.dir, places.entry);
+  const std::string absolute =
+      places.dir < 0 ? places.absolutePath : AbsolutePathOf(places.dir, places.entry);
   if (absolute.empty()) return failed;
   PrivateDir state = OpenPrivateDir(places.stateDir, true);
   if (state.outcome != PrivateDir::Outcome::kOpened) return failed;
@@ -117,33 +119,59 @@ SideFile MakeSideFile(const SidePlaces& places, const std::string& suffix, const
   return made;
 }
 
+SideFile MakeSideFileFor(const std::string& name, const std::string& stateDir,
+                         const std::string& suffix, const SideFill& fill, bool numbered) {
+  const ResolvedPath place = ResolvePath(name);
+  if (place.Reached())
+    return MakeSideFile({place.dir.get(), place.entry, place.path, stateDir, {}}, suffix, fill,
+                        numbered);
+  std::string absolute = name;
+  if (!kit::IsAbsolutePath(name)) {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr)
+      return SideFile{SideFile::Outcome::kFailed, errno, {}, {}, {}};
+    absolute = kit::InDirectory(cwd, name);
+  }
+  return MakeSideFile({-1, {}, name, stateDir, absolute}, suffix, fill, numbered);
+}
+
 void RemoveSideFile(const SideFile& made) {
   if (made.outcome == SideFile::Outcome::kMade) unlinkat(made.dir.get(), made.entry.c_str(), 0);
 }
 
-std::string FindSideFile(const SidePlaces& places, const std::string& suffix) {
-  struct stat info {};
-  const std::string beside = BesideName(places, suffix);
-  if (fstatat(places.dir, beside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
-    return BesideShown(places, beside);
-  if (places.stateDir.empty()) return {};
-  const PrivateDir state = OpenPrivateDir(places.stateDir, false);
-  if (state.outcome != PrivateDir::Outcome::kOpened) return {};
-  return FindSideFileIn(places, suffix, state.fd.get());
-}
+namespace {
 
-std::string FindSideFileIn(const SidePlaces& places, const std::string& suffix, int stateDirFd) {
-  struct stat info {};
-  const std::string beside = BesideName(places, suffix);
-  if (fstatat(places.dir, beside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
-    return BesideShown(places, beside);
-  if (stateDirFd < 0) return {};
+// The side file in the state directory open as stateDirFd; empty when there is none.
+std::string FindInStateDir(const SidePlaces& places, const std::string& suffix, int stateDirFd) {
   const std::string absolute = AbsolutePathOf(places.dir, places.entry);
   if (absolute.empty()) return {};
   const std::string name = StateDirName(absolute, suffix);
+  struct stat info {};
   if (fstatat(stateDirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
     return kit::InDirectory(places.stateDir, name);
   return {};
+}
+
+bool BesideThere(const SidePlaces& places, const std::string& beside) {
+  struct stat info {};
+  return fstatat(places.dir, beside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+}  // namespace
+
+std::string FindSideFile(const SidePlaces& places, const std::string& suffix) {
+  const std::string beside = BesideName(places, suffix);
+  if (BesideThere(places, beside)) return BesideShown(places, beside);
+  if (places.stateDir.empty()) return {};
+  const PrivateDir state = OpenPrivateDir(places.stateDir, false);
+  if (state.outcome != PrivateDir::Outcome::kOpened) return {};
+  return FindInStateDir(places, suffix, state.fd.get());
+}
+
+std::string FindSideFileIn(const SidePlaces& places, const std::string& suffix, int stateDirFd) {
+  const std::string beside = BesideName(places, suffix);
+  if (BesideThere(places, beside)) return BesideShown(places, beside);
+  return stateDirFd < 0 ? std::string() : FindInStateDir(places, suffix, stateDirFd);
 }
 
 }  // namespace app

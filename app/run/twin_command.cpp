@@ -110,13 +110,13 @@ ActionOutcome Run(const CommandLine& command, const std::vector<std::string>& ca
 
 }  // namespace
 
-bool IsFileAction(Action action) {
+bool IsTwinCommand(Action action) {
   return action == Action::kPrint || action == Action::kJson || action == Action::kSet ||
          action == Action::kCatalogue || action == Action::kUsageError;
 }
 
-int RunFileAction(const CommandLine& command, const std::vector<std::string>& cataloguePlaces,
-                  const std::string& stateDir) {
+int RunTwinCommand(const CommandLine& command, const std::vector<std::string>& cataloguePlaces,
+                   const std::string& stateDir) {
   const int status = Report(Run(command, cataloguePlaces, stateDir));
   // A word of the command line at fault: how the words go, under the line naming it.
   if (command.action == Action::kUsageError) std::fprintf(stderr, "%s\n", UsageLine().c_str());
