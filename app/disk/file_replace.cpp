@@ -117,7 +117,7 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
     case StandInResult::Outcome::kNameTaken:
       return Failure(replaced.error);
   }
-  const SidePlaces places{dir, place.entry, place.path, checks.stateDir};
+  const SidePlaces places{dir, place.entry, place.path, checks.stateDir, {}};
   return InPlaceOutcome(SaveInPlace(places, file, bytes));
 }
 

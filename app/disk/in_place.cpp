@@ -103,7 +103,7 @@ std::string FindRecoveryCopy(const std::string& name, const std::string& stateDi
   if (place.outcome != ResolvedPath::Outcome::kReached || !place.exists ||
       !S_ISREG(place.info.st_mode))
     return {};
-  return FindSideFile({place.dir.get(), place.entry, place.path, stateDir}, kRecoverySuffix);
+  return FindSideFile({place.dir.get(), place.entry, place.path, stateDir, {}}, kRecoverySuffix);
 }
 
 int RewriteInPlace(int fd, const ReadBack& held, off_t oldSize, const std::string& bytes,

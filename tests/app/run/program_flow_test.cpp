@@ -232,6 +232,53 @@ TEST_F(ProgramFlowTest, YWithNothingChangedLeavesTheFileAlone) {
   for (const kit::Screen& shown : backend.presented) EXPECT_NE(shown.At(25, 1).ch, 'C');
 }
 
+// A hangup or SIGTERM while the form waits ends the run through its way out: the edits, when
+// there are any, go to the first free of x.dir.save, x.dir.save.1, ..., never over anything, and
+// one line says where; the file itself is not written, and the status is 128 plus the signal.
+TEST_F(ProgramFlowTest, AHangupKeepsTheEditsBesideTheFile) {
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Loaded Board");
+  const std::string loaded = CanonicalBytes(record, {}, FlagSet());
+  kit::SetFixed(record.Field(1), "Xoaded Board");
+  const std::string edited = CanonicalBytes(record, {}, FlagSet());
+  struct Case {
+    const char* what;
+    int signal;
+    std::vector<kit::KeyCode> keys;
+    bool taken;  // x.dir.save is there already
+    const char* keptIn;
+  } cases[] = {
+      {"an edit, SIGHUP", SIGHUP, {'X'}, false, "x.dir.save"},
+      {"an edit, SIGTERM, the first name taken", SIGTERM, {'X'}, true, "x.dir.save.1"},
+      {"an edit undone: nothing to keep", SIGHUP, {'X', kit::key::kLeft, 'L'}, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"x.dir.save", "x.dir.save.1"}) std::remove(name);
+    WriteFile("x.dir", loaded);
+    if (c.taken) WriteFile("x.dir.save", "someone's");
+    session.dirFileName = "x.dir";
+    session.endSignal = 0;
+    backend.Type(c.keys);
+    backend.EndBySignal(c.signal);
+    CaptureFd err(STDERR_FILENO);
+    EXPECT_EQ(Run(), 128 + c.signal);
+    const std::string said = err.Text();
+    EXPECT_EQ(session.endSignal, c.signal);
+    EXPECT_EQ(ReadFile("x.dir"), loaded);
+    if (c.taken) {
+      EXPECT_EQ(ReadFile("x.dir.save"), "someone's");
+    }
+    if (c.keptIn) {
+      EXPECT_EQ(ReadFile(c.keptIn), edited);
+      EXPECT_EQ(said, std::string("plv-edit: the edits to x.dir are kept in ") + c.keptIn + "\n");
+    } else {
+      EXPECT_FALSE(Exists("x.dir.save"));
+      EXPECT_EQ(said, "");
+    }
+  }
+}
+
 TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1OnN) {
   session.dirFileName = "no-such-dir/mybbs.dir";
   backend.Type({kit::key::kEsc, 'y', 'n'});
