@@ -27,6 +27,8 @@ struct ResolvedPath {
   bool exists = false;       // whether entry names something in dir (then info is its lstat)
   bool throughLink = false;  // a symbolic link was followed on the way, to a file or not
   struct stat info {};
+
+  bool Reached() const { return outcome == Outcome::kReached; }
 };
 
 // Why the link at linkPath, described by link, is not followed; empty when it may be.
