@@ -20,7 +20,7 @@ std::deque<std::string> Components(const std::string& name) {
   const std::vector<std::string> names = kit::PathNames(name);
   std::deque<std::string> parts(names.begin(), names.end());
   if (!name.empty() && (name.back() == '/' || name == "." || name.ends_with("/.")))
-    parts.push_back(".");
+    parts.emplace_back(".");
   return parts;
 }
 
@@ -66,6 +66,7 @@ std::string LinkRefusal(const std::string& linkPath, const struct stat& dir,
   return {};
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one walk, every check in sight
 ResolvedPath ResolvePath(const std::string& name) {
   ResolvedPath result;
   std::deque<std::string> rest = Components(name);
@@ -113,7 +114,7 @@ ResolvedPath ResolvePath(const std::string& name) {
       }
       std::deque<std::string> more = Components(target);
       rest.insert(rest.begin(), more.begin(), more.end());
-      if (rest.empty()) rest.push_back(".");  // a link to "/"
+      if (rest.empty()) rest.emplace_back(".");  // a link to "/"
       part.clear();
       continue;
     }

@@ -80,7 +80,7 @@ class DescriptionCleaner final : public TextReader::ItemSink {
 
 }  // namespace
 
-Text CleanDescription(Text description) {
+Text CleanDescription(const Text& description) {
   DescriptionCleaner cleaner(Text::npos);
   cleaner.Take(description);
   return cleaner.Finish();

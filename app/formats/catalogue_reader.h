@@ -14,7 +14,7 @@ namespace app {
 
 // The description with every "/NOVICE" removed and "@ENTRY$(2)" replaced by "your BBS"
 // (letter case ignored).
-Text CleanDescription(Text description);
+Text CleanDescription(const Text& description);
 
 // Reads the header line and every record up to the end; an entry is on when its flag number
 // is set in flags.

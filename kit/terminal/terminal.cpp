@@ -21,6 +21,7 @@
 #include <cstring>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "kit/posix/write_all.h"
 #include "kit/terminal/caps/grid_fit.h"
@@ -60,8 +61,8 @@ struct TerminalFacts {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(const TerminfoCaps& caps, const TerminalFacts& facts)
-      : caps_(caps),
+  TerminalBackend(TerminfoCaps caps, const TerminalFacts& facts)
+      : caps_(std::move(caps)),
         facts_(facts),
         decoder_(facts.utf8),
         renderer_(caps_, facts.depth, facts.utf8) {

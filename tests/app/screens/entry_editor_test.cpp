@@ -26,7 +26,7 @@ class EntryEditorTest : public ::testing::Test {
  protected:
   EntryEditorTest() { console.ClearScreen(); }
 
-  void Run(std::vector<KeyCode> typed) {
+  void Run(const std::vector<KeyCode>& typed) {
     backend.Type(typed);
     RunEntryEditor(console, record, {"board.dir"}, runKeys);
     EXPECT_EQ(backend.KeysLeft(), 0u);

@@ -123,6 +123,7 @@ TEST_F(ForegroundJobTest, TheChildHasAGroupOfItsOwnAndTheProgramsMaskComesBack) 
 // On a terminal of its own (a new session with a pty as its controlling terminal): the child's
 // group has the terminal while it runs, and the program has it back afterwards, also after a
 // child that ended before it was waited for.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): the forked program's steps in order
 TEST_F(ForegroundJobTest, TheChildHasTheTerminalWhileItRunsAndTheProgramAfterwards) {
   const pid_t program = fork();
   if (program == 0) {
