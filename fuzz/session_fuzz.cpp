@@ -119,8 +119,9 @@ bool RowShows(const kit::Screen& screen, int row, int col, const std::string& te
 }
 
 // Events from the input, then Esc until a question shows and N to it, which ends the run from
-// any screen (Esc at the save question goes back to the form); the program asking for more
-// than a few of those has not ended when it should.
+// any screen (Esc at the save question, and N at the question whether to replace a file
+// changed on disk, go back to the form); the program asking for more than a few of those has
+// not ended when it should.
 class FuzzBackend : public kit::Backend {
  public:
   FuzzBackend(std::string fileName, std::vector<kit::InputEvent> events, bool colors,
@@ -295,7 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (backend.askedRetry) Require(fileExists && readOnly);
   Require(NoTemporaryLeft(dir));
   const std::optional<std::string> disk = ReadIfThere(fileName);
-  const app::FlagCatalogue catalogue = app::LoadFlagCatalogue({cataloguePath}, original.flags);
+  const app::FlagCatalogue catalogue = app::LoadFlagCatalogue({cataloguePath});
   Require(backend.flagsScreen == !catalogue.Empty());
 
   if (backend.touched && backend.creating) Require(backend.askedChanged);

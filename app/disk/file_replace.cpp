@@ -24,11 +24,52 @@ constexpr mode_t kNewFileMode = 0666;
 
 SaveResult Failure(int error) { return SaveFailure(std::strerror(error)); }
 
-SaveResult Changed(FileStamp seen) {
+SaveResult Changed(FileStamp seen, const ResolvedPath& place) {
   SaveResult result;
   result.outcome = SaveOutcome::kChangedOnDisk;
   result.seen = std::move(seen);
+  result.seen.throughLink = place.throughLink;
   return result;
+}
+
+// A name reached directly when it was loaded (or found missing) that leads through a link now:
+// someone who may write a directory on the way put one there, and its target is theirs to
+// choose, so it is not written through whoever owns the link.
+bool BecameLink(const ResolvedPath& place, const SaveChecks& checks) {
+  return checks.expected && !checks.expected->throughLink && place.throughLink;
+}
+
+SaveResult Result(SaveOutcome outcome) {
+  SaveResult result;
+  result.outcome = outcome;
+  return result;
+}
+
+// A failed save that left the old text in a recovery copy says where it is.
+std::string WithRecoveryCopy(std::string reason, const std::string& copy) {
+  return copy.empty() ? reason : reason + "; the old text is in " + copy;
+}
+
+// What a rewrite in place came to; nothing when the name changed meanwhile.
+std::optional<SaveResult> InPlaceOutcome(const InPlaceResult& written) {
+  switch (written.outcome) {
+    case InPlaceResult::Outcome::kWritten:
+      return Result(SaveOutcome::kSaved);
+    case InPlaceResult::Outcome::kMoved:
+      return std::nullopt;
+    case InPlaceResult::Outcome::kNotKept:
+      return SaveFailure(
+          WithRecoveryCopy("the file system did not keep what was written", written.recoveryCopy));
+    case InPlaceResult::Outcome::kNoRecoveryCopy:
+      return SaveFailure(std::string("no recovery copy of the old text can be made: ") +
+                         std::strerror(written.error));
+    case InPlaceResult::Outcome::kRecoveryCopyThere:
+      return SaveFailure("a recovery copy from an earlier save is in the way: " +
+                         written.recoveryCopy);
+    case InPlaceResult::Outcome::kFailed:
+      break;
+  }
+  return SaveFailure(WithRecoveryCopy(std::strerror(written.error), written.recoveryCopy));
 }
 
 // One look and, when it holds still, the write; nothing when the name changed meanwhile, so
@@ -40,14 +81,15 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   };
   const int dir = place.dir.get();
   if (!place.exists) {
-    if (checks.expected && !checks.expected->Matches(FileStamp())) return Changed(FileStamp());
+    if (checks.expected && !checks.expected->Matches(FileStamp()))
+      return Changed(FileStamp(), place);
     go();
     const StandInResult created = CreateNew(dir, place.entry, bytes, kNewFileMode);
     switch (created.outcome) {
       case StandInResult::Outcome::kNameTaken:
         return std::nullopt;
       case StandInResult::Outcome::kDone:
-        return SaveSuccess();
+        return Result(SaveOutcome::kSaved);
       default:
         return Failure(created.error);
     }
@@ -60,13 +102,23 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   if (file.outcome == LockedFile::Outcome::kFailed && file.error == EAGAIN)
     return SaveFailure("another program holds a lock on the file");
   if (file.outcome == LockedFile::Outcome::kFailed) return Failure(file.error);
-  if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp);
+  // The file already holds these bytes: writing them again would only touch it.
+  if (file.held.whole && file.held.bytes == bytes) return Result(SaveOutcome::kAlreadySaved);
+  if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp, place);
   go();
   const StandInResult replaced = ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes);
-  if (replaced.outcome == StandInResult::Outcome::kDone) return SaveSuccess();
-  if (replaced.outcome != StandInResult::Outcome::kCannotStandIn) return Failure(replaced.error);
-  const int error = RewriteInPlace(file.fd.get(), file.held, file.info.st_size, bytes);
-  return error == 0 ? SaveSuccess() : Failure(error);
+  switch (replaced.outcome) {
+    case StandInResult::Outcome::kDone:
+      return Result(SaveOutcome::kSaved);
+    case StandInResult::Outcome::kCannotStandIn:
+    case StandInResult::Outcome::kNoRoom:  // the new text may still fit over the old
+      break;
+    case StandInResult::Outcome::kFailed:
+    case StandInResult::Outcome::kNameTaken:
+      return Failure(replaced.error);
+  }
+  const SidePlaces places{dir, place.entry, place.path, checks.stateDir};
+  return InPlaceOutcome(SaveInPlace(places, file, bytes));
 }
 
 }  // namespace
@@ -79,6 +131,8 @@ SaveResult SaveFile(const std::string& name, const std::string& bytes, const Sav
     std::optional<SaveResult> result;
     if (!place.refusal.empty())
       result = SaveFailure(place.refusal);
+    else if (BecameLink(place, checks))
+      result = SaveFailure(name + " became a symbolic link since it was loaded");
     else if (place.error != 0)
       result = Failure(place.error);
     else

@@ -52,19 +52,26 @@ inline SaveResult SaveSuccess() {
 }
 
 struct SaveChecks {
-  // What the file must still be; null writes whatever is there.
+  // What the file must still be; null writes whatever is there. A name it shows reached
+  // without a symbolic link must not lead through one now.
   const FileStamp* expected = nullptr;
   // Called once the checks passed, right before the file is written.
   std::function<void()> beforeWriting;
   // How long to wait for another program's lock on the file (a save takes milliseconds).
   std::chrono::milliseconds lockWait{10000};
+  // The program's state directory (absolute), where a recovery copy goes when the file's
+  // directory takes none; empty for none.
+  std::string stateDir;
 };
 
 // Makes name hold exactly bytes. A symbolic link is followed and the file it points to is
 // written (the link stays), under the rule of link_path.h; refuses, writing nothing, a target
-// that is not a regular file or that has no write bit. Not written (kChangedOnDisk, with seen)
-// when the file differs from checks.expected. On failure the original is as it was (as far as
-// can be done in place) and no temporary file is left behind.
+// that is not a regular file or that has no write bit, and a name that leads through a link
+// where checks.expected shows none. Not written (kChangedOnDisk, with seen)
+// when the file differs from checks.expected, nor (kAlreadySaved) when it holds the bytes
+// already. A file that cannot be replaced, or whose stand-in finds no room, is rewritten in
+// place after a recovery copy of its old bytes is made (in_place.h). On failure the original is as
+// it was (as far as can be done in place) and no temporary file is left behind.
 SaveResult SaveFile(const std::string& name, const std::string& bytes, const SaveChecks& checks);
 
 }  // namespace app

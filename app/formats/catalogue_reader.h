@@ -12,16 +12,12 @@
 
 namespace app {
 
-// The description with every "/NOVICE" removed and "@ENTRY$(2)" replaced by "your BBS"
-// (letter case ignored).
-Text CleanDescription(const Text& description);
-
-// Reads the header line and every record up to the end; an entry is on when its flag number
-// is set in flags.
-FlagCatalogue ReadFlagCatalogue(TextReader& reader, const FlagSet& flags);
+// Reads the header line and every record up to the end. A description has every "/NOVICE"
+// removed, then "@ENTRY$(2)" replaced by "your BBS" (letter case ignored).
+FlagCatalogue ReadFlagCatalogue(TextReader& reader);
 
 // The catalogue in the first of the places that holds a readable regular file; empty when none
 // does, when reading that file fails, or when the catalogue is too large to hold in memory.
-FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places, const FlagSet& flags);
+FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places);
 
 }  // namespace app

@@ -51,7 +51,8 @@ LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
       content ? TextReader::FromBytes(*content) : TextReader(opened.fd, opened.info.st_size);
   std::optional<Document> document = ReadDirectoryFile(reader);
   if (reader.Error() != 0) return CannotRead(name, reader.Error());
-  const FileStamp stamp = FileStamp::Of(opened.info, std::move(content));
+  FileStamp stamp = FileStamp::Of(opened.info, std::move(content));
+  stamp.throughLink = opened.throughLink;
   // An empty file is a new file that happens to exist already.
   if (!reader.HadBytes()) return {LoadedFile{Document(), stamp}, ""};
   if (!document)
@@ -67,8 +68,11 @@ LoadResult LoadDirectoryFile(const std::string& name) {
 
 LoadResult LoadOpenedFile(const std::string& name, const OpenedFile& opened) {
   switch (opened.outcome) {
-    case OpenedFile::Outcome::kMissing:
-      return {LoadedFile{}, ""};
+    case OpenedFile::Outcome::kMissing: {
+      LoadedFile file;
+      file.stamp.throughLink = opened.throughLink;
+      return {std::move(file), ""};
+    }
     case OpenedFile::Outcome::kNotRegular:
       return Refuse(kit::Printable(name) + " is not a regular file");
     case OpenedFile::Outcome::kLinkRefused:
@@ -124,22 +128,20 @@ std::optional<Document> ReadDirectoryFile(TextReader& reader) {
 }
 
 std::string CanonicalBytes(const EntryRecord& record, const FlagCatalogue& catalogue,
-                           const FlagSet& loaded) {
+                           const FlagSet& flags) {
   TextWriter writer;
   writer.WriteLine(kVersion);
   for (int f = 1; f <= kFieldCount; ++f) writer.WriteLine(kit::TrimRight(record.Field(f)));
-  FlagSet written, listed;
+  FlagSet written;
   for (int i = 1; i <= catalogue.Count(); ++i) {
-    const FlagItem& item = catalogue.Item(i);
-    listed.Set(item.number);
-    if (!item.on || item.number < 1 || item.number > kFlagSlots || written.IsSet(item.number))
-      continue;
-    written.Set(item.number);
-    writer.WriteNumber(item.number);
+    const int n = catalogue.Item(i).number;
+    if (!flags.IsSet(n) || written.IsSet(n)) continue;
+    written.Set(n);
+    writer.WriteNumber(n);
   }
   // The file's flags that the list never showed are the user's all the same.
   for (int n = 1; n <= kFlagSlots; ++n)
-    if (loaded.IsSet(n) && !listed.IsSet(n)) writer.WriteNumber(n);
+    if (flags.IsSet(n) && !written.IsSet(n)) writer.WriteNumber(n);
   return writer.Bytes();
 }
 

@@ -38,13 +38,12 @@ LoadResult LoadOpenedFile(const std::string& name, const OpenedFile& opened);
 // "2.00".
 std::optional<Document> ReadDirectoryFile(TextReader& reader);
 
-// The canonical bytes: "2.00", the sixteen trimmed fields, then one "N " line per flag, every
-// line ending CR LF. The catalogue's entries that are on give their flag numbers (1-40, each
-// once, in catalogue order); then come, ascending, the loaded flags whose numbers the catalogue
-// does not list at all, so that flags the user never saw survive (all of them without a
-// catalogue).
+// The canonical bytes: "2.00", the sixteen trimmed fields, then one "N " line per flag that is
+// set, every line ending CR LF. The flags come in the catalogue's order (each once, where its
+// number first stands), then, ascending, those the catalogue does not list, so that flags the
+// user never saw survive (all of them ascending without a catalogue).
 std::string CanonicalBytes(const EntryRecord& record, const FlagCatalogue& catalogue,
-                           const FlagSet& loaded);
+                           const FlagSet& flags);
 
 // Writes the canonical bytes to the file as SaveFile does: replaced where a new file can stand
 // in for it exactly, else rewritten in place; checks may ask that it still be as loaded.

@@ -22,7 +22,6 @@ namespace app {
 
 namespace {
 
-constexpr char kStateDir[] = "plv-edit";
 constexpr char kFileName[] = "approved-help-programs";
 
 // More than ten thousand approvals: not a file this program wrote.
@@ -91,10 +90,8 @@ std::string_view PathOf(std::string_view line) {
 }  // namespace
 
 std::string ApprovalsFile(const std::vector<std::string>& environment) {
-  std::string base = XdgBaseDir(environment, "XDG_STATE_HOME", ".local/state").value_or("");
-  if (base.empty()) return {};
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return base + "/" + kStateDir + "/" + kFileName;
+  const std::string dir = ProgramStateDir(environment);
+  return dir.empty() ? dir : dir + "/" + kFileName;
 }
 
 Approval LookUpApproval(const std::string& file, const std::string& path, const std::string& digest,

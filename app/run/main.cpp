@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "app/formats/catalogue_places.h"
+#include "app/run/board_list_run.h"
 #include "app/run/command_line.h"
 #include "app/run/file_words.h"
 #include "app/run/program_flow.h"
 #include "app/run/session.h"
 #include "app/run/text_output.h"
 #include "app/run/twin_command.h"
+#include "app/system/environment.h"
 #include "app/system/program_path.h"
 #include "kit/terminal/signals.h"
 #include "kit/terminal/terminal.h"
-#include "kit/text/printable.h"
 
 extern char** environ;
 
@@ -26,9 +27,10 @@ int main(int argc, char** argv) {
   session.programDir = app::ProgramDirFromPath(
       app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
   // The twin finds the catalogue where the form does, so both write the flags in its order.
-  if (app::IsFileAction(command.action))
-    return app::RunFileAction(command,
-                              app::CataloguePlaces(session.programDir, session.environment));
+  if (app::IsTwinCommand(command.action))
+    return app::RunTwinCommand(command,
+                               app::CataloguePlaces(session.programDir, session.environment),
+                               app::ProgramStateDir(session.environment));
   if (command.action != app::CommandLine::Action::kEdit) {
     const std::string text =
         command.action == app::CommandLine::Action::kHelp ? app::UsageText() : app::VersionText();
@@ -40,19 +42,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plv-edit: %s\n", targets.refusal.c_str());
     return targets.status;
   }
-  if (targets.outcome == app::FileTargets::Outcome::kBoards && targets.boards.size() > 1) {
-    std::fprintf(stderr,
-                 "plv-edit: edits one file, and %s is one of several given; to edit each in "
-                 "turn: for f in *.dir; do plv-edit \"$f\"; done\n",
-                 kit::Printable(targets.boards[0]).c_str());
-    return 1;
-  }
-  // A folder is refused when it is loaded, as not a regular file.
-  session.dirFileName =
-      targets.outcome == app::FileTargets::Outcome::kBoards ? targets.boards[0] : targets.file;
-  const int status = app::RunProgram(session, [&command](std::string& error) {
+  if (targets.outcome == app::FileTargets::Outcome::kOneFile) session.dirFileName = targets.file;
+  const app::TerminalOpener openTerminal = [&command](std::string& error) {
     return kit::MakeTerminalBackend(error, {.mouse = !command.noMouse});
-  });
+  };
+  // A folder, or several files and folders: the board list.
+  const int status = targets.outcome == app::FileTargets::Outcome::kBoards
+                         ? app::RunBoardListProgram(session, targets.boards, openTerminal)
+                         : app::RunProgram(session, openTerminal);
   // After Ctrl-C and Y the run has ended as every run does; the program then dies of the
   // signal, as Ctrl-C ends a program on a terminal in its normal mode, so a shell loop
   // around it stops too.

@@ -36,7 +36,7 @@ inline constexpr int kQuitStatus = 130;
 enum class EditEnd {
   kSaveFailed,  // N at the question whether to try a failed save again
   kQuit,        // Ctrl-C and Y, wherever a key was read
-  kDone,        // saved, or left unsaved by the user's answer (N, a changed file left alone)
+  kDone,        // saved, or left unsaved by the user's N to the save question
 };
 
 struct EditResult {

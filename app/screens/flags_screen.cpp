@@ -48,28 +48,32 @@ void DrawFlagsScreen(kit::Console& console, bool helpAvailable) {
     console.PutText("Press F1 for help", kStatusRow, kBarTextColumn, kit::kKeepAttr);
 }
 
-// Switches entry i, unless it would switch on a flag the file has no room for (numbered
-// outside 1-40): that one is shown but only beeps.
-void Switch(kit::Console& console, FlagCatalogue& catalogue, int i) {
-  const FlagItem& item = catalogue.Item(i);
-  if (!item.on && (item.number < 1 || item.number > kFlagSlots)) {
+// Switches the flag of entry i, unless the file has no room for it (numbered outside 1-40):
+// that one is shown but only beeps.
+void Switch(kit::Console& console, const FlagCatalogue& catalogue, FlagSet& flags, int i) {
+  const int n = catalogue.Item(i).number;
+  if (n < 1 || n > kFlagSlots) {
     console.Tone(kRefusedBeep.frequency, kRefusedBeep.ticks);
     return;
   }
-  catalogue.Toggle(i);
+  if (flags.IsSet(n))
+    flags.Clear(n);
+  else
+    flags.Set(n);
 }
 
 }  // namespace
 
-kit::Text FlagLine(const FlagCatalogue& catalogue, int i) {
+kit::Text FlagLine(const FlagCatalogue& catalogue, const FlagSet& flags, int i) {
   kit::Text line(kFlagLineWidth, ' ');
-  if (catalogue.Item(i).on) line[kCheckColumn - 1] = static_cast<char>(kCheckMark);
+  if (flags.IsSet(catalogue.Item(i).number)) line[kCheckColumn - 1] = static_cast<char>(kCheckMark);
   const std::string_view description = catalogue.Description(i);
   line.replace(kDescriptionColumn - 1, description.size(), description);
   return line;
 }
 
-void RunFlagsScreen(kit::Console& console, FlagCatalogue& catalogue, ScreenKeys& keys) {
+void RunFlagsScreen(kit::Console& console, const FlagCatalogue& catalogue, FlagSet& flags,
+                    ScreenKeys& keys) {
   if (catalogue.Empty()) return;
   DrawFlagsScreen(console, keys.HelpHint());
 
@@ -81,13 +85,14 @@ void RunFlagsScreen(kit::Console& console, FlagCatalogue& catalogue, ScreenKeys&
                       .normalAttr = PairAttribute(console, palette::kFlagsList),
                       .highlightAttr = PairAttribute(console, palette::kFlagsHighlight),
                       .actionCell = kCheckColumn});
-  // Lines are built only for the rows being drawn, from the entries as they are now.
-  const kit::PickItems items{catalogue.Count(), [&](int i) { return FlagLine(catalogue, i); }};
+  // Lines are built only for the rows being drawn, from the flags as they are now.
+  const kit::PickItems items{catalogue.Count(),
+                             [&](int i) { return FlagLine(catalogue, flags, i); }};
   int start = 1;
   for (;;) {
     const kit::PickResult picked = list.Run(console, items, start);
     if (picked.clicked) {  // on the bar or on the check column: switched as by Space
-      Switch(console, catalogue, picked.item);
+      Switch(console, catalogue, flags, picked.item);
       start = picked.item;
       continue;
     }
@@ -95,7 +100,7 @@ void RunFlagsScreen(kit::Console& console, FlagCatalogue& catalogue, ScreenKeys&
     if (key == kit::key::kEsc) return;
     // Space and F1 keep the bar where it was; any other key puts it back on the last item
     // that one of them left it on.
-    if (key == kit::key::kSpace) Switch(console, catalogue, picked.item);
+    if (key == kit::key::kSpace) Switch(console, catalogue, flags, picked.item);
     if (key == kit::key::kSpace || key == kit::key::kF1) start = picked.item;
   }
 }

@@ -88,16 +88,12 @@ void RunShell(const std::vector<std::string>& environment, kit::Console& console
     // Written on the handed-over terminal, so it stands on row 1 above the shell's prompt.
     std::fputs(kShellMessage, stdout);
     std::fflush(stdout);
-    RunInterpreter(environment, {});
+    RunInterpreter(environment);
   });
 }
 
-void RunInterpreter(const std::vector<std::string>& environment, const std::string& command) {
+void RunInterpreter(const std::vector<std::string>& environment) {
   std::vector<std::string> args{InterpreterPath(environment)};
-  if (!command.empty()) {
-    args.emplace_back("-c");
-    args.push_back(command);
-  }
   std::vector<std::string> childEnvironment = environment;
   std::vector<char*> argv = NullTerminated(args);
   std::vector<char*> envp = NullTerminated(childEnvironment);

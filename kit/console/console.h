@@ -49,8 +49,6 @@ class Console {
   InputEvent ReadEvent();
   // Discards the events typed ahead, shows the grid, waits for the next event.
   InputEvent WaitEvent();
-  // The next typed key as ReadEvent gives it; pasted keys and mouse events are passed over.
-  KeyCode ReadKey();
   // True when an input event is waiting.
   bool EventWaiting() { return backend_.EventWaiting(); }
 

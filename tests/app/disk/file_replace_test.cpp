@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -81,9 +82,13 @@ std::string Attribute(const std::string& path, const char* name) {
   return n < 0 ? std::string() : std::string(value, static_cast<size_t>(n));
 }
 
-// A save with no expectation of what the file is.
-SaveResult ReplaceFile(const std::string& name, const std::string& bytes) {
-  return SaveFile(name, bytes, {});
+// A save with no expectation of what the file is; a recovery copy that cannot go beside the
+// file goes to stateDir.
+SaveResult ReplaceFile(const std::string& name, const std::string& bytes,
+                       const std::string& stateDir = {}) {
+  SaveChecks checks;
+  checks.stateDir = stateDir;
+  return SaveFile(name, bytes, checks);
 }
 
 class FileSave : public ::testing::Test {
@@ -180,14 +185,48 @@ TEST_F(FileSave, AnotherUsersFileAndAClosedDirectoryAreWrittenInPlace) {
     ASSERT_EQ(chmod(dir.c_str(), c.dirMode), 0);
     WriteFile(path, "2.00\r\nOld Board, a longer line\r\n", c.fileMode);
     ASSERT_EQ(chown(path.c_str(), c.fileOwner, c.fileGroup), 0);
+    // The editor's own state directory, for the recovery copy a closed directory cannot take.
+    const std::string state = Path(std::string(c.dir) + "-state");
+    ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+    ASSERT_EQ(chown(state.c_str(), c.editor, c.editor), 0);
     const struct stat before = StatOf(path);
-    EXPECT_TRUE(AsUser(c.editor, [&] { return ReplaceFile(path, bytes_).Saved(); }));
+    EXPECT_TRUE(AsUser(c.editor, [&] { return ReplaceFile(path, bytes_, state).Saved(); }));
     EXPECT_EQ(ReadFile(path), bytes_);
     const struct stat after = StatOf(path);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, c.fileOwner);
     EXPECT_EQ(after.st_gid, c.fileGroup);
     EXPECT_EQ(after.st_mode & 07777, c.fileMode);
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"x.dir"});
+    EXPECT_EQ(Entries(state), std::set<std::string>{}) << "the recovery copy is gone";
+  }
+}
+
+// A write by anyone but root clears the set-user-ID and set-group-ID bits of the file written;
+// the new file that takes the name gets them after its bytes, so a user's save keeps them.
+TEST_F(FileSave, AUsersSaveKeepsTheSetIdBits) {
+  const bool root = geteuid() == 0;
+  const uid_t editor = root ? kEditor : geteuid();
+  const std::string dir = Path("own"), path = dir + "/x.dir";
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  if (root) {
+    ASSERT_EQ(chown(dir.c_str(), editor, editor), 0);
+  }
+  for (const mode_t mode : {04755u, 02755u, 06750u}) {
+    SCOPED_TRACE(testing::Message() << std::oct << mode);
+    WriteFile(path, "2.00\r\nOld Board\r\n", 0644);
+    if (root) {
+      ASSERT_EQ(chown(path.c_str(), editor, editor), 0);
+    }
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    const struct stat before = StatOf(path);
+    const auto save = [&] { return ReplaceFile(path, bytes_).Saved(); };
+    EXPECT_TRUE(root ? AsUser(editor, save) : save());
+    EXPECT_EQ(ReadFile(path), bytes_);
+    const struct stat after = StatOf(path);
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written in place";
+    EXPECT_EQ(after.st_mode & 07777, mode);
     EXPECT_EQ(Entries(dir), std::set<std::string>{"x.dir"});
   }
 }
@@ -211,7 +250,7 @@ TEST_F(FileSave, AnAppendOnlyDirectoryGetsNoTemporaryFile) {
   WriteFile(existing, "2.00\r\nOld Board, a longer line\r\n");
   const ino_t inode = StatOf(existing).st_ino;
   if (!SetAppendOnly(dir, true)) GTEST_SKIP() << "needs root and a file system with chattr +a";
-  const bool savedExisting = ReplaceFile(existing, bytes_).Saved();
+  const bool savedExisting = ReplaceFile(existing, bytes_, Path("state")).Saved();
   const bool savedNew = ReplaceFile(created, bytes_).Saved();
   ASSERT_TRUE(SetAppendOnly(dir, false));
   EXPECT_TRUE(savedExisting);
@@ -220,6 +259,7 @@ TEST_F(FileSave, AnAppendOnlyDirectoryGetsNoTemporaryFile) {
   EXPECT_EQ(StatOf(existing).st_ino, inode);
   EXPECT_EQ(ReadFile(created), bytes_);
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"new.dir", "x.dir"}));
+  EXPECT_EQ(Entries(Path("state")), std::set<std::string>{}) << "the recovery copy is gone";
 }
 
 // A write in place that fails part way (a file size limit below the new text) puts the old
@@ -243,6 +283,70 @@ TEST_F(FileSave, AFailedSaveLeavesTheFileAsItWas) {
   EXPECT_EQ(readOnly.reason, std::strerror(EACCES));
   EXPECT_EQ(ReadFile(path), old);
   EXPECT_EQ(Entries(dir_), (std::set<std::string>{"second", "x.dir"}));
+}
+
+// A save of the very bytes the file holds writes nothing: no new inode, no new time, no other
+// file, whether the file would be replaced or written in place.
+TEST_F(FileSave, TheBytesTheFileHoldsAreNotWrittenAgain) {
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a file written in place" : "a file replaced");
+    const std::string path = Path(linked ? "linked.dir" : "single.dir");
+    WriteFile(path, bytes_);
+    if (linked) {
+      ASSERT_EQ(link(path.c_str(), Path("second").c_str()), 0);
+    }
+    const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+    const struct stat before = StatOf(path);
+    const std::set<std::string> entries = Entries(dir_);
+    EXPECT_EQ(ReplaceFile(path, bytes_, Path("state")).outcome, SaveOutcome::kAlreadySaved);
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    // Any write, even of the same bytes, would move the change time.
+    EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    EXPECT_EQ(Entries(dir_), entries);
+  }
+}
+
+// On a full disk the stand-in finds no room: an edit that fits over the old text is written in
+// place (its recovery copy going to the state directory, on another disk), and one that does
+// not fit there either leaves the old text and says why.
+TEST_F(FileSave, AFullDiskStillTakesAnEditThatFitsInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  const std::string disk = Path("disk"), path = disk + "/x.dir";
+  ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8k") != 0)
+    GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  WriteFile(path, "2.00\r\nOld Board, a longer line\r\n");
+  {
+    const int filler = open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const std::string block(4096, 'f');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    close(filler);
+  }
+  const ino_t inode = StatOf(path).st_ino;
+  const std::set<std::string> entries = {"filler", "x.dir"};
+
+  const SaveResult fits = ReplaceFile(path, bytes_, Path("state"));
+  EXPECT_EQ(fits.outcome, SaveOutcome::kSaved) << fits.reason;
+  EXPECT_EQ(ReadFile(path), bytes_);
+  EXPECT_EQ(StatOf(path).st_ino, inode);
+  EXPECT_EQ(Entries(disk), entries);
+
+  const std::string tooLong = "2.00\r\n" + std::string(6000, 'n') + "\r\n";
+  const SaveResult full = ReplaceFile(path, tooLong, Path("state"));
+  EXPECT_EQ(full.outcome, SaveOutcome::kFailed);
+  EXPECT_EQ(full.reason, std::strerror(ENOSPC));
+  EXPECT_EQ(ReadFile(path), bytes_);
+  EXPECT_EQ(Entries(disk), entries);
+  EXPECT_EQ(Entries(Path("state")), std::set<std::string>{}) << "the recovery copy is gone";
 }
 
 // A lock another program holds and keeps is waited for only so long: the save then fails and

@@ -147,11 +147,7 @@ std::function<bool()> RefuseDirectory(const std::string& path) {
 
 std::function<bool()> LoadCatalogue(const std::string& path,
                                     const std::function<bool(const FlagCatalogue&)>& check) {
-  return [=] {
-    FlagSet flags;
-    flags.Set(7);
-    return check(LoadFlagCatalogue({path}, flags));
-  };
+  return [=] { return check(LoadFlagCatalogue({path})); };
 }
 
 TEST_F(HostileInput, LoadsFinishWithMemoryBoundedByTheFileSize) {
@@ -189,7 +185,7 @@ TEST_F(HostileInput, LoadsFinishWithMemoryBoundedByTheFileSize) {
        LoadCatalogue(catalogue,
                      [](const FlagCatalogue& list) {
                        const int last = static_cast<int>(kRecords);
-                       return list.Count() == last && list.Item(last).on &&
+                       return list.Count() == last && list.Item(last).number == 7 &&
                               list.Description(last) == "Flag";
                      }),
        0, 16},
@@ -215,9 +211,7 @@ TEST_F(HostileInput, CatalogueBeyondTheMemoryLeftIsDropped) {
   const std::string path = Make("huge", "Header\r\n", "#,7,0,\"Flag\"\r\n", 2000000);
   const ChildRun run = RunInChild([&] {
     if (!test_support::LimitAddressSpace(8 * kMiB)) return false;
-    FlagSet flags;
-    flags.Set(7);
-    const FlagCatalogue catalogue = LoadFlagCatalogue({path}, flags);
+    const FlagCatalogue catalogue = LoadFlagCatalogue({path});
     const std::string after(4 * kMiB, 'x');  // what the run needs next is still there
     return catalogue.Empty() && after.back() == 'x';
   });
@@ -302,7 +296,8 @@ TEST_F(HostileInput, GigabyteLinesAndItemsLoadInLittleMemory) {
       {"a catalogue header", sparse("BBSFLAGS", "", crlf + "1,7,0,\"Flag\"" + crlf),
        LoadCatalogue(dir_ + "/BBSFLAGS",
                      [](const FlagCatalogue& list) {
-                       return list.Count() == 1 && list.Item(1).on && list.Description(1) == "Flag";
+                       return list.Count() == 1 && list.Item(1).number == 7 &&
+                              list.Description(1) == "Flag";
                      }),
        true},
   };

@@ -1,5 +1,6 @@
 #include "app/run/program_flow.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include "app/formats/directory_file.h"
 #include "app/help/help_approvals.h"
 #include "app/help/help_program.h"
+#include "app/screens/flags_screen.h"
 #include "support/borrowed_backend.h"
 #include "support/memory_limit.h"
 #include "support/screen_text.h"
@@ -188,7 +190,10 @@ TEST_F(ProgramFlowTest, ALoadedFileIsWrittenBackOnY) {
   FlagSet flags;
   flags.Set(3);
   const std::string bytes = CanonicalBytes(record, {}, flags);
-  WriteFile("mybbs.dir", bytes);
+  // Lines ending in LF alone: the save writes the canonical CR LF.
+  std::string unixLines = bytes;
+  for (size_t at; (at = unixLines.find('\r')) != std::string::npos;) unixLines.erase(at, 1);
+  WriteFile("mybbs.dir", unixLines);
   session.dirFileName = "mybbs.dir";
 
   backend.Type({kit::key::kEsc, 'y'});
@@ -200,6 +205,31 @@ TEST_F(ProgramFlowTest, ALoadedFileIsWrittenBackOnY) {
   EXPECT_EQ(creating.At(3, 27).ch, 'L');
   EXPECT_EQ(creating.At(25, 1).ch, 'C');
   EXPECT_EQ(creating.At(25, 1).attr, 112);
+}
+
+// Y on a file that already holds what would be written ends as a save does, and the file is
+// not touched: the same inode and modification time, nothing shown as being written.
+TEST_F(ProgramFlowTest, YWithNothingChangedLeavesTheFileAlone) {
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Loaded Board");
+  const std::string bytes = CanonicalBytes(record, {}, FlagSet());
+  WriteFile("mybbs.dir", bytes);
+  const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "mybbs.dir", past, 0), 0);
+  struct stat before {
+  }, after{};
+  ASSERT_EQ(stat("mybbs.dir", &before), 0);
+  session.dirFileName = "mybbs.dir";
+
+  backend.Type({kit::key::kEsc, 'y'});
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(stat("mybbs.dir", &after), 0);
+  EXPECT_EQ(ReadFile("mybbs.dir"), bytes);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+  EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+  for (const kit::Screen& shown : backend.presented) EXPECT_NE(shown.At(25, 1).ch, 'C');
 }
 
 TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1OnN) {
@@ -284,7 +314,8 @@ TEST_F(ProgramFlowTest, AnAcceptedFileTakesTheTerminalOnceAndIsEdited) {
 }
 
 // Another program wrote the file (or created it) after it was loaded: Y to the save question
-// asks again, and only Y to that replaces it; N ends without writing, as N to the save does.
+// asks again, and only Y to that replaces it; N goes back to the form, and N to the save
+// question then ends without writing.
 TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
   using kit::key::kEsc;
   const std::string ours = "2.00\r\nOurs\r\n";
@@ -294,11 +325,12 @@ TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
     bool existed;
     std::vector<kit::KeyCode> keys;
     bool replaced;
+    size_t questions;  // each beeps
   } cases[] = {
-      {"changed, then N", true, {kEsc, 'y', 'x', kit::key::kEnter, 'n'}, false},
-      {"changed, then Y", true, {kEsc, 'Y', 'y'}, true},
-      {"created meanwhile, then N", false, {kEsc, 'y', 'N'}, false},
-      {"created meanwhile, then Y", false, {kEsc, 'y', 'Y'}, true},
+      {"changed, then N", true, {kEsc, 'y', 'x', kit::key::kEnter, 'n', kEsc, 'n'}, false, 3},
+      {"changed, then Y", true, {kEsc, 'Y', 'y'}, true, 2},
+      {"created meanwhile, then N", false, {kEsc, 'y', 'N', kEsc, 'n'}, false, 3},
+      {"created meanwhile, then Y", false, {kEsc, 'y', 'Y'}, true, 2},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -315,10 +347,87 @@ TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(shown.KeysLeft(), 0u);
     EXPECT_TRUE(
         ShowedOn(shown, 25, 2, name + " was changed by another program. Replace it (Y/N)?"));
-    EXPECT_EQ(shown.tones.size(), 2u);  // each question beeps
+    EXPECT_EQ(shown.tones.size(), c.questions);
     EXPECT_EQ(ReadFile(name),
               c.replaced ? CanonicalBytes(loaded.document.record, {}, FlagSet()) : theirs);
   }
+}
+
+// The name becomes a link (F5's shell makes it one) while the form, the save question or the
+// changed-on-disk question shows: Y does not write through it but asks to try again, saying
+// why, and N ends with the message naming where the link leads; its target is untouched.
+TEST_F(ProgramFlowTest, ANameThatBecameALinkIsNotWrittenThrough) {
+  using namespace kit::key;
+  const std::string secret = "2.00\r\nSecret\r\n", ours = "2.00\r\nOurs\r\n";
+  WriteFile("victim", secret, 0600);
+  WriteFile("make-link.sh", "#!/bin/sh\nrm -f x.dir && ln -s victim x.dir\n", 0755);
+  session.environment[0] = "SHELL=" + dir.Path("make-link.sh");
+  const std::string retry = "Not saved: x.dir became a symbolic link since it was loaded. Try";
+  const struct {
+    const char* what;
+    bool existed, changed;
+    std::vector<kit::KeyCode> keys;
+  } cases[] = {
+      {"a new name, while the form shows", false, false, {kF5, kEsc, 'y', 'n'}},
+      {"at the save question", true, false, {kEsc, kF5, 'y', 'n'}},
+      {"at the changed-on-disk question", true, true, {kEsc, 'y', kF5, 'y', 'n'}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove("x.dir");
+    if (c.existed) WriteFile("x.dir", ours);
+    session.dirFileName = "x.dir";
+    LoadedFile loaded = LoadDirectoryFile("x.dir").file.value();
+    if (c.changed) WriteFile("x.dir", "2.00\r\nTheirs\r\n");
+    kit::ScriptedBackend shown;
+    kit::Console screen(shown);
+    shown.Type(c.keys);
+    std::string message;
+    {
+      CaptureFd err(STDERR_FILENO);
+      EXPECT_EQ(RunEditingSession(session, screen, loaded), 1);
+      message = err.Text();
+    }
+    EXPECT_EQ(shown.KeysLeft(), 0u);
+    EXPECT_EQ(ShowedOn(shown, 25, 2, "x.dir was changed by another program. Replace it (Y/N)?"),
+              c.changed);
+    EXPECT_TRUE(ShowedOn(shown, 25, 2, retry));
+    EXPECT_EQ(message,
+              "plv-edit: cannot write x.dir (a link to victim): x.dir became a symbolic "
+              "link since it was loaded\n");
+    EXPECT_EQ(ReadFile("victim"), secret);
+  }
+}
+
+// N and Esc at the changed-on-disk question go back to the form with every edit kept, as Esc at
+// the save question does: the edits are still there, a second Y asks again while the file is
+// still changed, and Y to that writes them.
+TEST_F(ProgramFlowTest, TheChangedOnDiskQuestionsNAndEscGoBackToTheForm) {
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  WriteFile("bin/BBSFLAGS", "H\r\n1,1,0,One\r\n2,2,0,Two\r\n");
+  WriteFile("x.dir", "2.00\r\nOurs\r\n");
+  session.dirFileName = "x.dir";
+  LoadedFile loaded = LoadDirectoryFile("x.dir").file.value();
+  WriteFile("x.dir", "2.00\r\nTheirs\r\n");
+  using namespace kit::key;
+  backend.TypeText("Edited");
+  backend.Type({kEsc, kDown, kSpace, kEsc, 'y', 'n'});  // flag 2 on; the question; N
+  backend.Type({kEsc, kEsc, 'y', kEsc});                // back, asked again; Esc
+  backend.Type({kEsc, kEsc, 'y', 'y'});                 // back, asked again; Y
+  EXPECT_EQ(RunEditingSession(session, console, loaded), 0);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Edited");
+  EXPECT_EQ(ReadFile("x.dir"), CanonicalBytes(record, {}, FlagSet()) + "2 \r\n");
+  // Each time back, the form showed the edit and the flags screen the flag.
+  int formsWithTheEdit = 0, checkedFlags = 0;
+  for (const kit::Screen& screen : backend.presented) {
+    if (test_support::RowText(screen, 3).substr(26, 6) == "Edited") ++formsWithTheEdit;
+    if (screen.At(2, 2).ch == 'P' && screen.At(5, 2).ch == kCheckMark) ++checkedFlags;
+  }
+  EXPECT_GE(formsWithTheEdit, 3);
+  EXPECT_GE(checkedFlags, 3);
+  EXPECT_EQ(backend.tones.size(), 6u);  // three save questions, three changed-file questions
 }
 
 // The file's flags that the catalogue does not list come back after the list's own.
@@ -469,10 +578,10 @@ TEST_F(ProgramFlowTest, TheFormAndSetWriteTheSameBytesForTheSameContent) {
   const auto settings = [&](const std::string& argument) {
     return ParseSettings({argument}, error).value();
   };
-  EXPECT_EQ(SetFile("set.dir", settings("flags=+9"), places).status, 0);
+  EXPECT_EQ(SetFile("set.dir", settings("flags=+9"), places, {}).status, 0);
   EXPECT_EQ(ReadFile("set.dir"), formBytes);
   // Saved again by --set with nothing changed, the form's file keeps its bytes.
-  EXPECT_EQ(SetFile("form.dir", settings("name=Board"), places).status, 0);
+  EXPECT_EQ(SetFile("form.dir", settings("name=Board"), places, {}).status, 0);
   EXPECT_EQ(ReadFile("form.dir"), formBytes);
 }
 
@@ -509,20 +618,21 @@ TEST_F(ProgramFlowTest, ACatalogueTooLargeToHoldSkipsTheFlagsScreen) {
 }
 
 // As root the link can be given to another user; as anyone else the case cannot be built.
-TEST_F(ProgramFlowTest, AnotherUsersLinkInASharedDirectoryIsNotLoaded) {
+TEST_F(ProgramFlowTest, AnotherUsersLinkIsNotLoaded) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
   WriteFile("victim", "2.00\r\nSecret\r\n", 0600);
-  ASSERT_EQ(mkdir("shared", 01777), 0);
-  ASSERT_EQ(chmod("shared", 01777), 0);
-  ASSERT_EQ(symlink(dir.Path("victim").c_str(), "shared/PLV.DIR"), 0);
-  ASSERT_EQ(lchown("shared/PLV.DIR", 65534, 65534), 0);
-  session.dirFileName = "shared/PLV.DIR";
+  // The other user's own directory: its owner's link is refused all the same.
+  ASSERT_EQ(mkdir("theirs", 0755), 0);
+  ASSERT_EQ(symlink(dir.Path("victim").c_str(), "theirs/PLV.DIR"), 0);
+  ASSERT_EQ(lchown("theirs/PLV.DIR", 65534, 65534), 0);
+  ASSERT_EQ(chown("theirs", 65534, 65534), 0);
+  session.dirFileName = "theirs/PLV.DIR";
   const Ended ended = RunUpToTheTerminal();
   EXPECT_EQ(ended.status, 1);
   EXPECT_EQ(ended.terminalsOpened, 0) << "the terminal was not taken";
   EXPECT_EQ(ended.message,
-            "plv-edit: cannot read shared/PLV.DIR: the symbolic link shared/PLV.DIR belongs to "
-            "another user in a sticky world-writable directory, so it is not followed\n");
+            "plv-edit: cannot read theirs/PLV.DIR: the symbolic link theirs/PLV.DIR belongs to "
+            "another user, so it is not followed\n");
   EXPECT_EQ(ReadFile("victim"), "2.00\r\nSecret\r\n");
 }
 
