@@ -51,7 +51,8 @@ LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
       content ? TextReader::FromBytes(*content) : TextReader(opened.fd, opened.info.st_size);
   std::optional<Document> document = ReadDirectoryFile(reader);
   if (reader.Error() != 0) return CannotRead(name, reader.Error());
-  const FileStamp stamp = FileStamp::Of(opened.info, std::move(content));
+  FileStamp stamp = FileStamp::Of(opened.info, std::move(content));
+  stamp.throughLink = opened.throughLink;
   // An empty file is a new file that happens to exist already.
   if (!reader.HadBytes()) return {LoadedFile{Document(), stamp}, ""};
   if (!document)
@@ -67,8 +68,11 @@ LoadResult LoadDirectoryFile(const std::string& name) {
 
 LoadResult LoadOpenedFile(const std::string& name, const OpenedFile& opened) {
   switch (opened.outcome) {
-    case OpenedFile::Outcome::kMissing:
-      return {LoadedFile{}, ""};
+    case OpenedFile::Outcome::kMissing: {
+      LoadedFile file;
+      file.stamp.throughLink = opened.throughLink;
+      return {std::move(file), ""};
+    }
     case OpenedFile::Outcome::kNotRegular:
       return Refuse(kit::Printable(name) + " is not a regular file");
     case OpenedFile::Outcome::kLinkRefused:

@@ -353,6 +353,52 @@ TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
   }
 }
 
+// The name becomes a link (F5's shell makes it one) while the form, the save question or the
+// changed-on-disk question shows: Y does not write through it but asks to try again, saying
+// why, and N ends with the message naming where the link leads; its target is untouched.
+TEST_F(ProgramFlowTest, ANameThatBecameALinkIsNotWrittenThrough) {
+  using namespace kit::key;
+  const std::string secret = "2.00\r\nSecret\r\n", ours = "2.00\r\nOurs\r\n";
+  WriteFile("victim", secret, 0600);
+  WriteFile("make-link.sh", "#!/bin/sh\nrm -f x.dir && ln -s victim x.dir\n", 0755);
+  session.environment[0] = "SHELL=" + dir.Path("make-link.sh");
+  const std::string retry = "Not saved: x.dir became a symbolic link since it was loaded. Try";
+  const struct {
+    const char* what;
+    bool existed, changed;
+    std::vector<kit::KeyCode> keys;
+  } cases[] = {
+      {"a new name, while the form shows", false, false, {kF5, kEsc, 'y', 'n'}},
+      {"at the save question", true, false, {kEsc, kF5, 'y', 'n'}},
+      {"at the changed-on-disk question", true, true, {kEsc, 'y', kF5, 'y', 'n'}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove("x.dir");
+    if (c.existed) WriteFile("x.dir", ours);
+    session.dirFileName = "x.dir";
+    LoadedFile loaded = LoadDirectoryFile("x.dir").file.value();
+    if (c.changed) WriteFile("x.dir", "2.00\r\nTheirs\r\n");
+    kit::ScriptedBackend shown;
+    kit::Console screen(shown);
+    shown.Type(c.keys);
+    std::string message;
+    {
+      CaptureFd err(STDERR_FILENO);
+      EXPECT_EQ(RunEditingSession(session, screen, loaded), 1);
+      message = err.Text();
+    }
+    EXPECT_EQ(shown.KeysLeft(), 0u);
+    EXPECT_EQ(ShowedOn(shown, 25, 2, "x.dir was changed by another program. Replace it (Y/N)?"),
+              c.changed);
+    EXPECT_TRUE(ShowedOn(shown, 25, 2, retry));
+    EXPECT_EQ(message,
+              "plv-edit: cannot write x.dir (a link to victim): x.dir became a symbolic "
+              "link since it was loaded\n");
+    EXPECT_EQ(ReadFile("victim"), secret);
+  }
+}
+
 // N and Esc at the changed-on-disk question go back to the form with every edit kept, as Esc at
 // the save question does: the edits are still there, a second Y asks again while the file is
 // still changed, and Y to that writes them.
@@ -572,20 +618,21 @@ TEST_F(ProgramFlowTest, ACatalogueTooLargeToHoldSkipsTheFlagsScreen) {
 }
 
 // As root the link can be given to another user; as anyone else the case cannot be built.
-TEST_F(ProgramFlowTest, AnotherUsersLinkInASharedDirectoryIsNotLoaded) {
+TEST_F(ProgramFlowTest, AnotherUsersLinkIsNotLoaded) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
   WriteFile("victim", "2.00\r\nSecret\r\n", 0600);
-  ASSERT_EQ(mkdir("shared", 01777), 0);
-  ASSERT_EQ(chmod("shared", 01777), 0);
-  ASSERT_EQ(symlink(dir.Path("victim").c_str(), "shared/PLV.DIR"), 0);
-  ASSERT_EQ(lchown("shared/PLV.DIR", 65534, 65534), 0);
-  session.dirFileName = "shared/PLV.DIR";
+  // The other user's own directory: its owner's link is refused all the same.
+  ASSERT_EQ(mkdir("theirs", 0755), 0);
+  ASSERT_EQ(symlink(dir.Path("victim").c_str(), "theirs/PLV.DIR"), 0);
+  ASSERT_EQ(lchown("theirs/PLV.DIR", 65534, 65534), 0);
+  ASSERT_EQ(chown("theirs", 65534, 65534), 0);
+  session.dirFileName = "theirs/PLV.DIR";
   const Ended ended = RunUpToTheTerminal();
   EXPECT_EQ(ended.status, 1);
   EXPECT_EQ(ended.terminalsOpened, 0) << "the terminal was not taken";
   EXPECT_EQ(ended.message,
-            "plv-edit: cannot read shared/PLV.DIR: the symbolic link shared/PLV.DIR belongs to "
-            "another user in a sticky world-writable directory, so it is not followed\n");
+            "plv-edit: cannot read theirs/PLV.DIR: the symbolic link theirs/PLV.DIR belongs to "
+            "another user, so it is not followed\n");
   EXPECT_EQ(ReadFile("victim"), "2.00\r\nSecret\r\n");
 }
 
