@@ -103,7 +103,7 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
     return SaveFailure("another program holds a lock on the file");
   if (file.outcome == LockedFile::Outcome::kFailed) return Failure(file.error);
   // The file already holds these bytes: writing them again would only touch it.
-  if (file.held.whole && file.held.bytes == bytes) return Result(SaveOutcome::kAlreadySaved);
+  if (file.held.Whole() && file.held.bytes == bytes) return Result(SaveOutcome::kAlreadySaved);
   if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp, place);
   go();
   const StandInResult replaced = ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes);
@@ -117,7 +117,7 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
     case StandInResult::Outcome::kNameTaken:
       return Failure(replaced.error);
   }
-  const SidePlaces places{dir, place.entry, place.path, checks.stateDir};
+  const SidePlaces places{dir, place.entry, place.path, checks.stateDir, {}};
   return InPlaceOutcome(SaveInPlace(places, file, bytes));
 }
 

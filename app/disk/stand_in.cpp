@@ -123,9 +123,11 @@ StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const 
     return errno == EACCES || errno == EPERM ? Result(Outcome::kCannotStandIn) : Failure(errno);
   if (!kit::WriteAll(temp.fd.get(), bytes)) return Abandon(dir, temp, Failure(errno));
   const AttributesCopied copied = CopyAttributes(old, info, temp.fd.get());
-  if (!copied.exact)
+  if (copied.outcome != AttributesCopied::Outcome::kExact)
     return Abandon(dir, temp,
-                   copied.error != 0 ? Failure(copied.error) : Result(Outcome::kCannotStandIn));
+                   copied.outcome == AttributesCopied::Outcome::kFailed
+                       ? Failure(copied.error)
+                       : Result(Outcome::kCannotStandIn));
   return Finish(dir, temp, entry, false);
 }
 

@@ -37,12 +37,12 @@ LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
   std::optional<std::string> content;
   if (static_cast<std::uint64_t>(opened.info.st_size) <= kComparedBytes) {
     ReadBack whole = ReadFromStart(opened.fd, kComparedBytes);
-    if (whole.error != 0) {
+    if (whole.outcome == ReadBack::Outcome::kFailed) {
       close(opened.fd);
       return CannotRead(name, whole.error);
     }
     // A file that grew past the limit meanwhile is read as a large one, from its start.
-    if (whole.whole) {
+    if (whole.Whole()) {
       close(opened.fd);
       content = std::move(whole.bytes);
     }

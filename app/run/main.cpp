@@ -54,5 +54,7 @@ int main(int argc, char** argv) {
   // signal, as Ctrl-C ends a program on a terminal in its normal mode, so a shell loop
   // around it stops too.
   if (status == app::kQuitStatus) kit::terminal_signals::EndBySignal(SIGINT);
+  // A hangup or SIGTERM has ended the run the same way, the edits kept; now it takes its course.
+  if (session.endSignal != 0) kit::terminal_signals::EndBySignal(session.endSignal);
   return status;
 }

@@ -57,6 +57,12 @@ class Console {
   // handler runs, Ctrl-C is an ordinary key. Without a handler Ctrl-C is a key like any other.
   void SetInterruptHandler(std::function<void()> handler) { interrupt_ = std::move(handler); }
 
+  // What runs when a signal from outside ends the session, with the terminal given back (see
+  // Backend::SetEndHandler); it may throw to unwind to the caller's end of the run.
+  void SetEndHandler(std::function<void(int signal)> handler) {
+    backend_.SetEndHandler(std::move(handler));
+  }
+
   // Names the grid row that every screen keeps blank, which a terminal one row short may
   // leave out; 0 for none.
   void SetSpareRow(int row) { backend_.SetSpareRow(row); }

@@ -232,6 +232,53 @@ TEST_F(ProgramFlowTest, YWithNothingChangedLeavesTheFileAlone) {
   for (const kit::Screen& shown : backend.presented) EXPECT_NE(shown.At(25, 1).ch, 'C');
 }
 
+// A hangup or SIGTERM while the form waits ends the run through its way out: the edits, when
+// there are any, go to the first free of x.dir.save, x.dir.save.1, ..., never over anything, and
+// one line says where; the file itself is not written, and the status is 128 plus the signal.
+TEST_F(ProgramFlowTest, AHangupKeepsTheEditsBesideTheFile) {
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Loaded Board");
+  const std::string loaded = CanonicalBytes(record, {}, FlagSet());
+  kit::SetFixed(record.Field(1), "Xoaded Board");
+  const std::string edited = CanonicalBytes(record, {}, FlagSet());
+  struct Case {
+    const char* what;
+    int signal;
+    std::vector<kit::KeyCode> keys;
+    bool taken;  // x.dir.save is there already
+    const char* keptIn;
+  } cases[] = {
+      {"an edit, SIGHUP", SIGHUP, {'X'}, false, "x.dir.save"},
+      {"an edit, SIGTERM, the first name taken", SIGTERM, {'X'}, true, "x.dir.save.1"},
+      {"an edit undone: nothing to keep", SIGHUP, {'X', kit::key::kLeft, 'L'}, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"x.dir.save", "x.dir.save.1"}) std::remove(name);
+    WriteFile("x.dir", loaded);
+    if (c.taken) WriteFile("x.dir.save", "someone's");
+    session.dirFileName = "x.dir";
+    session.endSignal = 0;
+    backend.Type(c.keys);
+    backend.EndBySignal(c.signal);
+    CaptureFd err(STDERR_FILENO);
+    EXPECT_EQ(Run(), 128 + c.signal);
+    const std::string said = err.Text();
+    EXPECT_EQ(session.endSignal, c.signal);
+    EXPECT_EQ(ReadFile("x.dir"), loaded);
+    if (c.taken) {
+      EXPECT_EQ(ReadFile("x.dir.save"), "someone's");
+    }
+    if (c.keptIn) {
+      EXPECT_EQ(ReadFile(c.keptIn), edited);
+      EXPECT_EQ(said, std::string("plv-edit: the edits to x.dir are kept in ") + c.keptIn + "\n");
+    } else {
+      EXPECT_FALSE(Exists("x.dir.save"));
+      EXPECT_EQ(said, "");
+    }
+  }
+}
+
 TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1OnN) {
   session.dirFileName = "no-such-dir/mybbs.dir";
   backend.Type({kit::key::kEsc, 'y', 'n'});
@@ -355,27 +402,61 @@ TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
 
 // The name becomes a link (F5's shell makes it one) while the form, the save question or the
 // changed-on-disk question shows: Y does not write through it but asks to try again, saying
-// why, and N ends with the message naming where the link leads; its target is untouched.
+// why, and N ends with the message saying it too; the link's target is untouched. A link of
+// the user's own is refused as one the name became; another user's (which needs root to make)
+// as a link that is not followed.
 TEST_F(ProgramFlowTest, ANameThatBecameALinkIsNotWrittenThrough) {
   using namespace kit::key;
   const std::string secret = "2.00\r\nSecret\r\n", ours = "2.00\r\nOurs\r\n";
   WriteFile("victim", secret, 0600);
   WriteFile("make-link.sh", "#!/bin/sh\nrm -f x.dir && ln -s victim x.dir\n", 0755);
-  session.environment[0] = "SHELL=" + dir.Path("make-link.sh");
-  const std::string retry = "Not saved: x.dir became a symbolic link since it was loaded. Try";
+  WriteFile("make-their-link.sh",
+            "#!/bin/sh\nrm -f x.dir && ln -s victim x.dir && chown -h 65534 x.dir\n", 0755);
+  const std::string became = "x.dir became a symbolic link since it was loaded";
+  const std::string theirs =
+      "the symbolic link x.dir belongs to another user, so it is not followed";
   const struct {
     const char* what;
     bool existed, changed;
     std::vector<kit::KeyCode> keys;
+    const char* shell;
+    std::string reason, named;  // the reason, and the file as the message names it
   } cases[] = {
-      {"a new name, while the form shows", false, false, {kF5, kEsc, 'y', 'n'}},
-      {"at the save question", true, false, {kEsc, kF5, 'y', 'n'}},
-      {"at the changed-on-disk question", true, true, {kEsc, 'y', kF5, 'y', 'n'}},
+      {"a new name, while the form shows",
+       false,
+       false,
+       {kF5, kEsc, 'y', 'n'},
+       "make-link.sh",
+       became,
+       "x.dir (a link to victim)"},
+      {"at the save question",
+       true,
+       false,
+       {kEsc, kF5, 'y', 'n'},
+       "make-link.sh",
+       became,
+       "x.dir (a link to victim)"},
+      {"at the changed-on-disk question",
+       true,
+       true,
+       {kEsc, 'y', kF5, 'y', 'n'},
+       "make-link.sh",
+       became,
+       "x.dir (a link to victim)"},
+      {"another user's link, at the save question",
+       true,
+       false,
+       {kEsc, kF5, 'y', 'n'},
+       "make-their-link.sh",
+       theirs,
+       "x.dir"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.reason == theirs && geteuid() != 0) continue;  // only root gives a link away
     std::remove("x.dir");
     if (c.existed) WriteFile("x.dir", ours);
+    session.environment[0] = "SHELL=" + dir.Path(c.shell);
     session.dirFileName = "x.dir";
     LoadedFile loaded = LoadDirectoryFile("x.dir").file.value();
     if (c.changed) WriteFile("x.dir", "2.00\r\nTheirs\r\n");
@@ -391,10 +472,8 @@ TEST_F(ProgramFlowTest, ANameThatBecameALinkIsNotWrittenThrough) {
     EXPECT_EQ(shown.KeysLeft(), 0u);
     EXPECT_EQ(ShowedOn(shown, 25, 2, "x.dir was changed by another program. Replace it (Y/N)?"),
               c.changed);
-    EXPECT_TRUE(ShowedOn(shown, 25, 2, retry));
-    EXPECT_EQ(message,
-              "plv-edit: cannot write x.dir (a link to victim): x.dir became a symbolic "
-              "link since it was loaded\n");
+    EXPECT_TRUE(ShowedOn(shown, 25, 2, "Not saved: " + c.reason.substr(0, 20)));
+    EXPECT_EQ(message, "plv-edit: cannot write " + c.named + ": " + c.reason + "\n");
     EXPECT_EQ(ReadFile("victim"), secret);
   }
 }
