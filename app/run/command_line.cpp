@@ -122,6 +122,7 @@ class Parse {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): a branch for each kind of word
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   using Action = CommandLine::Action;
   CommandLine result;
