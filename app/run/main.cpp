@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "app/run/command_line.h"
-#include "app/run/twin_command.h"
 #include "app/run/file_words.h"
 #include "app/run/program_flow.h"
 #include "app/run/session.h"
 #include "app/run/text_output.h"
+#include "app/run/twin_command.h"
 #include "app/system/program_path.h"
 #include "kit/terminal/terminal.h"
 
@@ -33,7 +33,11 @@ int main(int argc, char** argv) {
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
   session.programDir = app::ProgramDirFromPath(
       app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
-  return app::RunProgram(session, [&command](std::string& error) {
-    return kit::MakeTerminalBackend(error, {.mouse = !command.noMouse});
+  using Mouse = app::CommandLine::Mouse;
+  const kit::InputReports reports = command.mouse == Mouse::kOn    ? kit::InputReports::kAll
+                                    : command.mouse == Mouse::kOff ? kit::InputReports::kNoMouse
+                                                                   : kit::InputReports::kUsual;
+  return app::RunProgram(session, [reports](std::string& error) {
+    return kit::MakeTerminalBackend(error, {.reports = reports});
   });
 }

@@ -40,7 +40,8 @@ void DrawForm(kit::Console& console, const EntryRecord& record, const EditedFile
   console.PutText(label, 1, kNameEnd + 1 - static_cast<int>(label.size()), palette::kBar);
   console.DrawBox(2, 1, 19, 80, palette::kFrame);
   console.FillRect(3, 2, 18, 79, PairAttribute(console, palette::kLabels), ' ');
-  console.FillRect(3, kValueColumn, 18, kValueAreaRight, PairAttribute(console, palette::kValues), ' ');
+  console.FillRect(3, kValueColumn, 18, kValueAreaRight, PairAttribute(console, palette::kValues),
+                   ' ');
   for (int f = 1; f <= kFieldCount; ++f)
     console.PutText(kFieldLayout[static_cast<size_t>(f - 1)].label, FieldRow(f), kLabelColumn,
                     kit::kKeepAttr);
@@ -109,16 +110,18 @@ void RunEntryEditor(kit::Console& console, EntryRecord& record, const EditedFile
     }
     switch (edit.key) {
       case kit::key::kUp:
+      case kit::key::kShiftTab:  // as in today's dialog forms
         f = PreviousField(f);
         break;
       case kit::key::kDown:
       case kit::key::kEnter:
+      case kit::key::kTab:
         f = NextField(f);
         break;
       case kit::key::kEsc:
         return;
       default:
-        break;  // Tab, F1, other keys: the same field again
+        break;  // PgUp, PgDn, F1 to F4, other keys: the same field again
     }
   }
 }

@@ -3,7 +3,6 @@
 #include <cwchar>
 
 #include "kit/text/cp437.h"
-#include "kit/text/utf8.h"
 
 namespace kit {
 namespace {
@@ -25,15 +24,19 @@ char MapPiece(const std::string& acsc, char vt100) {
 
 }  // namespace
 
-GlyphTable::GlyphTable(bool utf8, const std::string& lineSetChars) {
+GlyphTable::GlyphTable(Codeset& codeset, const std::string& lineSetChars) {
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
     TerminalGlyph& g = glyphs_[c];
     const char32_t unicode = Cp437Glyph(c);
     g.blank = unicode == U' ';
-    if (utf8 && wcwidth(static_cast<wchar_t>(unicode)) == 1) {
-      g.length = static_cast<std::uint8_t>(EncodeUtf8(unicode, g.bytes));
-      continue;
+    if (wcwidth(static_cast<wchar_t>(unicode)) == 1) {
+      const std::string shown = codeset.Encode(unicode);
+      if (!shown.empty() && shown.size() <= sizeof g.bytes) {
+        shown.copy(g.bytes, shown.size());
+        g.length = static_cast<std::uint8_t>(shown.size());
+        continue;
+      }
     }
     const char piece = MapPiece(lineSetChars, Vt100Piece(Cp437LinePiece(c)));
     if (piece != 0) {
