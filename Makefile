@@ -23,7 +23,7 @@ TEST_PACKAGES = $(PACKAGE_PACKAGES) lintian:/usr/bin/lintian man-db:/usr/bin/man
   locales:/usr/sbin/locale-gen groff-base:/usr/bin/groff jq:/usr/bin/jq \
   acl:/usr/bin/setfacl attr:/usr/bin/setfattr dosfstools:/usr/sbin/mkfs.vfat \
   fusefat:/usr/bin/fusefat screen:/usr/bin/screen xvfb:/usr/bin/Xvfb xterm:/usr/bin/xterm \
-  xdotool:/usr/bin/xdotool
+  xdotool:/usr/bin/xdotool xfonts-base:/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz
 BENCH_PACKAGES = libbenchmark-dev:/usr/include/benchmark/benchmark.h python3:/usr/bin/python3 \
   gcc:/usr/bin/gcc
 FUZZ_PACKAGES = clang:/usr/bin/clang++ \
