@@ -1,13 +1,17 @@
-# Wrapper around CMake: `make`, `make run [FILE=x.dir]`, `make test`, `make package`, `make bench`,
-# `make fuzz`.
+# Wrapper around CMake: `make`, `make run [FILE=x.dir]`, `make test`, `make lint`, `make package`,
+# `make bench`, `make fuzz`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+CLANG_BUILD ?= build-clang
 DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FILE       ?=
 FUZZ_SECONDS ?= 60
+# The developers' builds (tests, clang, lint, fuzz) stop on a warning; WERROR=OFF lets a newer
+# compiler's new warnings through until they are fixed. The program's own build never stops.
+WERROR     ?= ON
 
 # Debian packages each target needs, each with a file that shows it is there. Building and
 # running the program needs only the first list; the others are fetched by the targets using them.
@@ -48,29 +52,33 @@ need = @missing=""; for entry in $(1); do \
 	fi
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The test builds: warnings as errors and every index into a standard container checked.
+CHECKED = -DPLV_WERROR=$(WERROR) -DPLV_ASSERTIONS=ON
 
 .PHONY: all deps test-deps run test package bench fuzz install clean format
 
 # The program and its man page only: the tests, configured whenever GoogleTest is installed,
 # are built by `make test`.
 all: deps
-	$(CONFIGURE) >/dev/null
+	$(CONFIGURE) -DPLV_WERROR=OFF -DPLV_ASSERTIONS=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target plv-edit man_page
 
 deps:
 	$(call need,$(BUILD_PACKAGES))
 
 test-deps:
-	$(call need,$(BUILD_PACKAGES) $(TEST_PACKAGES) $(FUZZ_PACKAGES))
+	$(call need,$(BUILD_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES))
 
 run: all
 	./$(BUILD)/plv-edit $(FILE)
 
+# The benchmarks are compiled (not run) so that they keep building.
 test: test-deps
-	$(CONFIGURE) -DBUILD_TESTING=ON >/dev/null
+	$(CONFIGURE) -DBUILD_TESTING=ON -DPLV_BENCH=ON $(CHECKED) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPLV_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPLV_SANITIZE=ON -DBUILD_TESTING=ON \
+	  $(CHECKED) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE 'e2e|package'
@@ -87,7 +95,8 @@ package: deps
 # build-fuzz/artifacts.
 fuzz: deps
 	$(call need,$(FUZZ_PACKAGES))
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLV_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLV_FUZZ=ON -DBUILD_TESTING=OFF \
+	  -DPLV_WERROR=$(WERROR) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@rm -rf $(FUZZ_BUILD)/artifacts; mkdir -p $(FUZZ_BUILD)/artifacts
 	@set -e; for target in $$(ls fuzz/*_fuzz.cpp 2>/dev/null | xargs -r -n1 basename | sed 's/\.cpp$$//'); do \

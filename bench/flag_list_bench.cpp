@@ -41,11 +41,8 @@ class Catalogue {
 void BM_LoadFlagCatalogue(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
   const Catalogue catalogue(records);
-  app::FlagSet flags;
-  flags.Set(2);
-  flags.Set(5);
   for (auto _ : state) {
-    app::FlagCatalogue list = app::LoadFlagCatalogue({catalogue.path()}, flags);
+    app::FlagCatalogue list = app::LoadFlagCatalogue({catalogue.path()});
     benchmark::DoNotOptimize(&list);
     if (list.Count() != records) state.SkipWithError("the catalogue did not read back whole");
   }
@@ -60,8 +57,12 @@ BENCHMARK(BM_LoadFlagCatalogue)->Arg(10000)->Arg(kRecords)->Unit(benchmark::kMil
 void BM_DownPastThePage(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   app::FlagCatalogue catalogue;
-  for (int n = 1; n <= count; ++n) catalogue.Add(n, "Flag " + std::to_string(n), n % 3 == 0);
-  const kit::PickItems items{count, [&](int i) { return app::FlagLine(catalogue, i); }};
+  app::FlagSet flags;
+  for (int n = 1; n <= count; ++n) {
+    catalogue.Add(n, "Flag " + std::to_string(n));
+    if (n % 3 == 0) flags.Set(n);
+  }
+  const kit::PickItems items{count, [&](int i) { return app::FlagLine(catalogue, flags, i); }};
   kit::ScriptedBackend backend;
   kit::Console console(backend);
   kit::PickList list({.rowsPerColumn = 19,

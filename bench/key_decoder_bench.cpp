@@ -20,7 +20,7 @@ void Decode(benchmark::State& state, const std::string& bytes) {
     }
   }
   benchmark::DoNotOptimize(events);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
 std::string Repeat(const std::string& unit, size_t bytes) {

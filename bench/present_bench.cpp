@@ -22,7 +22,7 @@ kit::Screen BusyScreen(int variant) {
   for (int i = 0; i < kit::kCellCount; ++i) {
     const int row = i / kit::kColumns;
     screen.cells[static_cast<size_t>(i)].ch =
-        static_cast<std::uint8_t>(kText[(i + variant) % (sizeof kText - 1)]);
+        static_cast<std::uint8_t>(kText[static_cast<size_t>(i + variant) % (sizeof kText - 1)]);
     screen.cells[static_cast<size_t>(i)].attr =
         static_cast<std::uint8_t>(row % 3 == 0   ? 0x1E
                                   : row % 3 == 1 ? 0x70

@@ -3,6 +3,7 @@
 // back to the same record and flags.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -30,15 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       app::TextReader::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
   const std::optional<app::Document> loaded = app::ReadDirectoryFile(reader);
   if (!loaded) return 0;
-  const auto& [record, flags] = *loaded;
+  const auto& [record, flags, dropped] = *loaded;
   CheckShape(record, flags);
+  // What is noted as dropped stays small however the file is made.
+  Require(dropped.Kept().size() <= std::min<std::uint64_t>(dropped.Count(),
+                                                           app::DroppedLines::kKeptLines));
+  for (const kit::Text& line : dropped.Kept())
+    Require(!line.empty() && line.size() <= app::DroppedLines::kLineWidth + 1);
 
   const std::string bytes = app::CanonicalBytes(record, {}, flags);
   app::TextReader again = app::TextReader::FromBytes(bytes);
   const std::optional<app::Document> back = app::ReadDirectoryFile(again);
   Require(back.has_value());
-  const auto& [reloaded, reloadedFlags] = *back;
+  const auto& [reloaded, reloadedFlags, reloadedDropped] = *back;
   CheckShape(reloaded, reloadedFlags);
+  Require(reloadedDropped.Empty());  // the canonical form holds all that it writes
   Require(reloadedFlags == flags);
   // Trailing NULs become spaces on the way; everything else comes back as it was.
   for (int f = 1; f <= app::kFieldCount; ++f)

@@ -1,5 +1,6 @@
-// Reads arbitrary bytes as a catalogue and checks every entry's shape, whether it is on against
-// the loaded flags, its list line, and the flag lines a save would write from the catalogue.
+// Reads arbitrary bytes as a catalogue and checks every entry's shape, its list line (marked
+// exactly when its flag is set), and the flag lines a save would write in the catalogue's
+// order.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,28 +30,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const app::FlagSet flags = OddFlags();
   app::TextReader reader =
       app::TextReader::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
-  const app::FlagCatalogue catalogue = app::ReadFlagCatalogue(reader, flags);
+  const app::FlagCatalogue catalogue = app::ReadFlagCatalogue(reader);
 
   for (int i = 1; i <= catalogue.Count(); ++i) {
     const app::FlagItem& item = catalogue.Item(i);
-    Require(item.on == flags.IsSet(item.number));
     Require(catalogue.Description(i).size() <= app::kDescriptionWidth);
-    const kit::Text line = app::FlagLine(catalogue, i);
+    const kit::Text line = app::FlagLine(catalogue, flags, i);
     Require(line.size() == static_cast<size_t>(app::kFlagLineWidth));
     Require(line[0] == ' ' && line[2] == ' ');
-    Require(static_cast<unsigned char>(line[1]) == (item.on ? app::kCheckMark : ' '));
+    Require(static_cast<unsigned char>(line[1]) ==
+            (flags.IsSet(item.number) ? app::kCheckMark : ' '));
   }
 
-  // The flag lines: "N " with N the number of an entry that is on, 1-40, each once, nothing
-  // else.
-  const std::string saved = app::CanonicalBytes(app::EntryRecord(), catalogue, app::FlagSet());
+  // The flag lines: every set flag once, nothing else; the first of them the listed ones, in
+  // the order their numbers first stand in the catalogue.
+  const std::string saved = app::CanonicalBytes(app::EntryRecord(), catalogue, flags);
   app::TextReader back = app::TextReader::FromBytes(saved);
-  const app::FlagSet written = app::ReadDirectoryFile(back).value().flags;
-  for (int n = 1; n <= app::kFlagSlots; ++n) {
-    bool expected = false;
-    for (int i = 1; i <= catalogue.Count(); ++i)
-      expected = expected || (catalogue.Item(i).number == n && catalogue.Item(i).on);
-    Require(written.IsSet(n) == expected);
+  Require(app::ReadDirectoryFile(back).value().flags == flags);
+  std::string listedFirst;
+  app::FlagSet seen;
+  for (int i = 1; i <= catalogue.Count(); ++i) {
+    const int n = catalogue.Item(i).number;
+    if (!flags.IsSet(n) || seen.IsSet(n)) continue;
+    seen.Set(n);
+    listedFirst += std::to_string(n) + " \r\n";
   }
+  const std::string head = app::CanonicalBytes(app::EntryRecord(), {}, app::FlagSet());
+  Require(saved.compare(head.size(), listedFirst.size(), listedFirst) == 0);
   return 0;
 }

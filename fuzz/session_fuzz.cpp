@@ -295,7 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (backend.askedRetry) Require(fileExists && readOnly);
   Require(NoTemporaryLeft(dir));
   const std::optional<std::string> disk = ReadIfThere(fileName);
-  const app::FlagCatalogue catalogue = app::LoadFlagCatalogue({cataloguePath}, original.flags);
+  const app::FlagCatalogue catalogue = app::LoadFlagCatalogue({cataloguePath});
   Require(backend.flagsScreen == !catalogue.Empty());
 
   if (backend.touched && backend.creating) Require(backend.askedChanged);

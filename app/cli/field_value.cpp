@@ -3,15 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/document/field_table.h"
 #include "kit/text/cp437.h"
 #include "kit/text/text.h"
 #include "kit/text/utf8.h"
 
 namespace app {
 namespace {
-
-constexpr int kLineEnd = 13;    // CR ends a field's line in the file
-constexpr int kEndOfText = 26;  // Ctrl-Z ends the file's text
 
 bool IsControl(std::uint8_t code) { return code < 32 || code == 127; }
 

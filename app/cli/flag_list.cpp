@@ -54,11 +54,11 @@ void ApplyFlagChange(const FlagChange& change, FlagSet& flags) {
   }
 }
 
-std::string FlagListText(const FlagSet& flags) {
+std::string FlagListText(const FlagSet& flags, std::string_view separator) {
   std::string text;
   for (int n = 1; n <= kFlagSlots; ++n) {
     if (!flags.IsSet(n)) continue;
-    if (!text.empty()) text += ',';
+    if (!text.empty()) text += separator;
     text += std::to_string(n);
   }
   return text;

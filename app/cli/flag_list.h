@@ -23,6 +23,7 @@ std::optional<FlagChange> ParseFlagList(std::string_view list, std::string& erro
 void ApplyFlagChange(const FlagChange& change, FlagSet& flags);
 
 // The set flags ascending, separated by commas ("" for none): the list that sets exactly them.
-std::string FlagListText(const FlagSet& flags);
+// JSON's array takes them with another separator.
+std::string FlagListText(const FlagSet& flags, std::string_view separator = ",");
 
 }  // namespace app

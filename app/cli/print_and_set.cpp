@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/cli/record_text.h"
+#include "app/formats/catalogue_reader.h"
 #include "app/formats/directory_file.h"
 #include "app/formats/save_message.h"
 #include "kit/text/printable.h"
@@ -11,34 +12,59 @@
 namespace app {
 namespace {
 
-ActionOutcome Failed(std::string message) { return {1, {}, std::move(message)}; }
+ActionOutcome Failed(std::string message) { return {1, {}, std::move(message), {}}; }
+
+ActionOutcome SetLoadedFile(const std::string& name, const std::vector<Setting>& settings,
+                            const std::vector<std::string>& cataloguePlaces,
+                            const std::string& stateDir) {
+  LoadResult loaded = LoadDirectoryFile(name);
+  if (!loaded.file) return Failed(loaded.refusal);
+  Document& document = loaded.file->document;
+  for (const Setting& setting : settings) ApplySetting(setting, document);
+  // The form's catalogue gives the flags their order on saving.
+  const FlagCatalogue catalogue = LoadFlagCatalogue(cataloguePlaces);
+  // The form would ask; a script cannot be asked, so another program's change is kept.
+  SaveChecks checks;
+  checks.expected = &loaded.file->stamp;
+  checks.stateDir = stateDir;
+  const SaveResult saved = SaveDirectoryFile(name, document, catalogue, checks);
+  switch (saved.outcome) {
+    case SaveOutcome::kSaved:
+    case SaveOutcome::kAlreadySaved:
+      if (document.dropped.Empty()) return {};
+      return {0, {}, kit::Printable(name) + ": " + DroppedNote(document.dropped), {}};
+    case SaveOutcome::kChangedOnDisk:
+      return Failed(kit::Printable(name) + " was changed by another program; not written");
+    case SaveOutcome::kFailed:
+      break;
+  }
+  return Failed(CannotWriteMessage(name, saved));
+}
 
 }  // namespace
 
-ActionOutcome PrintFile(const std::string& name, PrintFormat format) {
+ActionOutcome PrintFile(const std::string& name, PrintFormat format, const std::string& stateDir) {
   const LoadResult loaded = LoadDirectoryFile(name);
   if (!loaded.file) return Failed(loaded.refusal);
   // The form starts a missing file as a blank one; shown as blank it would hide a wrong name.
   if (loaded.file->stamp.state == FileStamp::State::kMissing)
     return Failed("cannot read " + kit::Printable(name) + ": " + std::strerror(ENOENT));
   const Document& document = loaded.file->document;
-  return {0, format == PrintFormat::kJson ? RecordJson(document) : RecordLines(document), {}};
+  // What is shown may be part old and part new text: a script is told as the form is.
+  return {0,
+          format == PrintFormat::kJson ? RecordJson(document) : RecordLines(document),
+          {},
+          RecoveryCopyNote(name, stateDir)};
 }
 
-ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings) {
-  LoadResult loaded = LoadDirectoryFile(name);
-  if (!loaded.file) return Failed(loaded.refusal);
-  Document& document = loaded.file->document;
-  for (const Setting& setting : settings) ApplySetting(setting, document);
-  // The form would ask; a script cannot be asked, so another program's change is kept.
-  SaveChecks checks;
-  checks.expected = &loaded.file->stamp;
-  // Without the catalogue every flag is written back, in ascending order.
-  const SaveResult saved = SaveDirectoryFile(name, document, FlagCatalogue(), checks);
-  if (saved.changed)
-    return Failed(kit::Printable(name) + " was changed by another program; not written");
-  if (!saved.ok) return Failed(CannotWriteMessage(name, saved));
-  return {};
+ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings,
+                      const std::vector<std::string>& cataloguePlaces,
+                      const std::string& stateDir) {
+  // Looked for first: the save may meet the copy, which it leaves alone.
+  std::string note = RecoveryCopyNote(name, stateDir);
+  ActionOutcome outcome = SetLoadedFile(name, settings, cataloguePlaces, stateDir);
+  outcome.note = std::move(note);
+  return outcome;
 }
 
 }  // namespace app

@@ -15,16 +15,24 @@ struct ActionOutcome {
   int status = 0;
   std::string output;   // for stdout
   std::string message;  // one line for stderr (without "plv-edit: " and the line end), or empty
+  std::string note;     // a line for stderr before the rest, as message, or empty
 };
 
 enum class PrintFormat { kLines, kJson };
 
 // Loads the file and gives its fields and flags in the format; the file is only read. A
-// missing file is an error here: there is nothing to show.
-ActionOutcome PrintFile(const std::string& name, PrintFormat format);
+// missing file is an error here: there is nothing to show. The note tells of a recovery copy
+// that an unfinished save left (in the file's directory or in stateDir, the program's state
+// directory).
+ActionOutcome PrintFile(const std::string& name, PrintFormat format, const std::string& stateDir);
 
 // Loads the file, applies the settings (checked by ParseSettings before) in order and saves
-// it; a missing file is created.
-ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings);
+// it; a missing file is created. The flags are written in the order of the catalogue found in
+// the first of cataloguePlaces that holds one, as the form writes them, so that the same
+// content gives the same bytes either way. A save that dropped lines the format does not hold
+// says so in the message, the status staying 0. A recovery copy goes to stateDir when the
+// file's directory takes none; the note tells of one that an unfinished save left.
+ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings,
+                      const std::vector<std::string>& cataloguePlaces, const std::string& stateDir);
 
 }  // namespace app

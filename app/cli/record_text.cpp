@@ -5,12 +5,34 @@
 #include "app/cli/flag_list.h"
 
 namespace app {
+namespace {
+
+// A dropped line as a value: escaped as a field is, and one that was cut ends in "...".
+std::string DroppedValue(const Text& line, std::string (*value)(const kit::Text&)) {
+  return DroppedLines::WasCut(line) ? value(line.substr(0, DroppedLines::kLineWidth) + "...")
+                                    : value(line);
+}
+
+}  // namespace
 
 std::string RecordLines(const Document& document) {
   std::string text;
   for (int f = 1; f <= kFieldCount; ++f)
     text += FieldSpecOf(f).key + ("=" + PrintedValue(document.record.Field(f))) + "\n";
-  return text + kFlagsKey + "=" + FlagListText(document.flags) + "\n";
+  text += kFlagsKey + ("=" + FlagListText(document.flags)) + "\n";
+  const DroppedLines& dropped = document.dropped;
+  for (const Text& line : dropped.Kept()) text += "# " + DroppedValue(line, PrintedValue) + "\n";
+  if (dropped.Count() > dropped.Kept().size())
+    text += "# ... " + std::to_string(dropped.Count() - dropped.Kept().size()) + " more\n";
+  return text;
+}
+
+std::string DroppedNote(const DroppedLines& dropped) {
+  if (dropped.Empty()) return {};
+  const std::uint64_t count = dropped.Count();
+  return "dropped " + std::to_string(count) + (count == 1 ? " line" : " lines") +
+         " the format does not hold (setting no flag 1-40), the first \"" +
+         DroppedValue(dropped.Kept().front(), PrintedValue) + "\"";
 }
 
 std::string RecordJson(const Document& document) {
@@ -18,14 +40,21 @@ std::string RecordJson(const Document& document) {
   for (int f = 1; f <= kFieldCount; ++f)
     text += std::string("  \"") + FieldSpecOf(f).key +
             "\": " + JsonValue(document.record.Field(f)) + ",\n";
-  text += std::string("  \"") + kFlagsKey + "\": [";
-  const char* separator = "";
-  for (int n = 1; n <= kFlagSlots; ++n) {
-    if (!document.flags.IsSet(n)) continue;
-    (text += separator) += std::to_string(n);
-    separator = ", ";
+  text += std::string("  \"") + kFlagsKey + "\": [" + FlagListText(document.flags, ", ") + "]";
+  const DroppedLines& dropped = document.dropped;
+  if (!dropped.Empty()) {
+    text += ",\n  \"dropped\": [";
+    const char* separator = "";
+    for (const Text& line : dropped.Kept()) {
+      (text += separator) += DroppedValue(line, JsonValue);
+      separator = ", ";
+    }
+    text += "]";
+    // The list holds the first lines only; the count says how many there were.
+    if (dropped.Count() > dropped.Kept().size())
+      text += ",\n  \"dropped-count\": " + std::to_string(dropped.Count());
   }
-  return text + "]\n}\n";
+  return text + "\n}\n";
 }
 
 }  // namespace app

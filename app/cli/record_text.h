@@ -1,5 +1,5 @@
 // What --print and --json write for a document: every field by its key in the form's order,
-// then the flags.
+// then the flags, then the lines of the file that a save would drop.
 #pragma once
 
 #include <string>
@@ -8,11 +8,17 @@
 
 namespace app {
 
-// Seventeen KEY=VALUE lines, the last "flags=N,N,..." (set flags ascending).
+// Seventeen KEY=VALUE lines, the last "flags=N,N,..." (set flags ascending); then, only when
+// the file holds lines that the format does not, each of the first of them as "# LINE"
+// (escaped as a value, one cut short ending in "..."), and "# ... N more" for the rest.
 std::string RecordLines(const Document& document);
 
 // One JSON object with the same keys in the same order: strings, and an array of numbers for
-// the flags.
+// the flags; then, only when there are dropped lines, "dropped", a list of the first of them,
+// and "dropped-count" when the list does not hold them all.
 std::string RecordJson(const Document& document);
+
+// One line saying how many lines a save dropped and which was the first; empty for none.
+std::string DroppedNote(const DroppedLines& dropped);
 
 }  // namespace app

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <optional>
 
-#include "kit/posix/ignored_signal.h"
 #include "app/disk/in_place.h"
 #include "app/disk/link_path.h"
 #include "app/disk/locked_file.h"
 #include "app/disk/stand_in.h"
+#include "kit/posix/ignored_signal.h"
 
 namespace app {
 
@@ -26,10 +26,42 @@ SaveResult Failure(int error) { return SaveFailure(std::strerror(error)); }
 
 SaveResult Changed(FileStamp seen) {
   SaveResult result;
-  result.ok = false;
-  result.changed = true;
+  result.outcome = SaveOutcome::kChangedOnDisk;
   result.seen = std::move(seen);
   return result;
+}
+
+SaveResult Result(SaveOutcome outcome) {
+  SaveResult result;
+  result.outcome = outcome;
+  return result;
+}
+
+// A failed save that left the old text in a recovery copy says where it is.
+std::string WithRecoveryCopy(std::string reason, const std::string& copy) {
+  return copy.empty() ? reason : reason + "; the old text is in " + copy;
+}
+
+// What a rewrite in place came to; nothing when the name changed meanwhile.
+std::optional<SaveResult> InPlaceOutcome(const InPlaceResult& written) {
+  switch (written.outcome) {
+    case InPlaceResult::Outcome::kWritten:
+      return Result(SaveOutcome::kSaved);
+    case InPlaceResult::Outcome::kMoved:
+      return std::nullopt;
+    case InPlaceResult::Outcome::kNotKept:
+      return SaveFailure(
+          WithRecoveryCopy("the file system did not keep what was written", written.recoveryCopy));
+    case InPlaceResult::Outcome::kNoRecoveryCopy:
+      return SaveFailure(std::string("no recovery copy of the old text can be made: ") +
+                         std::strerror(written.error));
+    case InPlaceResult::Outcome::kRecoveryCopyThere:
+      return SaveFailure("a recovery copy from an earlier save is in the way: " +
+                         written.recoveryCopy);
+    case InPlaceResult::Outcome::kFailed:
+      break;
+  }
+  return SaveFailure(WithRecoveryCopy(std::strerror(written.error), written.recoveryCopy));
 }
 
 // One look and, when it holds still, the write; nothing when the name changed meanwhile, so
@@ -43,9 +75,15 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   if (!place.exists) {
     if (checks.expected && !checks.expected->Matches(FileStamp())) return Changed(FileStamp());
     go();
-    const Replaced created = CreateNew(dir, place.entry, bytes, kNewFileMode);
-    if (created.occupied) return std::nullopt;
-    return created.done ? SaveResult() : Failure(created.error);
+    const StandInResult created = CreateNew(dir, place.entry, bytes, kNewFileMode);
+    switch (created.outcome) {
+      case StandInResult::Outcome::kNameTaken:
+        return std::nullopt;
+      case StandInResult::Outcome::kDone:
+        return Result(SaveOutcome::kSaved);
+      default:
+        return Failure(created.error);
+    }
   }
   if (S_ISDIR(place.info.st_mode)) return Failure(EISDIR);
   if (!S_ISREG(place.info.st_mode)) return SaveFailure("Not a regular file");
@@ -55,13 +93,23 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   if (file.outcome == LockedFile::Outcome::kFailed && file.error == EAGAIN)
     return SaveFailure("another program holds a lock on the file");
   if (file.outcome == LockedFile::Outcome::kFailed) return Failure(file.error);
+  // The file already holds these bytes: writing them again would only touch it.
+  if (file.held.whole && file.held.bytes == bytes) return Result(SaveOutcome::kAlreadySaved);
   if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp);
   go();
-  const Replaced replaced = ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes);
-  if (replaced.done) return SaveResult();
-  if (replaced.standsIn) return Failure(replaced.error);
-  const int error = RewriteInPlace(file.fd.get(), file.held, file.info.st_size, bytes);
-  return error == 0 ? SaveResult() : Failure(error);
+  const StandInResult replaced = ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes);
+  switch (replaced.outcome) {
+    case StandInResult::Outcome::kDone:
+      return Result(SaveOutcome::kSaved);
+    case StandInResult::Outcome::kCannotStandIn:
+    case StandInResult::Outcome::kNoRoom:  // the new text may still fit over the old
+      break;
+    case StandInResult::Outcome::kFailed:
+    case StandInResult::Outcome::kNameTaken:
+      return Failure(replaced.error);
+  }
+  const SidePlaces places{dir, place.entry, place.path, checks.stateDir};
+  return InPlaceOutcome(SaveInPlace(places, file, bytes));
 }
 
 }  // namespace
@@ -79,7 +127,7 @@ SaveResult SaveFile(const std::string& name, const std::string& bytes, const Sav
     else
       result = SaveResolved(place, bytes, checks);
     if (!result) continue;
-    if (!result->ok && !result->changed && place.path != name) result->target = place.path;
+    if (result->outcome == SaveOutcome::kFailed && place.path != name) result->target = place.path;
     return *result;
   }
   return Failure(EAGAIN);

@@ -1,10 +1,14 @@
 #include "app/disk/in_place.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "app/disk/link_path.h"
 #include "app/disk/sync_file.h"
+#include "kit/posix/unique_fd.h"
 #include "kit/posix/write_all.h"
 
 namespace app {
@@ -23,7 +27,82 @@ int Truncate(int fd, off_t size) {
   return 0;
 }
 
+using Outcome = InPlaceResult::Outcome;
+
+InPlaceResult Result(Outcome outcome, int error = 0, std::string recoveryCopy = {}) {
+  return {outcome, error, std::move(recoveryCopy)};
+}
+
+// A descriptor for writing entry of dir that no read has moved, when it is still the file info
+// describes.
+kit::UniqueFd OpenForWriting(int dir, const std::string& entry, const struct stat& info) {
+  kit::UniqueFd fd(openat(dir, entry.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  struct stat now {};
+  if (!fd.IsOpen() || fstat(fd.get(), &now) != 0 || now.st_dev != info.st_dev ||
+      now.st_ino != info.st_ino)
+    return kit::UniqueFd();
+  return fd;
+}
+
+// Copies all of source, from its start, into fd; 0 or the errno of the step that failed.
+int CopyWhole(int source, int fd) {
+  char block[64 * 1024];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(source, block, sizeof block, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (!kit::WriteAll(fd, std::string_view(block, static_cast<size_t>(n)))) return errno;
+    at += n;
+  }
+}
+
+// Puts the old bytes back through a new descriptor (the one that wrote may be what went wrong)
+// and tells whether they read back as they were; never when not all of them are held.
+bool PutBack(const SidePlaces& places, const LockedFile& file, int (*sync)(int)) {
+  const kit::UniqueFd fd = OpenForWriting(places.dir, places.entry, file.info);
+  struct stat now {};
+  if (!fd.IsOpen() || fstat(fd.get(), &now) != 0) return false;
+  // Written as new bytes over whatever is there now; nothing to fall back to if that fails.
+  RewriteInPlace(fd.get(), ReadBack(), now.st_size, file.held.bytes, sync);
+  return file.held.whole && ReadsBackAs(places.dir, places.entry, file.info, file.held.bytes);
+}
+
 }  // namespace
+
+InPlaceResult SaveInPlace(const SidePlaces& places, const LockedFile& file,
+                          const std::string& bytes, int (*sync)(int)) {
+  const kit::UniqueFd writer = OpenForWriting(places.dir, places.entry, file.info);
+  if (!writer.IsOpen())
+    return Result(errno == ENOENT || errno == ELOOP ? Outcome::kMoved : Outcome::kFailed, errno);
+  const int source = file.fd.get();
+  const SideFile copy = MakeSideFile(
+      places, kRecoverySuffix, [source](int fd) { return CopyWhole(source, fd); }, false);
+  if (copy.outcome == SideFile::Outcome::kNameTaken)
+    return Result(Outcome::kRecoveryCopyThere, 0, copy.shown);
+  if (copy.outcome != SideFile::Outcome::kMade) return Result(Outcome::kNoRecoveryCopy, copy.error);
+
+  const int error = RewriteInPlace(writer.get(), file.held, file.info.st_size, bytes, sync);
+  if (error == 0 && ReadsBackAs(places.dir, places.entry, file.info, bytes)) {
+    RemoveSideFile(copy);
+    return Result(Outcome::kWritten);
+  }
+  // A write that failed has put the old bytes back already; one that was not kept puts them
+  // back now. Either way the copy goes only when the file reads back as it was.
+  const bool restored = error != 0 ? file.held.whole && ReadsBackAs(places.dir, places.entry,
+                                                                    file.info, file.held.bytes)
+                                   : PutBack(places, file, sync);
+  const Outcome outcome = error != 0 ? Outcome::kFailed : Outcome::kNotKept;
+  if (!restored) return Result(outcome, error, copy.shown);
+  RemoveSideFile(copy);
+  return Result(outcome, error);
+}
+
+std::string FindRecoveryCopy(const std::string& name, const std::string& stateDir) {
+  const ResolvedPath place = ResolvePath(name);
+  if (!place.Reached() || !place.exists || !S_ISREG(place.info.st_mode)) return {};
+  return FindSideFile({place.dir.get(), place.entry, place.path, stateDir}, kRecoverySuffix);
+}
 
 int RewriteInPlace(int fd, const ReadBack& held, off_t oldSize, const std::string& bytes,
                    int (*sync)(int)) {

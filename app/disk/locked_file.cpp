@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "app/disk/write_permission.h"
+
 namespace app {
 
 namespace {
@@ -58,8 +60,7 @@ LockedFile LockFile(int dir, const std::string& entry, size_t limit,
   file.fd.Reset(fd);
   if (fstat(fd, &file.info) != 0) return Failed(errno);
   if (!S_ISREG(file.info.st_mode)) return Moved();
-  // Root may write anything; a file without any write bit is read-only to all the same.
-  if ((file.info.st_mode & 0222) == 0) return Failed(EACCES);
+  if (!HasWriteBit(file.info.st_mode)) return Failed(EACCES);
   if (int error = WaitForLock(fd, wait); error != 0) return Failed(error);
   // Another copy may have replaced the file while this one waited: then look again.
   struct stat now {};

@@ -1,9 +1,12 @@
 #include "app/disk/read_back.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+
+#include "kit/posix/unique_fd.h"
 
 namespace app {
 
@@ -27,6 +30,18 @@ ReadBack ReadFromStart(int fd, size_t limit) {
   }
   back.bytes.resize(limit);
   return back;
+}
+
+bool ReadsBackAs(int dir, const std::string& entry, const struct stat& info,
+                 const std::string& bytes) {
+  const kit::UniqueFd fd(
+      openat(dir, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  struct stat now {};
+  if (!fd.IsOpen() || fstat(fd.get(), &now) != 0) return false;
+  if (now.st_dev != info.st_dev || now.st_ino != info.st_ino) return false;
+  // One byte more than expected shows a tail that should not be there.
+  const ReadBack back = ReadFromStart(fd.get(), bytes.size() + 1);
+  return back.error == 0 && back.whole && back.bytes == bytes;
 }
 
 }  // namespace app

@@ -33,12 +33,10 @@ OpenedFile Closed(int fd, OpenedFile file) {
 
 // Opens the entry in dir, seen as a regular file a moment ago, without following a link; kept
 // only when it is a regular file still, and left blocking for reading.
-OpenedFile OpenSeen(const ResolvedPath& place) {
+OpenedFile OpenSeen(int dirFd, const std::string& entry) {
   // O_NONBLOCK in case the name was swapped for a FIFO since the look.
   int fd;
-  do
-    fd = openat(place.dir.get(), place.entry.c_str(),
-                O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  do fd = openat(dirFd, entry.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return Failed(errno);
   OpenedFile file;
@@ -67,7 +65,15 @@ OpenedFile OpenRegularFile(const std::string& name) {
   // Looking first means a device or FIFO is never opened at all: opening some devices has
   // effects of its own.
   if (!S_ISREG(link.info.st_mode)) return OutcomeOnly(Outcome::kNotRegular);
-  return OpenSeen(link);
+  return OpenSeen(link.dir.get(), link.entry);
+}
+
+OpenedFile OpenRegularFileIn(int dirFd, const std::string& entry) {
+  struct stat info {};
+  if (fstatat(dirFd, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return Failed(errno);
+  if (S_ISLNK(info.st_mode)) return Failed(ELOOP);
+  if (!S_ISREG(info.st_mode)) return OutcomeOnly(Outcome::kNotRegular);
+  return OpenSeen(dirFd, entry);
 }
 
 }  // namespace app

@@ -23,4 +23,10 @@ struct OpenedFile {
 // the error when it cannot be opened or examined.
 OpenedFile OpenRegularFile(const std::string& name);
 
+// Opens entry, a name directly in the open directory dirFd, as OpenRegularFile does, without
+// following a link: a symbolic link there gives kFailed with ELOOP, for the caller to follow
+// it by its whole name under the rule. One step instead of a walk from the working directory,
+// for reading every file of a folder.
+OpenedFile OpenRegularFileIn(int dirFd, const std::string& entry);
+
 }  // namespace app

@@ -1,15 +1,14 @@
 #include "app/disk/stand_in.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <stdio.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <random>
 
+#include "app/disk/directory_fd.h"
 #include "app/disk/file_attributes.h"
 #include "app/disk/sync_file.h"
 #include "kit/posix/unique_fd.h"
@@ -41,49 +40,19 @@ Temporary CreateTemporary(int dir, mode_t mode) {
   return temp;
 }
 
-// The directory itself, opened for reading: to flush it or to read its attributes.
-kit::UniqueFd ReadableDirectory(int dir) {
-  return kit::UniqueFd(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-}
+using Outcome = StandInResult::Outcome;
 
-// Makes the rename itself durable; the file is already in place, so a failure here is not one
-// of the save.
-void SyncDirectory(int dir) {
-  if (const kit::UniqueFd fd = ReadableDirectory(dir); fd.IsOpen()) fsync(fd.get());
-}
+StandInResult Result(Outcome outcome, int error = 0) { return {outcome, error}; }
 
-// True when dir has the append-only attribute (chattr +a): files can be made there, but none
-// renamed or removed, so a temporary file could never take the name or go again.
-bool AppendOnly(int dir) {
-  const kit::UniqueFd fd = ReadableDirectory(dir);
-  int flags = 0;
-  return fd.IsOpen() && ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL);
-}
-
-Replaced Failure(int error) {
-  Replaced result;
-  result.error = error;
-  return result;
-}
-
-Replaced Occupied() {
-  Replaced result;
-  result.occupied = true;
-  return result;
-}
-
-Replaced CannotStandIn() {
-  Replaced result;
-  result.standsIn = false;
-  return result;
+// A write that ran out of room is told apart: the caller may still fit the bytes in place.
+StandInResult Failure(int error) {
+  return Result(error == ENOSPC || error == EDQUOT ? Outcome::kNoRoom : Outcome::kFailed, error);
 }
 
 // The name holds the new file: made durable, and done.
-Replaced Done(int dir) {
+StandInResult Done(int dir) {
   SyncDirectory(dir);
-  Replaced result;
-  result.done = true;
-  return result;
+  return Result(Outcome::kDone);
 }
 
 // Writes bytes into the new file, flushes and closes it; 0, or the errno of the step that failed.
@@ -95,9 +64,9 @@ int Fill(kit::UniqueFd& fd, const std::string& bytes) {
 
 // Fills the temporary file and renames it to entry; the temporary file goes on any failure.
 // noReplace: only where nothing has the name.
-Replaced Finish(int dir, Temporary& temp, const std::string& entry, const std::string& bytes,
-                bool noReplace) {
-  const auto abandon = [&](Replaced result) {
+StandInResult Finish(int dir, Temporary& temp, const std::string& entry, const std::string& bytes,
+                     bool noReplace) {
+  const auto abandon = [&](StandInResult result) {
     temp.fd.Reset();
     unlinkat(dir, temp.name.c_str(), 0);
     return result;
@@ -106,7 +75,7 @@ Replaced Finish(int dir, Temporary& temp, const std::string& entry, const std::s
   int renamed = -1;
   if (noReplace) {
     renamed = renameat2(dir, temp.name.c_str(), dir, entry.c_str(), RENAME_NOREPLACE);
-    if (renamed != 0 && errno == EEXIST) return abandon(Occupied());
+    if (renamed != 0 && errno == EEXIST) return abandon(Result(Outcome::kNameTaken));
   }
   // Where the file system cannot refuse to replace (EINVAL), a plain rename.
   if (renamed != 0 && (!noReplace || errno == EINVAL))
@@ -115,7 +84,7 @@ Replaced Finish(int dir, Temporary& temp, const std::string& entry, const std::s
     const int error = errno;
     // Replacing is not allowed here, or the name is a mount point: the caller writes in place.
     if (!noReplace && (error == EPERM || error == EACCES || error == EBUSY || error == EXDEV))
-      return abandon(CannotStandIn());
+      return abandon(Result(Outcome::kCannotStandIn));
     return abandon(Failure(error));
   }
   return Done(dir);
@@ -123,38 +92,38 @@ Replaced Finish(int dir, Temporary& temp, const std::string& entry, const std::s
 
 // Where no temporary file can be renamed, the new file is written under its own name; a write
 // that fails leaves it there, short, as nothing can be removed.
-Replaced CreateDirectly(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
+StandInResult CreateDirectly(int dir, const std::string& entry, const std::string& bytes,
+                             mode_t mode) {
   kit::UniqueFd fd(
       openat(dir, entry.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-  if (!fd.IsOpen()) return errno == EEXIST ? Occupied() : Failure(errno);
+  if (!fd.IsOpen()) return errno == EEXIST ? Result(Outcome::kNameTaken) : Failure(errno);
   if (int error = Fill(fd, bytes); error != 0) return Failure(error);
   return Done(dir);
 }
 
 }  // namespace
 
-Replaced ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
-                         const std::string& bytes) {
+StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
+                              const std::string& bytes) {
   // A second name would keep the old bytes; a directory the user may not write takes no new
   // file.
-  if (info.st_nlink != 1 || faccessat(dir, ".", W_OK, AT_EACCESS) != 0 || AppendOnly(dir))
-    return CannotStandIn();
+  if (info.st_nlink != 1 || !TakesNewNames(dir)) return Result(Outcome::kCannotStandIn);
   // Created for its owner only; the old file's bits come once owner and attributes are
   // its own.
   Temporary temp = CreateTemporary(dir, 0600);
   if (!temp.fd.IsOpen())
-    return errno == EACCES || errno == EPERM ? CannotStandIn() : Failure(errno);
+    return errno == EACCES || errno == EPERM ? Result(Outcome::kCannotStandIn) : Failure(errno);
   const AttributesCopied copied = CopyAttributes(old, info, temp.fd.get());
   if (!copied.exact) {
     temp.fd.Reset();
     unlinkat(dir, temp.name.c_str(), 0);
-    return copied.error != 0 ? Failure(copied.error) : CannotStandIn();
+    return copied.error != 0 ? Failure(copied.error) : Result(Outcome::kCannotStandIn);
   }
   return Finish(dir, temp, entry, bytes, false);
 }
 
-Replaced CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
-  if (AppendOnly(dir)) return CreateDirectly(dir, entry, bytes, mode);
+StandInResult CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
+  if (AppendOnlyDirectory(dir)) return CreateDirectly(dir, entry, bytes, mode);
   Temporary temp = CreateTemporary(dir, mode);
   if (!temp.fd.IsOpen()) return Failure(errno);
   return Finish(dir, temp, entry, bytes, true);

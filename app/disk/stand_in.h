@@ -9,21 +9,27 @@
 
 namespace app {
 
-struct Replaced {
-  bool done = false;      // the name now holds the new bytes
-  bool standsIn = true;   // false: the new file could not be the old one exactly, nothing done
-  bool occupied = false;  // a new file's name was taken meanwhile, nothing done
-  int error = 0;          // errno of a failure, nothing done
+struct StandInResult {
+  // Nothing is done in any but kDone; the first value is a failure, so an unset result is one.
+  enum class Outcome {
+    kFailed,         // a step failed; see error
+    kNoRoom,         // the new file did not fit (ENOSPC, EDQUOT; see error): in place may
+    kCannotStandIn,  // a new file could not be the old one exactly, or could not take its name
+    kNameTaken,      // a new file's name was taken meanwhile
+    kDone,           // the name now holds the new bytes
+  };
+  Outcome outcome = Outcome::kFailed;
+  int error = 0;  // errno when kFailed or kNoRoom
 };
 
 // Replaces entry of dir, the file open as old (with fstat info), when a new file there can
 // keep its single name, owner, group, mode and extended attributes, and the directory lets
 // a file be renamed (it is not append-only).
-Replaced ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
-                         const std::string& bytes);
+StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
+                              const std::string& bytes);
 
 // Creates entry of dir with the bytes and mode (less the umask), unless something is there; in
 // an append-only directory, where nothing can be renamed, directly under its name.
-Replaced CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode);
+StandInResult CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode);
 
 }  // namespace app

@@ -8,7 +8,7 @@ namespace app {
 
 bool MayWrite(const std::string& name) {
   struct stat info {};
-  return stat(name.c_str(), &info) == 0 && (info.st_mode & 0222) != 0 &&
+  return stat(name.c_str(), &info) == 0 && HasWriteBit(info.st_mode) &&
          faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 

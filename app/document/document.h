@@ -5,6 +5,7 @@
 #include <array>
 #include <bitset>
 
+#include "app/document/dropped_lines.h"
 #include "app/document/field_table.h"
 #include "kit/text/text.h"
 
@@ -16,7 +17,7 @@ using kit::Text;
 struct EntryRecord {
   std::array<Text, kFieldCount> fields;
   EntryRecord() {
-    for (int f = 1; f <= kFieldCount; ++f) Field(f) = Text(FieldWidth(f), ' ');
+    for (int f = 1; f <= kFieldCount; ++f) Field(f) = Text(static_cast<size_t>(FieldWidth(f)), ' ');
   }
   // Field f, 1-based.
   Text& Field(int f) { return fields[static_cast<size_t>(f - 1)]; }
@@ -44,10 +45,12 @@ class FlagSet {
   std::bitset<kFlagSlots> bits_;
 };
 
-// What one run edits: the record and the flags as the file gave them.
+// What one run edits: the record and the flags as the file gave them, and what of the file
+// they cannot hold.
 struct Document {
   EntryRecord record;
   FlagSet flags;
+  DroppedLines dropped = {};
 };
 
 }  // namespace app

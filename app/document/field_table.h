@@ -4,8 +4,15 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 namespace app {
+
+// The two codes no field holds, for what they do in the file: CR ends the field's line, and
+// code 26 (Ctrl-Z) ends the file's text even when bytes follow it.
+inline constexpr char kLineEnd = '\r';
+inline constexpr char kEndOfText = 26;
+inline constexpr std::string_view kCodesNoFieldHolds{"\r\x1a"};
 
 inline constexpr int kFieldCount = 16;
 

@@ -1,5 +1,6 @@
-// The flags the catalogue offers, each with its number, its description and whether it is
-// switched on: what the flags screen edits and what saving writes.
+// The flags the catalogue offers, each with its number and its description, in the order the
+// flags screen lists them and a save writes them. Whether a flag is on is the document's
+// FlagSet alone: entries that share a number are one flag.
 #pragma once
 
 #include <cstdint>
@@ -16,22 +17,20 @@ inline constexpr std::size_t kDescriptionWidth = 77;
 struct FlagItem {
   std::uint32_t offset = 0;  // of the description in the catalogue's text
   std::uint8_t length = 0;   // of the description
-  bool on = false;
-  std::int16_t number = 0;  // the flag number the catalogue gives (any 16-bit value)
+  std::int16_t number = 0;   // the flag number the catalogue gives (any 16-bit value)
 };
 
 class FlagCatalogue {
  public:
   // Appends an entry with the first kDescriptionWidth characters of description; false (and
   // nothing added) when the catalogue's text would outgrow its 32-bit offsets.
-  bool Add(int number, std::string_view description, bool on);
+  bool Add(int number, std::string_view description);
 
   int Count() const { return static_cast<int>(items_.size()); }
   bool Empty() const { return items_.empty(); }
   // Entry i, 1-based, 1 <= i <= Count().
   const FlagItem& Item(int i) const { return items_[static_cast<std::size_t>(i - 1)]; }
   std::string_view Description(int i) const;
-  void Toggle(int i) { items_[static_cast<std::size_t>(i - 1)].on ^= true; }
 
  private:
   std::vector<FlagItem> items_;

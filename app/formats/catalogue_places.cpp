@@ -15,14 +15,9 @@ std::vector<std::string> SystemConfigDirs(const std::vector<std::string>& enviro
   std::string list = EnvironmentValue(environment, "XDG_CONFIG_DIRS").value_or("");
   if (list.empty()) list = kDefaultConfigDirs;
   std::vector<std::string> dirs;
-  size_t start = 0;
-  for (;;) {
-    const size_t colon = list.find(':', start);
-    const std::string dir = list.substr(start, colon - start);
+  for (const std::string& dir : kit::PathList(list))
     if (kit::IsAbsolutePath(dir)) dirs.push_back(dir);
-    if (colon == std::string::npos) return dirs;
-    start = colon + 1;
-  }
+  return dirs;
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ Text CleanDescription(Text description) {
   return cleaner.Finish();
 }
 
-FlagCatalogue ReadFlagCatalogue(TextReader& reader, const FlagSet& flags) {
+FlagCatalogue ReadFlagCatalogue(TextReader& reader) {
   FlagCatalogue catalogue;
   reader.ReadLine(0);  // the header, read past unkept
   while (!reader.AtEnd()) {
@@ -98,18 +98,18 @@ FlagCatalogue ReadFlagCatalogue(TextReader& reader, const FlagSet& flags) {
     // No more of a description is kept than a list line shows.
     DescriptionCleaner description(kDescriptionWidth);
     reader.ScanItem(description);
-    if (!catalogue.Add(flagNumber, description.Finish(), flags.IsSet(flagNumber))) break;
+    if (!catalogue.Add(flagNumber, description.Finish())) break;
   }
   reader.Close();
   return catalogue;
 }
 
-FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places, const FlagSet& flags) {
+FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places) {
   for (const std::string& place : places) {
     try {
       TextReader reader(place);
       if (!reader.IsOpen()) continue;
-      FlagCatalogue catalogue = ReadFlagCatalogue(reader, flags);
+      FlagCatalogue catalogue = ReadFlagCatalogue(reader);
       // Half a catalogue would show some flags and hide others: none is safer.
       if (reader.Error() != 0) return {};
       return catalogue;

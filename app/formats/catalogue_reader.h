@@ -16,12 +16,11 @@ namespace app {
 // (letter case ignored).
 Text CleanDescription(Text description);
 
-// Reads the header line and every record up to the end; an entry is on when its flag number
-// is set in flags.
-FlagCatalogue ReadFlagCatalogue(TextReader& reader, const FlagSet& flags);
+// Reads the header line and every record up to the end.
+FlagCatalogue ReadFlagCatalogue(TextReader& reader);
 
 // The catalogue in the first of the places that holds a readable regular file; empty when none
 // does, when reading that file fails, or when the catalogue is too large to hold in memory.
-FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places, const FlagSet& flags);
+FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places);
 
 }  // namespace app

@@ -62,7 +62,10 @@ LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
 }  // namespace
 
 LoadResult LoadDirectoryFile(const std::string& name) {
-  const OpenedFile opened = OpenRegularFile(name);
+  return LoadOpenedFile(name, OpenRegularFile(name));
+}
+
+LoadResult LoadOpenedFile(const std::string& name, const OpenedFile& opened) {
   switch (opened.outcome) {
     case OpenedFile::Outcome::kMissing:
       return {LoadedFile{}, ""};
@@ -96,29 +99,45 @@ std::optional<Document> ReadDirectoryFile(TextReader& reader) {
     Text& field = document.record.Field(f);
     kit::SetFixed(field, reader.ReadLine(field.size()));
   }
-  // A slot named again stays set; numbers outside 1-40 name no slot and change nothing.
-  while (!reader.AtEnd()) document.flags.Set(reader.ReadNumber());
+  // A slot named again stays set; numbers outside 1-40 name no slot and change nothing. A
+  // line none of whose items sets a flag is not held, and is noted as dropped.
+  bool lineSetsFlag = false;
+  const auto startLine = [&] {
+    lineSetsFlag = false;
+    // Once enough lines are kept, one character tells a blank line from a dropped one.
+    reader.StartEcho(document.dropped.KeepsMore() ? DroppedLines::kLineWidth : 0);
+  };
+  startLine();
+  while (!reader.AtEnd()) {
+    const int n = reader.ReadNumber();
+    if (n >= 1 && n <= kFlagSlots) {
+      document.flags.Set(n);
+      lineSetsFlag = true;
+    }
+    if (!reader.LineEnded() && !reader.AtEnd()) continue;
+    Text line = reader.TakeEcho();
+    if (!lineSetsFlag && !line.empty()) document.dropped.Add(std::move(line));
+    startLine();
+  }
   reader.Close();
   return document;
 }
 
 std::string CanonicalBytes(const EntryRecord& record, const FlagCatalogue& catalogue,
-                           const FlagSet& loaded) {
+                           const FlagSet& flags) {
   TextWriter writer;
   writer.WriteLine(kVersion);
   for (int f = 1; f <= kFieldCount; ++f) writer.WriteLine(kit::TrimRight(record.Field(f)));
-  FlagSet written, listed;
+  FlagSet written;
   for (int i = 1; i <= catalogue.Count(); ++i) {
-    const FlagItem& item = catalogue.Item(i);
-    listed.Set(item.number);
-    if (!item.on || item.number < 1 || item.number > kFlagSlots || written.IsSet(item.number))
-      continue;
-    written.Set(item.number);
-    writer.WriteNumber(item.number);
+    const int n = catalogue.Item(i).number;
+    if (!flags.IsSet(n) || written.IsSet(n)) continue;
+    written.Set(n);
+    writer.WriteNumber(n);
   }
   // The file's flags that the list never showed are the user's all the same.
   for (int n = 1; n <= kFlagSlots; ++n)
-    if (loaded.IsSet(n) && !listed.IsSet(n)) writer.WriteNumber(n);
+    if (flags.IsSet(n) && !written.IsSet(n)) writer.WriteNumber(n);
   return writer.Bytes();
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/disk/file_replace.h"
 #include "app/disk/file_stamp.h"
+#include "app/disk/regular_file.h"
 #include "app/document/document.h"
 #include "app/document/flag_catalogue.h"
 #include "app/formats/text_reader.h"
@@ -28,17 +29,21 @@ struct LoadResult {
 // is not a regular file, cannot be read, or whose first item is not "2.00" is refused.
 LoadResult LoadDirectoryFile(const std::string& name);
 
-// The record and flags of the text the reader holds (which it closes); nothing when its first
-// item is not "2.00".
+// Loads a file opened already (OpenRegularFile, OpenRegularFileIn) as LoadDirectoryFile does,
+// taking over its descriptor; name is the file's name in messages.
+LoadResult LoadOpenedFile(const std::string& name, const OpenedFile& opened);
+
+// The record and flags of the text the reader holds (which it closes), with the lines after
+// the fields that set no flag 1-40 counted as dropped; nothing when its first item is not
+// "2.00".
 std::optional<Document> ReadDirectoryFile(TextReader& reader);
 
-// The canonical bytes: "2.00", the sixteen trimmed fields, then one "N " line per flag, every
-// line ending CR LF. The catalogue's entries that are on give their flag numbers (1-40, each
-// once, in catalogue order); then come, ascending, the loaded flags whose numbers the catalogue
-// does not list at all, so that flags the user never saw survive (all of them without a
-// catalogue).
+// The canonical bytes: "2.00", the sixteen trimmed fields, then one "N " line per flag that is
+// set, every line ending CR LF. The flags come in the catalogue's order (each once, where its
+// number first stands), then, ascending, those the catalogue does not list, so that flags the
+// user never saw survive (all of them ascending without a catalogue).
 std::string CanonicalBytes(const EntryRecord& record, const FlagCatalogue& catalogue,
-                           const FlagSet& loaded);
+                           const FlagSet& flags);
 
 // Writes the canonical bytes to the file as SaveFile does: replaced where a new file can stand
 // in for it exactly, else rewritten in place; checks may ask that it still be as loaded.

@@ -8,13 +8,13 @@
 #include <cstring>
 
 #include "app/disk/regular_file.h"
+#include "app/document/field_table.h"
 
 namespace app {
 
 namespace {
 
-constexpr char kEndOfFile = 26;           // Ctrl-Z: the text ends here even when bytes follow
-constexpr char kSentinel = '\r';          // behind the block: every scan stops at a CR
+constexpr char kSentinel = kLineEnd;      // behind the block: every scan stops at a CR
 constexpr size_t kPadding = 1;            // the sentinel behind the data
 constexpr size_t kBlockSize = 64 * 1024;  // small enough to stay in the cache, as wc does
 constexpr char kUnsettled = 0;            // how lines end: no CR seen yet, no LF met in a line
@@ -148,7 +148,7 @@ bool TextReader::TextHoldsCr() {
     if (n < 0) error_ = errno;
     if (n <= 0) return false;
     size_t length = static_cast<size_t>(n);
-    const void* stop = std::memchr(block.data(), kEndOfFile, length);
+    const void* stop = std::memchr(block.data(), kEndOfText, length);
     if (stop != nullptr)
       length = static_cast<size_t>(static_cast<const char*>(stop) - block.data());
     if (std::memchr(block.data(), '\r', length) != nullptr) return true;
@@ -166,7 +166,7 @@ TextReader TextReader::FromBytes(std::string bytes) {
 void TextReader::Adopt(std::string bytes) {
   hadBytes_ = !bytes.empty();
   buffer_ = std::move(bytes);
-  const void* stop = std::memchr(buffer_.data(), kEndOfFile, buffer_.size());
+  const void* stop = std::memchr(buffer_.data(), kEndOfText, buffer_.size());
   len_ = stop != nullptr ? static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data())
                          : buffer_.size();
   buffer_.resize(len_);
@@ -192,7 +192,7 @@ bool TextReader::Refill() {
   }
   hadBytes_ = true;
   len_ = static_cast<size_t>(n);
-  if (const void* stop = std::memchr(buffer_.data(), kEndOfFile, len_); stop != nullptr) {
+  if (const void* stop = std::memchr(buffer_.data(), kEndOfText, len_); stop != nullptr) {
     len_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
     file_.Reset();
   }
@@ -209,7 +209,8 @@ int TextReader::Peek() {
 
 void TextReader::Close() {
   file_.Reset();
-  open_ = false;
+  open_ = echoing_ = false;
+  echo_ = Text();
   buffer_ = std::string();
   pos_ = len_ = 0;
 }
@@ -219,7 +220,7 @@ void TextReader::SkipBlanks() {
     const char* b = buffer_.data();
     size_t p = pos_;
     while (b[p] == ' ') ++p;
-    pos_ = p;
+    Consume(p - pos_);
     if (p < len_ || !Refill()) return;
   }
 }
@@ -227,7 +228,10 @@ void TextReader::SkipBlanks() {
 void TextReader::SkipSeparator() {
   SkipBlanks();
   const int c = Peek();
-  if (c == ',' || c == '\n') {
+  lineEnded_ = c == '\r' || c == '\n';
+  if (c == ',') {
+    Consume(1);
+  } else if (c == '\n') {
     ++pos_;
   } else if (c == '\r') {
     ++pos_;
@@ -235,11 +239,33 @@ void TextReader::SkipSeparator() {
   }
 }
 
+void TextReader::StartEcho(size_t limit) {
+  echo_.clear();
+  echoLimit_ = limit;
+  echoing_ = true;
+}
+
+Text TextReader::TakeEcho() {
+  echoing_ = false;
+  const size_t last = echo_.find_last_not_of(" \t");
+  echo_.resize(last == Text::npos ? 0 : last + 1);
+  return std::move(echo_);
+}
+
+void TextReader::Echo(size_t count) {
+  const char* from = buffer_.data() + pos_;
+  if (echo_.empty()) {  // leading blanks are no part of what a line shows
+    while (count > 0 && (*from == ' ' || *from == '\t')) ++from, --count;
+  }
+  const size_t room = echoLimit_ + 1 - echo_.size();
+  echo_.append(from, std::min(count, room));
+}
+
 bool TextReader::Scan(ItemSink& sink, const bool* delimiters) {
   SkipBlanks();
   if (pos_ >= len_) return true;
   const bool quoted = buffer_[pos_] == '"';
-  if (quoted) ++pos_;
+  if (quoted) Consume(1);
   while (pos_ < len_ || Refill()) {
     const char* b = buffer_.data();
     size_t end = pos_;
@@ -251,10 +277,10 @@ bool TextReader::Scan(ItemSink& sink, const bool* delimiters) {
     }
     const size_t count = end - pos_;
     const size_t taken = sink.Take(std::string_view(b + pos_, count));
-    pos_ += taken;
+    Consume(taken);
     if (taken < count) return false;
     if (end < len_) {
-      if (quoted) ++pos_;  // the closing quote
+      if (quoted) Consume(1);  // the closing quote
       return true;
     }
   }

@@ -61,6 +61,15 @@ class TextReader {
   // True at the end of the file, before a Ctrl-Z, or when not open; consumes nothing. A reader
   // that is not open holds no characters, so the position test covers that case too.
   bool AtEnd() const { return pos_ >= len_; }
+  // Whether the separator behind the last item was a line end (a CR, an LF or CR LF); an item
+  // followed by a comma or by more items on its line leaves it false.
+  bool LineEnded() const { return lineEnded_; }
+  // From now on keeps a copy of the characters that reading items consumes, from the first
+  // that is not a blank or a tab, line ends left out, up to limit + 1 of them: enough to show
+  // a line, and to tell that it was longer, without holding a huge one. TakeEcho gives the
+  // copy without its trailing blanks and stops keeping.
+  void StartEcho(size_t limit);
+  Text TakeEcho();
   void Close();
 
  private:
@@ -93,6 +102,12 @@ class TextReader {
     SkipSeparator();
     EnsureData();
   }
+  // Moves past count characters of the block, copying them to the echo while it is kept.
+  void Consume(size_t count) {
+    if (echoing_) Echo(count);
+    pos_ += count;
+  }
+  void Echo(size_t count);
 
   kit::UniqueFd file_;  // open while blocks are still to come
   std::string buffer_;  // the current block, then a CR that stops every scan
@@ -102,6 +117,10 @@ class TextReader {
   bool hadBytes_ = false;
   int error_ = 0;
   char lineEnd_ = 0;  // CR or LF once settled (by the first CR seen or the first LF in a line)
+  bool lineEnded_ = false;
+  bool echoing_ = false;
+  size_t echoLimit_ = 0;
+  Text echo_;
 };
 
 }  // namespace app

@@ -8,12 +8,12 @@
 #include <csignal>
 #include <cstring>
 
-#include "kit/posix/ignored_signal.h"
 #include "app/disk/private_dir.h"
 #include "app/disk/read_back.h"
 #include "app/disk/safe_place.h"
 #include "app/disk/stand_in.h"
 #include "app/system/environment.h"
+#include "kit/posix/ignored_signal.h"
 #include "kit/posix/path_parts.h"
 #include "kit/posix/unique_fd.h"
 #include "kit/text/printable.h"
@@ -22,7 +22,6 @@ namespace app {
 
 namespace {
 
-constexpr char kStateDir[] = "plv-edit";
 constexpr char kFileName[] = "approved-help-programs";
 
 // More than ten thousand approvals: not a file this program wrote.
@@ -91,10 +90,8 @@ std::string_view PathOf(std::string_view line) {
 }  // namespace
 
 std::string ApprovalsFile(const std::vector<std::string>& environment) {
-  std::string base = XdgBaseDir(environment, "XDG_STATE_HOME", ".local/state").value_or("");
-  if (base.empty()) return {};
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return base + "/" + kStateDir + "/" + kFileName;
+  const std::string dir = ProgramStateDir(environment);
+  return dir.empty() ? dir : dir + "/" + kFileName;
 }
 
 Approval LookUpApproval(const std::string& file, const std::string& path, const std::string& digest,
@@ -129,13 +126,21 @@ SaveResult RecordApproval(const std::string& file, const std::string& path,
   bytes += digest + " " + shown + "\n";
   // A file size limit makes the write fail, not end the program with a temporary file left.
   const kit::IgnoredSignal ignoreFileSize(SIGXFSZ);
-  const Replaced replaced =
+  const StandInResult replaced =
       read.fd.IsOpen() ? ReplaceExisting(dir.fd.get(), kFileName, read.fd.get(), read.info, bytes)
                        : CreateNew(dir.fd.get(), kFileName, bytes, 0600);
-  if (replaced.done) return {};
-  if (replaced.error != 0) return SaveFailure(std::strerror(replaced.error));
-  return SaveFailure(kit::Printable(file) +
-                     (replaced.occupied ? " appeared meanwhile" : " cannot be replaced whole"));
+  switch (replaced.outcome) {
+    case StandInResult::Outcome::kDone:
+      return SaveSuccess();
+    case StandInResult::Outcome::kNameTaken:
+      return SaveFailure(kit::Printable(file) + " appeared meanwhile");
+    case StandInResult::Outcome::kCannotStandIn:
+      return SaveFailure(kit::Printable(file) + " cannot be replaced whole");
+    case StandInResult::Outcome::kFailed:
+    case StandInResult::Outcome::kNoRoom:
+      break;
+  }
+  return SaveFailure(std::strerror(replaced.error));
 }
 
 }  // namespace app

@@ -46,7 +46,8 @@ int SealedCopy(int file) {
   if (!copy.IsOpen()) return -1;
   off_t copied = 0;
   for (;;) {
-    const ssize_t n = sendfile(copy.get(), file, nullptr, kLargestHelpProgram + 1 - copied);
+    const ssize_t n =
+        sendfile(copy.get(), file, nullptr, static_cast<size_t>(kLargestHelpProgram + 1 - copied));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -1;
     if (n == 0) break;

@@ -23,7 +23,7 @@ bool ProbeHelpProgram(HelpProgram& held, const std::vector<std::string>& environ
     // Approved for this run all the same; the next run will ask again.
     if (unsafe.empty())
       if (const SaveResult saved = RecordApproval(file, program.path(), program.digest());
-          !saved.ok)
+          !saved.Saved())
         exitNote = "cannot record the approval in " + kit::Printable(file) + ": " +
                    kit::Printable(saved.reason);
   }

@@ -1,6 +1,5 @@
 #include "app/run/command_line.h"
 
-#include "app/run/session.h"
 #include "plv_version.h"
 
 namespace app {
@@ -82,6 +81,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const std::string& word = arguments[i];
     if (word == "--") {
       ++i;
+      result.afterDashDash = true;
       break;
     }
     const Action action = ActionOfWord(word);
@@ -105,23 +105,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   result.fileWords.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
-  result.fileName = FileNameFromArguments(result.fileWords);
   if (info != Action::kEdit)
     result.action = info;
   else if (!result.usageError.empty())
     result.action = Action::kUsageError;
   return result;
-}
-
-std::string FileNameFromArguments(const std::vector<std::string>& arguments) {
-  std::string text;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) text += ' ';
-    text += arguments[i];
-  }
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string::npos) return kDefaultFileName;
-  return text.substr(start);
 }
 
 std::string UsageText() { return kUsage; }

@@ -13,8 +13,8 @@ struct CommandLine {
   // last one given counts.
   enum class Mouse { kUsual, kOn, kOff };
   Mouse mouse = Mouse::kUsual;
-  std::string fileName;                // the directory file (for kEdit, kPrint, kJson, kSet)
-  std::vector<std::string> fileWords;  // the FILE words fileName was joined from
+  std::vector<std::string> fileWords;  // the FILE words (ReadFileWords tells what they name)
+  bool afterDashDash = false;          // the FILE words came after "--": each is taken literally
   std::vector<std::string> settings;   // the arguments of --set, in order
   std::string usageError;              // for kUsageError: the line naming the option at fault
 };
@@ -26,10 +26,6 @@ struct CommandLine {
 // The first of --help and --version decides the action; otherwise --print, --json or the
 // --set words, one of them only.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
-
-// The directory file name from the file words (joined with single blanks, leading blanks and
-// tabs removed); "PLV.DIR" when nothing is left.
-std::string FileNameFromArguments(const std::vector<std::string>& arguments);
 
 // The text --help prints: synopsis, options, keys, files and exit status.
 std::string UsageText();

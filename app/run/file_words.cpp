@@ -2,15 +2,23 @@
 
 #include <sys/stat.h>
 
-#include "app/run/command_line.h"
+#include "app/run/session.h"
 #include "kit/text/printable.h"
 
 namespace app {
 namespace {
 
+using Outcome = FileTargets::Outcome;
+
 bool Exists(const std::string& name) {
   struct stat st {};
   return lstat(name.c_str(), &st) == 0;
+}
+
+// Followed through a link: a link to a folder stands for the folder.
+bool IsFolder(const std::string& name) {
+  struct stat st {};
+  return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // A directory beside the words ("My" of "My BBS.DIR") does not make them several files.
@@ -19,16 +27,90 @@ bool IsFileThere(const std::string& name) {
   return lstat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool IsBlank(const std::string& word) { return word.find_first_not_of(" \t") == std::string::npos; }
+
+// A DOS name never holds these, so such a word is a shell's pattern that matched nothing.
+bool IsUnmatchedPattern(const std::string& word) {
+  return word.find_first_of("*?[") != std::string::npos && !Exists(word);
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += ' ';
+    text += words[i];
+  }
+  return text;
+}
+
+FileTargets Refused(std::string refusal, int status) {
+  FileTargets targets;
+  targets.refusal = std::move(refusal);
+  targets.status = status;
+  return targets;
+}
+
+FileTargets OneName(std::string name) {
+  FileTargets targets;
+  if (IsFolder(name)) {
+    targets.outcome = Outcome::kBoards;
+    targets.boards.push_back(std::move(name));
+  } else {
+    targets.outcome = Outcome::kOneFile;
+    targets.file = std::move(name);
+  }
+  return targets;
+}
+
+std::string NamesNothing(const std::string& word) {
+  return kit::Printable(word) +
+         " does not exist; several FILE words each name an existing file or folder";
+}
+
+FileTargets Several(const std::vector<std::string>& words) {
+  FileTargets targets;
+  targets.outcome = Outcome::kBoards;
+  targets.boards = words;
+  return targets;
+}
+
 }  // namespace
 
-std::string SeveralFilesRefusal(const std::vector<std::string>& fileWords) {
-  if (fileWords.size() < 2 || Exists(FileNameFromArguments(fileWords))) return {};
-  for (const std::string& word : fileWords)
-    if (IsFileThere(word))
-      return "edits one file, and " + kit::Printable(word) +
-             " is one of several given; to edit each in turn: "
-             "for f in *.dir; do plv-edit \"$f\"; done";
-  return {};
+FileTargets ReadFileWords(const std::vector<std::string>& words, bool literal) {
+  if (words.empty()) return OneName(kDefaultFileName);
+  if (literal) {
+    for (const std::string& word : words)
+      if (IsBlank(word))
+        return Refused((word.empty() ? std::string("an empty FILE word")
+                                     : "a blank FILE word '" + kit::Printable(word) + "'") +
+                           " names no file",
+                       2);
+  } else {
+    const std::string asWritten = Joined(words);
+    if (Exists(asWritten)) return OneName(asWritten);
+    const std::string joined = JoinedFileName(words);
+    if (Exists(joined)) return OneName(joined);
+  }
+  for (const std::string& word : words)
+    if (IsUnmatchedPattern(word))
+      return Refused("no file matches '" + kit::Printable(word) + "'", 1);
+  if (words.size() == 1) return OneName(literal ? words[0] : JoinedFileName(words));
+  const std::string* missing = nullptr;
+  bool anyFile = false;
+  for (const std::string& word : words) {
+    if (!Exists(word) && missing == nullptr) missing = &word;
+    anyFile = anyFile || IsFileThere(word);
+  }
+  if (missing == nullptr) return Several(words);
+  if (literal || anyFile) return Refused(NamesNothing(*missing), 1);
+  return OneName(JoinedFileName(words));
+}
+
+std::string JoinedFileName(const std::vector<std::string>& words) {
+  const std::string text = Joined(words);
+  const size_t start = text.find_first_not_of(" \t");
+  if (start == std::string::npos) return kDefaultFileName;
+  return text.substr(start);
 }
 
 }  // namespace app

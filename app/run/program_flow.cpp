@@ -14,6 +14,7 @@
 #include "app/screens/entry_editor.h"
 #include "app/screens/flags_screen.h"
 #include "app/screens/save_question.h"
+#include "app/system/environment.h"
 #include "kit/posix/path_parts.h"
 #include "kit/text/printable.h"
 
@@ -42,7 +43,7 @@ int Fail(const std::string& message) {
 
 // Saves after Y: while the file is not what was loaded (or what the user agreed to replace),
 // asks whether to replace it; after a failure asks whether to try again. The result of the
-// last try, or a success that wrote nothing when the user left the changed file alone.
+// last try, or kChangedOnDisk when the user left the changed file alone.
 SaveResult SaveWithQuestions(const Session& session, kit::Console& console, const LoadedFile& file,
                              const FlagCatalogue& catalogue, ScreenKeys& keys) {
   const std::string& name = session.dirFileName;
@@ -50,14 +51,16 @@ SaveResult SaveWithQuestions(const Session& session, kit::Console& console, cons
   SaveChecks checks;
   checks.expected = &expected;
   checks.beforeWriting = [&] { ShowCreating(console, name); };
+  checks.stateDir = ProgramStateDir(session.environment);
   for (;;) {
     SaveResult saved = SaveDirectoryFile(name, file.document, catalogue, checks);
-    if (saved.changed) {
-      if (!RunReplaceChangedQuestion(console, name, keys)) return {};
+    if (saved.outcome == SaveOutcome::kChangedOnDisk) {
+      if (!RunReplaceChangedQuestion(console, name, keys)) return saved;
       expected = std::move(saved.seen);
       continue;
     }
-    if (saved.ok || !RunRetryQuestion(console, kit::Printable(saved.reason), keys)) return saved;
+    if (saved.Saved() || !RunRetryQuestion(console, kit::Printable(saved.reason), keys))
+      return saved;
   }
 }
 
@@ -93,6 +96,12 @@ int LoadAndEdit(Session& session, const TerminalOpener& openTerminal) {
   // Loading comes before the terminal is taken, so that a refusal is read on a normal terminal.
   LoadResult loaded = LoadDirectoryFile(session.dirFileName);
   if (!loaded.file) return Fail(loaded.refusal);
+  // Said before the grid is drawn, as the start's other lines are; it stays on the terminal's
+  // own screen, read there once the form is left.
+  if (const std::string note =
+          RecoveryCopyNote(session.dirFileName, ProgramStateDir(session.environment));
+      !note.empty())
+    Fail(note);
   std::string error;
   const std::unique_ptr<kit::Backend> backend = openTerminal(error);
   if (!backend) return Fail(kit::Printable(error));
@@ -109,7 +118,7 @@ int RunProgram(Session& session, const TerminalOpener& openTerminal) {
   return status;
 }
 
-int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file) {
+EditResult EditLoadedFile(Session& session, kit::Console& console, LoadedFile& file) {
   Document& document = file.document;
   // Row 24 is blank on every screen (the entry screen's help area, the flags screen's band
   // above the bottom bar), so a terminal of 24 rows can leave it out.
@@ -122,28 +131,42 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
     kit::Console& console;
     ~HandlerGone() { console.SetInterruptHandler(nullptr); }
   } handlerGone{console};
-  const EditedFile title = TitleFile(session.dirFileName, file);
-  std::optional<FlagCatalogue> catalogue;  // read once the entry screen is left the first time
-  SaveAnswer answer = SaveAnswer::kBack;
-  // Esc at the save question goes back to the form, every edit and flag kept.
-  while (answer == SaveAnswer::kBack) {
-    RunEntryEditor(console, document.record, title, keys);
-    if (!catalogue)
-      catalogue = LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment),
-                                    document.flags);
-    RunFlagsScreen(console, *catalogue, keys);
-    answer = RunSaveQuestion(console, session.dirFileName, keys);
+  try {
+    const EditedFile title = TitleFile(session.dirFileName, file);
+    std::optional<FlagCatalogue> catalogue;  // read once the entry screen is left the first time
+    SaveAnswer answer = SaveAnswer::kBack;
+    // Esc at the save question goes back to the form, every edit and flag kept.
+    while (answer == SaveAnswer::kBack) {
+      RunEntryEditor(console, document.record, title, keys);
+      if (!catalogue)
+        catalogue = LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment));
+      RunFlagsScreen(console, *catalogue, document.flags, keys);
+      answer = RunSaveQuestion(console, session.dirFileName, keys);
+    }
+    if (answer != SaveAnswer::kYes) return {EditEnd::kDone, {}};
+    const SaveResult saved = SaveWithQuestions(session, console, file, *catalogue, keys);
+    // Leaving a changed file alone is no failure.
+    if (saved.outcome == SaveOutcome::kFailed)
+      return {EditEnd::kSaveFailed, CannotWriteMessage(session.dirFileName, saved)};
+    return {EditEnd::kDone, {}};
+  } catch (const QuitWithoutSaving&) {
+    return {EditEnd::kQuit, {}};
   }
-  SaveResult saved;
-  if (answer == SaveAnswer::kYes)
-    saved = SaveWithQuestions(session, console, file, *catalogue, keys);
+}
 
+int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file) {
+  const EditResult edited = EditLoadedFile(session, console, file);
   console.ClearScreen();
   console.ShowCursor();
   console.Close();
-  if (!saved.ok) {
-    // Only now, with the terminal given back, can the message be read.
-    return Fail(CannotWriteMessage(session.dirFileName, saved));
+  switch (edited.end) {
+    case EditEnd::kQuit:
+      return kQuitStatus;
+    case EditEnd::kSaveFailed:
+      // Only now, with the terminal given back, can the message be read.
+      return Fail(edited.failure);
+    case EditEnd::kDone:
+      break;
   }
   return 0;
 }

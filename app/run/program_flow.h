@@ -29,9 +29,28 @@ using TerminalOpener = std::function<std::unique_ptr<kit::Backend>(std::string& 
 // terminal and the editing session; returns the exit status.
 int RunProgram(Session& session, const TerminalOpener& openTerminal);
 
+// The status of a run that Ctrl-C and Y ended (128 + SIGINT, as a shell reports it).
+inline constexpr int kQuitStatus = 130;
+
+// How editing one file ended.
+enum class EditEnd {
+  kSaveFailed,  // N at the question whether to try a failed save again
+  kQuit,        // Ctrl-C and Y, wherever a key was read
+  kDone,        // saved, or left unsaved by the user's answer (N, a changed file left alone)
+};
+
+struct EditResult {
+  EditEnd end = EditEnd::kSaveFailed;
+  std::string failure;  // for kSaveFailed: the line for stderr, without "plv-edit: "
+};
+
 // Entry screen, flags screen, save question (and, when the file changed on disk since it was
-// loaded, the replace question), exit; file.document holds the edits afterwards. Returns the
-// exit status.
+// loaded, the replace question, and after a failed save the retry question) on one loaded
+// file; file.document holds the edits afterwards. The console stays open.
+EditResult EditLoadedFile(Session& session, kit::Console& console, LoadedFile& file);
+
+// EditLoadedFile, then the terminal given back and, after a failed save, its line on stderr.
+// Returns the exit status: 0, 1 after a failed save, kQuitStatus after Ctrl-C and Y.
 int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file);
 
 }  // namespace app

@@ -13,23 +13,31 @@ using Action = CommandLine::Action;
 
 // The output on stdout, then the message on stderr; the status, 1 when stdout did not take it.
 int Report(const ActionOutcome& outcome) {
+  if (!outcome.note.empty()) std::fprintf(stderr, "plv-edit: %s\n", outcome.note.c_str());
   const int written = outcome.output.empty() ? 0 : PrintText(outcome.output);
   if (!outcome.message.empty()) std::fprintf(stderr, "plv-edit: %s\n", outcome.message.c_str());
   return written != 0 ? written : outcome.status;
 }
 
-ActionOutcome Run(const CommandLine& command) {
-  if (command.action == Action::kUsageError) return {kUsageStatus, {}, command.usageError};
+ActionOutcome Run(const CommandLine& command, const std::vector<std::string>& cataloguePlaces,
+                  const std::string& stateDir) {
+  if (command.action == Action::kUsageError) return {kUsageStatus, {}, command.usageError, {}};
   // Every setting is checked before the file is looked at.
   std::string error;
   const std::optional<std::vector<Setting>> settings = ParseSettings(command.settings, error);
-  if (!settings) return {kUsageStatus, {}, error};
-  // A shell's *.dir made several words of several files: none of them is the file meant.
-  if (std::string refusal = SeveralFilesRefusal(command.fileWords); !refusal.empty())
-    return {1, {}, std::move(refusal)};
-  if (command.action == Action::kSet) return SetFile(command.fileName, *settings);
-  return PrintFile(command.fileName,
-                   command.action == Action::kJson ? PrintFormat::kJson : PrintFormat::kLines);
+  if (!settings) return {kUsageStatus, {}, error, {}};
+  // In the twin each word is one file as written, whether "--" came before it or not.
+  FileTargets targets = ReadFileWords(command.fileWords, true);
+  if (targets.outcome == FileTargets::Outcome::kRefused)
+    return {targets.status, {}, std::move(targets.refusal), {}};
+  if (targets.outcome == FileTargets::Outcome::kBoards && targets.boards.size() > 1)
+    return {1, {}, "works on one file, and several were given", {}};
+  // A folder is refused when it is loaded, as not a regular file.
+  const std::string& file =
+      targets.outcome == FileTargets::Outcome::kBoards ? targets.boards[0] : targets.file;
+  if (command.action == Action::kSet) return SetFile(file, *settings, cataloguePlaces, stateDir);
+  return PrintFile(file, command.action == Action::kJson ? PrintFormat::kJson : PrintFormat::kLines,
+                   stateDir);
 }
 
 }  // namespace
@@ -39,6 +47,9 @@ bool IsFileAction(Action action) {
          action == Action::kUsageError;
 }
 
-int RunFileAction(const CommandLine& command) { return Report(Run(command)); }
+int RunFileAction(const CommandLine& command, const std::vector<std::string>& cataloguePlaces,
+                  const std::string& stateDir) {
+  return Report(Run(command, cataloguePlaces, stateDir));
+}
 
 }  // namespace app

@@ -2,13 +2,19 @@
 // and the usage error of a wrong one.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/run/command_line.h"
 
 namespace app {
 
 bool IsFileAction(CommandLine::Action action);
 
-// Runs the action and writes its output and message; the exit status.
-int RunFileAction(const CommandLine& command);
+// Runs the action and writes its output and message; the exit status. --set writes the flags
+// in the order of the catalogue found in the first of cataloguePlaces, as the form does.
+// stateDir is the program's state directory (for recovery copies), empty for none.
+int RunFileAction(const CommandLine& command, const std::vector<std::string>& cataloguePlaces,
+                  const std::string& stateDir);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/screens/enter_field.h"
 
+#include "app/document/field_table.h"
 #include "kit/widgets/line_editor.h"
 
 namespace app {
@@ -19,6 +20,7 @@ FieldResult EnterField(kit::Console& console, const kit::Text& text, const Field
       .row = options.row,
       .col = options.col,
       .capitals = options.capitals,
+      .refused = kit::Text(kCodesNoFieldHolds),
       .normalAttr = options.normalAttr.value_or(console.At(options.row, options.col).attr),
       .editAttr = options.editAttr,
       .cursorCol = options.cursorCol > 0 ? options.cursorCol : options.col,
@@ -35,7 +37,9 @@ FieldResult EnterField(kit::Console& console, const kit::Text& text, const Field
     // The field starts again with the cursor where it was; a toggled insert mode falls back
     // to overwrite, the mode every field starts in.
     line.cursorCol = edit.cursorCol;
-    if (edit.mouse) return {kit::TrimRight(value), kit::key::kNone, edit.length, edit.mouse};
+    if (edit.mouse)
+      return {kit::TrimRight(value), kit::key::kNone, edit.length, edit.mouse, false,
+              edit.cursorCol};
     // A character that filled the last cell acts as Enter; a trailing NUL makes the lengths
     // differ and lets the character through.
     filledByPaste = false;
@@ -47,7 +51,8 @@ FieldResult EnterField(kit::Console& console, const kit::Text& text, const Field
     line.restOfPastedLine = false;  // only the field's first edit follows the field before
     edit.key = keys.RunFunctionKey(console, edit.key);
   } while (StaysInField(edit.key));
-  return {kit::TrimRight(value), edit.key, edit.length, std::nullopt, filledByPaste};
+  return {kit::TrimRight(value), edit.key,      edit.length,
+          std::nullopt,          filledByPaste, edit.cursorCol};
 }
 
 }  // namespace app

@@ -33,6 +33,7 @@ struct FieldResult {
   int length = 0;                        // position of the last character that is not a space, or 0
   std::optional<kit::InputEvent> mouse;  // the mouse event that left the field (key 0)
   bool filledByPaste = false;            // left because a pasted character filled the last cell
+  int cursorCol = 0;                     // the cursor's screen column when the field was left
 };
 
 // Edits text at (row, col) until a key or one of the options' mouse events leaves the field.

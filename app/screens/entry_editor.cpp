@@ -8,21 +8,23 @@
 #include "app/screens/entry_layout.h"
 #include "app/screens/field_help.h"
 #include "app/screens/palette.h"
+#include "app/screens/screen_layout.h"
 #include "kit/text/cp437.h"
 #include "kit/widgets/line_editor.h"
 
 namespace app {
 namespace {
 
-constexpr int kHelpWidth = 78;
-
 const kit::Text kBlankBar(kit::kColumns, '\0');
 // The title names the kind of file, whichever file is edited; the file's own name ends in
-// column 79, at least two blanks after the title.
+// the column before the last, at least two blanks after the title.
 constexpr char kTitle[] = "Parlavine 2.00 PLV.DIR editor";
-constexpr int kTitleColumn = 2;
-constexpr int kNameEnd = 79;
-constexpr int kNameStart = kTitleColumn + static_cast<int>(sizeof kTitle - 1) + 2;
+constexpr int kNameEnd = kit::kColumns - 1;
+constexpr int kNameStart = kBarTextColumn + static_cast<int>(sizeof kTitle - 1) + 2;
+// The status bar: what leads on, and the F1 hint ending in the column before the last.
+constexpr char kEscHint[] = "Press the [ESC] key to continue...";
+constexpr char kF1Hint[] = "Press [F1] for help";
+constexpr int kF1HintColumn = kit::kColumns - static_cast<int>(sizeof kF1Hint - 1);
 
 kit::Text FileLabel(const EditedFile& file) {
   const char* state = file.state == EditedFile::State::kNew        ? " (new)"
@@ -34,21 +36,24 @@ kit::Text FileLabel(const EditedFile& file) {
 
 void DrawForm(kit::Console& console, const EntryRecord& record, const EditedFile& file,
               bool helpHint) {
-  console.PutText(kBlankBar, 1, 1, palette::kBar);
-  console.PutText(kTitle, 1, kTitleColumn, palette::kBar);
+  console.PutText(kBlankBar, kTitleRow, 1, palette::kBar);
+  console.PutText(kTitle, kTitleRow, kBarTextColumn, palette::kBar);
   const kit::Text label = FileLabel(file);
-  console.PutText(label, 1, kNameEnd + 1 - static_cast<int>(label.size()), palette::kBar);
-  console.DrawBox(2, 1, 19, 80, palette::kFrame);
-  console.FillRect(3, 2, 18, 79, PairAttribute(console, palette::kLabels), ' ');
-  console.FillRect(3, kValueColumn, 18, kValueAreaRight, PairAttribute(console, palette::kValues),
-                   ' ');
+  console.PutText(label, kTitleRow, kNameEnd + 1 - static_cast<int>(label.size()), palette::kBar);
+  console.DrawBox(kFrameTop, kFrameLeft, kFrameBottom, kFrameRight, palette::kFrame);
+  constexpr int kInsideTop = kFrameTop + 1, kInsideBottom = kFrameBottom - 1;
+  console.FillRect(kInsideTop, kFrameLeft + 1, kInsideBottom, kFrameRight - 1,
+                   PairAttribute(console, palette::kLabels), ' ');
+  console.FillRect(kInsideTop, kValueColumn, kInsideBottom, kValueAreaRight,
+                   PairAttribute(console, palette::kValues), ' ');
   for (int f = 1; f <= kFieldCount; ++f)
     console.PutText(kFieldLayout[static_cast<size_t>(f - 1)].label, FieldRow(f), kLabelColumn,
                     kit::kKeepAttr);
-  console.FillRect(20, 1, 24, 80, PairAttribute(console, palette::kHelpArea), ' ');
-  console.PutText(kBlankBar, 25, 1, palette::kBar);
-  console.PutText("Press the [ESC] key to continue...", 25, 2, palette::kBar);
-  if (helpHint) console.PutText("Press [F1] for help", 25, 61, palette::kBar);
+  console.FillRect(kHelpTop, 1, kHelpBottom, kit::kColumns,
+                   PairAttribute(console, palette::kHelpArea), ' ');
+  console.PutText(kBlankBar, kStatusRow, 1, palette::kBar);
+  console.PutText(kEscHint, kStatusRow, kBarTextColumn, palette::kBar);
+  if (helpHint) console.PutText(kF1Hint, kStatusRow, kF1HintColumn, palette::kBar);
   for (int f = 1; f <= kFieldCount; ++f)
     console.PutText(record.Field(f), FieldRow(f), kValueColumn, kit::kKeepAttr);
 }
@@ -60,7 +65,7 @@ void ShowHelp(int topic, kit::Console& console) {
     kit::Text text = " ";
     text += HelpLine(topic, i);
     kit::SetFixed(line, text);
-    console.PutText(line, 20 + i, 2, kit::kKeepAttr);
+    console.PutText(line, kHelpTop + i, kHelpColumn, kit::kKeepAttr);
   }
 }
 

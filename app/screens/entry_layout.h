@@ -1,12 +1,26 @@
 // Where the sixteen fields of the entry editor screen sit, what they are called and which
-// help topic each one has (their widths and letter case are in the field table).
+// help topic each one has (their widths and letter case are in the field table), and the
+// areas round them: the frame and the help area below it.
 #pragma once
 
 #include <array>
 
 #include "app/document/document.h"
+#include "kit/console/screen.h"
 
 namespace app {
+
+// The frame's lines; the fields fill the rows and columns inside it.
+inline constexpr int kFrameTop = 2;
+inline constexpr int kFrameBottom = 19;
+inline constexpr int kFrameLeft = 1;
+inline constexpr int kFrameRight = kit::kColumns;
+// The help area fills the rows between the frame and the status bar; its lines start one row
+// down and one column in, and run to the column before the last.
+inline constexpr int kHelpTop = kFrameBottom + 1;
+inline constexpr int kHelpBottom = kit::kRows - 1;
+inline constexpr int kHelpColumn = 2;
+inline constexpr int kHelpWidth = kit::kColumns - 2;
 
 inline constexpr int kLabelColumn = 3;
 inline constexpr int kValueColumn = 27;
@@ -36,8 +50,8 @@ inline constexpr std::array<FieldLayout, kFieldCount> kFieldLayout = {{
     {"Lines per message......", 10},
 }};
 
-// Field f (1-16) sits on row f + 2.
-inline constexpr int FieldRow(int f) { return f + 2; }
+// Field f (1-16) sits on row f + 2, the first row inside the frame being field 1's.
+inline constexpr int FieldRow(int f) { return kFrameTop + f; }
 // Help topic of field f (1-16).
 inline constexpr int FieldHelpTopic(int f) {
   return kFieldLayout[static_cast<size_t>(f - 1)].helpTopic;

@@ -16,7 +16,8 @@ struct ColorPair {
 namespace palette {
 inline constexpr std::uint8_t kBar = 112;  // title and status bars, the "Creating" line
 inline constexpr std::uint8_t kFrame = 15;
-inline constexpr std::uint8_t kEditing = 112;  // the field being edited
+inline constexpr std::uint8_t kEditing = 112;     // the field being edited
+inline constexpr std::uint8_t kAnswerField = 15;  // the field typed into on the bottom bar
 inline constexpr ColorPair kLabels{30, 7};
 inline constexpr ColorPair kValues{31, 15};
 inline constexpr ColorPair kHelpArea{78, 112};

@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "app/screens/palette.h"
+#include "app/screens/screen_layout.h"
 #include "kit/text/cp437.h"
 
 namespace app {
 namespace {
 
-constexpr int kBottomRow = 25;
-constexpr int kQuestionColumn = 2;
+// The questions are asked on the status bar.
+constexpr int kBottomRow = kStatusRow;
+constexpr int kQuestionColumn = kBarTextColumn;
 constexpr kit::DrawAttr kQuestionAttr =
     kit::kKeepAttr;  // the bar keeps the colours the screen gave it
 
@@ -35,7 +37,7 @@ SaveAnswer Ask(kit::Console& console, const std::string& question, ScreenKeys& k
   BlankBottomRow(console, kQuestionAttr);
   console.PutText(question, kBottomRow, kQuestionColumn, kQuestionAttr);
   const long yColumn = kQuestionColumn + static_cast<long>(question.size()) - 5;
-  console.Tone(4000, 3);
+  console.Tone(kQuestionBeep.frequency, kQuestionBeep.ticks);
   // Keys typed before the question never answer it, and neither does anything pasted.
   for (;;) {
     const kit::InputEvent e = console.WaitEvent();

@@ -24,4 +24,11 @@ std::optional<std::string> XdgBaseDir(const std::vector<std::string>& environmen
   return std::nullopt;
 }
 
+std::string ProgramStateDir(const std::vector<std::string>& environment) {
+  std::string base = XdgBaseDir(environment, "XDG_STATE_HOME", ".local/state").value_or("");
+  if (base.empty()) return {};
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return kit::InDirectory(base, "plv-edit");
+}
+
 }  // namespace app

@@ -18,4 +18,8 @@ std::optional<std::string> EnvironmentValue(const std::vector<std::string>& envi
 std::optional<std::string> XdgBaseDir(const std::vector<std::string>& environment,
                                       std::string_view variable, std::string_view underHome);
 
+// The program's own state directory: plv-edit in the XDG state base directory
+// ($XDG_STATE_HOME, else ~/.local/state), without a trailing slash; empty without either.
+std::string ProgramStateDir(const std::vector<std::string>& environment);
+
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/system/environment.h"
+#include "kit/posix/path_parts.h"
 
 namespace app {
 namespace {
@@ -29,16 +30,12 @@ std::string SearchCommand(const std::string& argv0, const std::vector<std::strin
   if (argv0.empty()) return {};
   if (argv0.find('/') != std::string::npos) return argv0;
   const std::string path = EnvironmentValue(environment, "PATH").value_or(DefaultSearchPath());
-  size_t start = 0;
-  for (;;) {
-    const size_t colon = path.find(':', start);
-    std::string dir = path.substr(start, colon - start);
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + (dir.back() == '/' ? "" : "/") + argv0;
+  for (const std::string& dir : kit::PathList(path)) {
+    // An empty entry is the working directory.
+    const std::string candidate = kit::InDirectory(dir.empty() ? "." : dir, argv0);
     if (IsExecutableFile(candidate)) return candidate;
-    if (colon == std::string::npos) return {};
-    start = colon + 1;
   }
+  return {};
 }
 
 std::string OwnProgramPath(const char* argv0, const std::vector<std::string>& environment) {

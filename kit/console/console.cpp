@@ -67,11 +67,10 @@ void Console::SetCursorPosition(int row, int col) {
 }
 
 InputEvent Console::ReadEvent() {
-  constexpr KeyCode kCtrlC = 3;
   for (;;) {
     backend_.Present(screen_);
     const InputEvent e = backend_.ReadEvent();
-    if (!interrupt_ || interrupting_ || !e.IsTypedKey() || e.key != kCtrlC) return e;
+    if (!interrupt_ || interrupting_ || !e.IsTypedKey() || e.key != key::kCtrlC) return e;
     struct Running {
       bool& flag;
       explicit Running(bool& f) : flag(f) { flag = true; }

@@ -10,9 +10,11 @@ using KeyCode = std::int16_t;
 
 namespace key {
 inline constexpr KeyCode kNone = 0;
+inline constexpr KeyCode kCtrlC = 3;
 inline constexpr KeyCode kBackspace = 8;
 inline constexpr KeyCode kTab = 9;
 inline constexpr KeyCode kEnter = 13;
+inline constexpr KeyCode kCtrlZ = 26;
 inline constexpr KeyCode kEsc = 27;
 inline constexpr KeyCode kSpace = 32;
 inline constexpr KeyCode kF1 = -59;

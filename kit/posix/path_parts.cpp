@@ -22,6 +22,17 @@ std::vector<std::string> PathNames(std::string_view path) {
   return names;
 }
 
+std::vector<std::string> PathList(std::string_view list) {
+  std::vector<std::string> entries;
+  size_t start = 0;
+  for (;;) {
+    const size_t colon = list.find(':', start);
+    entries.emplace_back(list.substr(start, colon - start));
+    if (colon == std::string_view::npos) return entries;
+    start = colon + 1;
+  }
+}
+
 std::string InDirectory(std::string_view dir, std::string_view name) {
   std::string path(dir);
   if (path.empty() || path.back() != '/') path += '/';

@@ -17,6 +17,10 @@ std::string DirectoryOf(std::string_view path);
 // a and b).
 std::vector<std::string> PathNames(std::string_view path);
 
+// The entries of a colon-separated list of directories (PATH, XDG_CONFIG_DIRS), in order, empty
+// ones kept: what an empty entry means is the list's own rule.
+std::vector<std::string> PathList(std::string_view list);
+
 // name inside the directory dir, with one slash between them when dir does not end in one.
 std::string InDirectory(std::string_view dir, std::string_view name);
 

@@ -103,7 +103,8 @@ void OnCrash(int sig) {
   // Best effort with async-signal-safe calls only; the handler was reset on entry, so the
   // re-raised signal (or the faulting instruction, re-run) ends the process.
   if (gActive) {
-    [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, gCrashBytes, gCrashLength);
+    [[maybe_unused]] const ssize_t n =
+        write(STDOUT_FILENO, gCrashBytes, static_cast<size_t>(gCrashLength));
     if (gHaveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &gShellModes);
   }
   raise(sig);
@@ -125,7 +126,7 @@ int Install() {
   SetHandler(SIGCONT, OnResume, SA_RESTART);
   SetHandler(SIGWINCH, OnResize, SA_RESTART);
   for (int sig : kCrashSignals)
-    if (!IgnoredAtStart(sig)) SetHandler(sig, OnCrash, SA_RESETHAND);
+    if (!IgnoredAtStart(sig)) SetHandler(sig, OnCrash, static_cast<int>(SA_RESETHAND));
   return gWakePipe[0];
 }
 

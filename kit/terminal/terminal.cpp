@@ -37,8 +37,6 @@ namespace {
 // Shown while the terminal is too small for the grid; the size is the least that will do.
 constexpr char kSmallNotice[] = "Please resize the terminal to %dx%d";
 constexpr char kSmallNoticeKeys[] = "Ctrl-C quits, Ctrl-Z suspends";
-constexpr KeyCode kCtrlC = 3;
-constexpr KeyCode kCtrlZ = 26;
 
 // The tty modes while the program owns the terminal: every key as it is typed (Ctrl-C,
 // Ctrl-S, Ctrl-Q and Ctrl-Z too, and Enter as 13), and output sent as it is, so that a line
@@ -384,12 +382,12 @@ std::optional<InputEvent> TerminalBackend::TakeUsable() {
 
 bool TerminalBackend::TerminalKey(const InputEvent& event) {
   if (!event.IsTypedKey()) return false;
-  if (event.key == kCtrlZ) {
+  if (event.key == key::kCtrlZ) {
     terminal_signals::StopAsCtrlZ();
     HandleSignals();  // stopped now, before anything typed after it
     return true;
   }
-  if (event.key == kCtrlC && !fit_.Fits()) End(SIGINT);
+  if (event.key == key::kCtrlC && !fit_.Fits()) End(SIGINT);
   return false;
 }
 

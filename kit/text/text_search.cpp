@@ -21,8 +21,8 @@ int FindText(int start, const Text& text, const Text& pattern) {
     }
     long k = 0;
     for (; k < m; ++k) {
-      const auto pc = static_cast<unsigned char>(pattern[k]);
-      const auto tc = static_cast<unsigned char>(text[p - 1 + k]);
+      const auto pc = static_cast<unsigned char>(pattern[static_cast<size_t>(k)]);
+      const auto tc = static_cast<unsigned char>(text[static_cast<size_t>(p - 1 + k)]);
       if (pc != '?' && UpperAscii(pc) != UpperAscii(tc)) break;
     }
     if (k == m) return static_cast<int>(p);

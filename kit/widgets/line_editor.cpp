@@ -8,10 +8,6 @@
 namespace kit {
 namespace {
 
-// Code 26 ends the text of a file on reading: typed into a field, it would cut off everything
-// behind it on the next load.
-constexpr KeyCode kEndOfFileCode = 26;
-
 // Position of the last cell that is not a space (1-based), or 0 when there is none.
 int TextLength(const Text& text) {
   const size_t last = text.find_last_not_of(' ');
@@ -90,7 +86,8 @@ int VisibleCells(int row, int col, int width) {
 
 void Draw(Console& console, const LineEditor& e, const EditLineOptions& o, std::uint8_t attr) {
   for (int i = 0; i < e.visible; ++i)
-    console.At(o.row, o.col + i) = Cell{static_cast<std::uint8_t>(e.chars[i]), attr};
+    console.At(o.row, o.col + i) =
+        Cell{static_cast<std::uint8_t>(e.chars[static_cast<size_t>(i)]), attr};
 }
 
 // What a paste may do in a field: type a character or end the line.
@@ -168,10 +165,11 @@ EditStep HandleKey(LineEditor& e, KeyCode key) {
     case key::kIns:
       e.insert = !e.insert;
       return EditStep::kContinue;
-    case kEndOfFileCode:
-      return EditStep::kContinue;
     default:
-      if (key >= 1 && key <= 255) return Type(e, static_cast<unsigned char>(key));
+      if (key >= 1 && key <= 255) {
+        if (e.refused.find(static_cast<char>(key)) != Text::npos) return EditStep::kContinue;
+        return Type(e, static_cast<unsigned char>(key));
+      }
       return End(e, key);  // other extended keys, and 0
   }
 }
@@ -182,6 +180,7 @@ EditLineResult EditLine(Console& console, Text& text, const EditLineOptions& o) 
   const int width = static_cast<int>(text.size());
   LineEditor editor(text, VisibleCells(o.row, o.col, width), o.cursorCol - o.col, o.insert,
                     o.capitals);
+  editor.refused = o.refused;
   std::optional<InputEvent> mouse;
   bool droppingLine = o.restOfPastedLine;
   InputEvent e;

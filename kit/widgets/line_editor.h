@@ -19,6 +19,7 @@ struct LineEditor {
   int cursor = 0;   // 0-based cell of the cursor
   bool insert = false;
   bool capitals = false;
+  Text refused;                 // character codes the field never takes: typed, they do nothing
   KeyCode ending = key::kNone;  // the key that ended the edit, once it has ended
 
   // A field of text's width, its first `visible` cells on screen, the cursor at cell `cursor`
@@ -36,8 +37,8 @@ int CellForClick(const Text& text, int cell);
 
 enum class EditStep { kContinue, kEnd };
 
-// Applies one key; kEnd (with ending set) when the key ends the edit. Code 26 (Ctrl-Z) is never
-// typed and changes nothing.
+// Applies one key; kEnd (with ending set) when the key ends the edit. A refused character is
+// never typed and changes nothing.
 EditStep HandleKey(LineEditor& editor, KeyCode key);
 
 struct EditLineOptions {
@@ -45,6 +46,7 @@ struct EditLineOptions {
   int col = 1;                  // the field's first cell
   bool capitals = false;        // letters a-z are shown and typed as capitals
   bool insert = false;          // the mode the edit starts in; Ins switches it
+  Text refused;                 // character codes never typed into the field (the caller's rule)
   std::uint8_t normalAttr = 7;  // the field's cells after the edit
   std::uint8_t editAttr = 112;  // the field's cells while it is edited
   int cursorCol = 1;            // where the cursor starts; moved into the field

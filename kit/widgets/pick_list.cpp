@@ -151,7 +151,9 @@ void PickList::DrawSlot(Console& console, int k, const Text& text, std::uint8_t 
     if (col > kColumns) break;
     if (col < 1) continue;
     Cell& cell = console.At(row, static_cast<int>(col));
-    cell.ch = static_cast<size_t>(i) < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
+    cell.ch = static_cast<size_t>(i) < text.size()
+                  ? static_cast<std::uint8_t>(text[static_cast<size_t>(i)])
+                  : ' ';
     cell.attr = attr;
   }
 }

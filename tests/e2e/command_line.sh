@@ -38,16 +38,22 @@ for option in --help --version; do
     "plv-edit: cannot write to standard output: No space left on device" ]
 done
 
-# --- words that name several files (a shell's *.dir) are refused before the terminal is
-# taken, and nothing is created; words that join into an existing name, or of which none
-# exists, still name one file
+# --- words that name several files (a shell's *.dir) show them in the board list, and nothing
+# is created; words that join into an existing name, or of which none exists, still name one
+# file; a word naming nothing among several existing ones is refused before the terminal is
+# taken
 touch "$E2E_DIR/a.dir" "$E2E_DIR/b.dir"
 start_pane "$PLV_EDIT" a.dir b.dir
-check "several files: status 1" [ "$(wait_exit)" = 1 ]
-check "several files: one line saying it edits one file and how to edit each" \
-  [ "$(t capture-pane -p -J -t e2e | head -1)" = \
-  "plv-edit: edits one file, and a.dir is one of several given; to edit each in turn: for f in *.dir; do plv-edit \"\$f\"; done" ]
+wait_for "Parlavine 2.00 board list"
+check "several files: the board list of them (empty files are no boards)" \
+  row_matches 1 '2 files  0 boards \(2 left out\)$'
+keys Escape
+check "several files: status 0" [ "$(wait_exit)" = 0 ]
 check "several files: nothing created" [ ! -e "$E2E_DIR/a.dir b.dir" ]
+stop_pane
+start_pane "$PLV_EDIT" a.dir nothing.dir
+check "a word naming nothing among several: status 1" [ "$(wait_exit)" = 1 ]
+check "a word naming nothing among several: nothing created" [ ! -e "$E2E_DIR/a.dir nothing.dir" ]
 stop_pane
 rm "$E2E_DIR/a.dir" "$E2E_DIR/b.dir"
 
@@ -70,7 +76,7 @@ edits_file() {
 edits_file t.dir --no-mouse t.dir
 edits_file "v.dir --help" v.dir --help
 edits_file --help -- --help
-edits_file "--version x" --no-mouse -- --version x
+edits_file "--version x" --no-mouse -- "--version x"  # one word after --, as written
 edits_file "u.dir --no-mouse" u.dir --no-mouse
 edits_file --hepl --hepl
 touch "$E2E_DIR/t.dir --help"  # t.dir exists too, but the joined name is edited

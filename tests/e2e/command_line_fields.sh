@@ -88,6 +88,32 @@ check "--set flags=: none" [ "$(tail -c 6 set.dir | od -An -c | tr -s ' ')" = \
 plv --set name=Café set.dir
 check "--set: UTF-8 to the PC's code" [ "$(sed -n 2p set.dir | od -An -tx1 | tr -d ' ')" = "436166820d0a" ]
 
+# --- lines the format does not hold: shown by --print and --json, said by --set, which drops
+# them as every save does
+printf '%s\r\n' 2.00 Notes "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "sysop is Bob" "5 " 0 >notes.dir
+plv --print notes.dir
+check "--print: the dropped lines as # lines after the flags" same_output "flags=5
+# sysop is Bob
+# 0" tail -n 3 out
+plv --json notes.dir
+check "--json: the dropped lines as a list" [ "$(jq -c .dropped out)" = '["sysop is Bob","0"]' ]
+plv --json night.dir
+check "--json: no dropped list when there are none" [ "$(jq 'has("dropped")' out)" = false ]
+plv --set conference=7 notes.dir
+check "--set dropping lines: status 0" [ "$status" = 0 ]
+check "--set dropping lines: one line says so" same_output \
+  'plv-edit: notes.dir: dropped 2 lines the format does not hold (setting no flag 1-40), the first "sysop is Bob"' cat err
+check "--set dropping lines: the file without them" holds notes.dir \
+  2.00 Notes "" "" "" "" "" "" "" "" "" "" "" "" "" 7 "" "5 "
+
+# --- the flags in the order of the catalogue the form finds, then the unlisted ascending
+mkdir -p config/plv-edit
+printf 'H\r\n1,9,0,Nine\r\n2,3,0,Three\r\n' >config/plv-edit/BBSFLAGS
+cp night.dir order.dir
+XDG_CONFIG_HOME="$E2E_DIR/config" plv --set flags=+9 order.dir
+check "--set: the flags in the catalogue's order" holds order.dir \
+  2.00 "  Night Owl \\ BBS" 555-0100 33600 "" "" "" "" "" "" Y QWK "" "" NIGHT 12 99 "9 " "3 " "5 "
+
 # --- usage errors: status 2, one line naming the fault, nothing written or created
 before=$(state night.dir)
 usage_error() {
@@ -179,9 +205,9 @@ for file in night.dir odd.dir; do
 done
 
 # --- a missing file is created, as "Y" on a blank form creates it
-plv --set name=Fresh --set flags=2 -- new board.dir
+plv --set name=Fresh --set flags=2 -- 'new board.dir'
 check "a new file: status 0" [ "$status" = 0 ]
-check "a new file: the words make its name" [ -f "new board.dir" ]
+check "a new file: the word is its name" [ -f "new board.dir" ]
 check "a new file: the blank form with the settings" holds "new board.dir" \
   2.00 Fresh "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "2 "
 check "a new file: the mode less the umask" [ "$(stat -c %a "new board.dir")" = "$(printf '%o' $((0666 & ~$(umask))))" ]

@@ -42,13 +42,12 @@ refused notes.txt "notes.txt is not a directory file of version 2.00"
 printf '%s' "1.00${CRLF}Old Board${CRLF}" >"$E2E_DIR/old.dir"
 refused old.dir "old.dir is not a directory file of version 2.00"
 
-# Not a regular file, directly or through a link; none of them is opened, so none blocks.
+# Not a regular file, directly or through a link; none of them is opened, so none blocks. (A
+# folder is no file to refuse: it opens the board list, see board_list.sh.)
 mkfifo "$E2E_DIR/fifo.dir"
 refused fifo.dir "fifo.dir is not a regular file"
 ln -s /dev/zero "$E2E_DIR/zero.dir"
 refused zero.dir "zero.dir is not a regular file"
-mkdir "$E2E_DIR/folder.dir"
-refused folder.dir "folder.dir is not a regular file"
 python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$E2E_DIR/socket.dir"
 refused socket.dir "socket.dir is not a regular file"
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A file on a FAT memory card mounted through FUSE (fusefat), where owners, modes and extended
 # attributes do not exist: the save cannot keep them on a new file, so it writes the file in
-# place, and the edit is on the card after it is unmounted and mounted again; a new file is
-# created there too. Needs /dev/fuse
-# and the fusefat and dosfstools packages.
+# place, and the card holds exactly the new text (fusefat writes where a handle last read, not
+# where it is asked: the save must not leave the old text followed by the new) after it is
+# unmounted and mounted again, with no recovery copy left; a new file is created there too.
+# Needs /dev/fuse and the fusefat and dosfstools packages.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 if [ ! -c /dev/fuse ] || ! command -v fusefat >/dev/null || ! command -v mkfs.vfat >/dev/null; then
@@ -39,8 +40,11 @@ stop_pane
 check "new file: on the card, nothing else" [ "$(ls -A "$card" | sort | tr '\n' ' ')" = "new.dir x.dir " ]
 unmount_card
 mount_card
-check "the edit is on the card after mounting it again" grep -q "^Old Board II" "$card/x.dir"
-check "the new file too" grep -q "^Card Board" "$card/new.dir"
+# The sixteen fields, the first given, the other fifteen empty, each line ending CR LF.
+board() { printf '%s\r\n' 2.00 "$1" "" "" "" "" "" "" "" "" "" "" "" "" "" "" ""; }
+check "the card holds exactly the edited file after mounting it again" \
+  cmp "$card/x.dir" <(board "Old Board II")
+check "the new file too" cmp "$card/new.dir" <(board "Card Board")
 unmount_card
 check "unmounted" bash -c '! mountpoint -q "$1"' - "$card"
 

@@ -7,11 +7,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 OLD="2.00${CRLF}Old Board${CRLF}"
 
-# edit_and_save DIR [USER] : edits x.dir in DIR (as USER when given), appends " II" to the
-# board's name and answers Y; the run must end with status 0 and the edit in the file.
+# edit_and_save DIR [USER] : edits x.dir in DIR (as USER when given, with a home of its own for
+# the recovery copy a closed directory cannot take), appends " II" to the board's name and
+# answers Y; the run must end with status 0 and the edit in the file.
 edit_and_save() {
   local dir=$1 as=()
-  [ -n "${2:-}" ] && as=(setpriv --reuid="$2" --regid="$2" --groups=4242 --)
+  if [ -n "${2:-}" ]; then
+    mkdir -p "$E2E_DIR/home-$2"
+    chown "$2:$2" "$E2E_DIR/home-$2"
+    as=(setpriv --reuid="$2" --regid="$2" --groups=4242 -- env HOME="$E2E_DIR/home-$2")
+  fi
   start_pane bash -c 'cd "$0" && exec "$@"' "$dir" "${as[@]}" "$PLV_EDIT" x.dir
   append_to_board " II" x.dir
   answer y
@@ -68,5 +73,7 @@ printf '%s' "$OLD" >"$E2E_DIR/closed/x.dir"
 chown 65533:65533 "$E2E_DIR/closed/x.dir"
 edit_and_save "$E2E_DIR/closed" 65533
 check "closed directory: nothing else appeared" [ "$(ls -A "$E2E_DIR/closed")" = x.dir ]
+check "closed directory: the recovery copy in the user's state directory is gone" \
+  [ -z "$(ls -A "$E2E_DIR/home-65533/.local/state/plv-edit")" ]
 
 e2e_done

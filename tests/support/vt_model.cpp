@@ -83,7 +83,8 @@ void VtModel::Feed(std::string_view bytes) {
         return;
       }
       char32_t u = c & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
-      for (int k = 1; k < n; ++k) u = u << 6 | (static_cast<unsigned char>(data[i + k]) & 0x3F);
+      for (int k = 1; k < n; ++k)
+        u = u << 6 | (static_cast<unsigned char>(data[i + static_cast<size_t>(k)]) & 0x3F);
       Print(u);
       i += static_cast<size_t>(n);
     }

@@ -1,5 +1,6 @@
 #include "app/cli/print_and_set.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -42,12 +43,13 @@ std::vector<std::string> SettingsFromLines(const std::string& lines) {
   return settings;
 }
 
-// Sets the file with arguments that must all be good.
-ActionOutcome Set(const std::string& path, const std::vector<std::string>& arguments) {
+// Sets the file with arguments that must all be good; the catalogue is looked for in places.
+ActionOutcome Set(const std::string& path, const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& places = {}) {
   std::string error;
   const std::optional<std::vector<Setting>> settings = ParseSettings(arguments, error);
   EXPECT_TRUE(settings) << error;
-  return SetFile(path, settings.value_or(std::vector<Setting>()));
+  return SetFile(path, settings.value_or(std::vector<Setting>()), places, {});
 }
 
 class FileActionsTest : public ::testing::Test {
@@ -59,13 +61,13 @@ class FileActionsTest : public ::testing::Test {
 TEST_F(FileActionsTest, PrintShowsEveryKeyAndOnlyReadsTheFile) {
   WriteFile(path_, kFile, 0640);
   const Snapshot before = Take(path_);
-  const ActionOutcome lines = PrintFile(path_, PrintFormat::kLines);
+  const ActionOutcome lines = PrintFile(path_, PrintFormat::kLines, {});
   EXPECT_EQ(lines.status, 0);
   EXPECT_EQ(lines.output,
             "name=My BBS\nphone1=555-1234\nbaud1=14400\nphone2=\nbaud2=\nphone3=\nbaud3=\n"
             "phone4=\nbaud4=\ngraphics=Y\ndoor=QWK\nlanguage=\nrip-language=\nscript=\n"
             "conference=12\nlines=99\nflags=3,5\n");
-  const ActionOutcome json = PrintFile(path_, PrintFormat::kJson);
+  const ActionOutcome json = PrintFile(path_, PrintFormat::kJson, {});
   EXPECT_EQ(json.status, 0);
   EXPECT_EQ(json.output.rfind("{\n  \"name\": \"My BBS\",\n  \"phone1\": \"555-1234\",\n", 0), 0u)
       << json.output;
@@ -86,7 +88,7 @@ TEST_F(FileActionsTest, RefusedFilesGiveTheFormsMessageAndStatus1) {
   };
   for (const auto& [name, message] : cases) {
     for (const PrintFormat format : {PrintFormat::kLines, PrintFormat::kJson}) {
-      const ActionOutcome printed = PrintFile(dir_.Path(name), format);
+      const ActionOutcome printed = PrintFile(dir_.Path(name), format, {});
       EXPECT_EQ(printed.status, 1) << name;
       EXPECT_EQ(printed.output, "") << name;
       EXPECT_EQ(printed.message, message) << name;
@@ -129,18 +131,114 @@ TEST_F(FileActionsTest, AFailedSaveSaysSoAndKeepsTheFile) {
   EXPECT_EQ(ReadFile(path_), kFile);
 }
 
+// Lines after the fields that set no flag show after the flags, only when there are any: the
+// first ten, escaped as values, a long one cut, and how many more there were.
+TEST_F(FileActionsTest, PrintShowsTheLinesASaveWouldDrop) {
+  std::string notes = "sysop is Bob\r\n\x1b[2J\r\n" + std::string(90, 'w') + "\r\n";
+  for (char c = 'a'; c <= 'h'; ++c) notes += std::string(1, c) + "\r\n";
+  WriteFile(path_, std::string(kFile) + notes + "0\r\n5\r\n");
+  const std::string cut = std::string(80, 'w') + "...";
+  const ActionOutcome lines = PrintFile(path_, PrintFormat::kLines, {});
+  EXPECT_EQ(lines.status, 0);
+  const std::string flagsLine = "\nflags=3,5\n";
+  const size_t flagsAt = lines.output.find(flagsLine);
+  ASSERT_NE(flagsAt, std::string::npos) << lines.output;
+  EXPECT_EQ(lines.output.substr(flagsAt + flagsLine.size()),
+            "# sysop is Bob\n# \\x1b[2J\n# " + cut +
+                "\n# a\n# b\n# c\n# d\n# e\n# f\n# g\n# ... 2 more\n");
+  const ActionOutcome json = PrintFile(path_, PrintFormat::kJson, {});
+  EXPECT_EQ(json.status, 0);
+  const std::string flagsItem = "\n  \"flags\": [3, 5],\n";
+  const size_t itemAt = json.output.find(flagsItem);
+  ASSERT_NE(itemAt, std::string::npos) << json.output;
+  EXPECT_EQ(json.output.substr(itemAt + flagsItem.size()),
+            "  \"dropped\": [\"sysop is Bob\", \"\\u001b[2J\", \"" + cut +
+                "\", \"a\", \"b\", \"c\", \"d\", \"e\", \"f\", \"g\"],\n"
+                "  \"dropped-count\": 12\n}\n");
+}
+
+// --set drops those lines, as every save does, and says so in one line; the status stays 0.
+TEST_F(FileActionsTest, SetSaysWhichLinesItDropped) {
+  const struct {
+    std::string notes, message;
+  } cases[] = {
+      {"", ""},
+      {"sysop is Bob\r\n",
+       "t.dir: dropped 1 line the format does not hold (setting no flag 1-40), the first "
+       "\"sysop is Bob\""},
+      {"\r\n0\r\n99 \r\nnote\r\n",
+       "t.dir: dropped 3 lines the format does not hold (setting no flag 1-40), the first \"0\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notes);
+    WriteFile(path_, std::string(kFile) + c.notes);
+    const ActionOutcome set = Set(path_, {"lines=98"});
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.output, "");
+    EXPECT_EQ(set.message, c.message.empty() ? "" : dir_.Path(c.message));
+    std::string expected = kFile;
+    expected.replace(expected.find("\r\n99\r\n"), 6, "\r\n98\r\n");
+    expected.replace(expected.find("5 \r\n3 \r\n"), 8, "3 \r\n5 \r\n");
+    EXPECT_EQ(ReadFile(path_), expected);
+  }
+}
+
+// --set finds the catalogue where the form does and writes the flags in its order, then the
+// ones it does not list, ascending, as the form would for the same flags.
+TEST_F(FileActionsTest, SetWritesTheFlagsInTheCataloguesOrder) {
+  WriteFile(dir_.Path("BBSFLAGS"), "H\r\n1,9,0,Nine\r\n2,3,0,Three\r\n3,12,0,Twelve\r\n");
+  const std::vector<std::string> places = {dir_.Path("none/BBSFLAGS"), dir_.Path("BBSFLAGS")};
+  const std::string head = std::string(kFile).substr(0, std::string(kFile).find("5 \r\n"));
+  const struct {
+    std::string flags, written;
+  } cases[] = {
+      {"flags=+9,+40", "9 \r\n3 \r\n5 \r\n40 \r\n"},
+      {"flags=12,1,3", "3 \r\n12 \r\n1 \r\n"},
+      {"flags=", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    WriteFile(path_, kFile);
+    const ActionOutcome set = Set(path_, {c.flags}, places);
+    EXPECT_EQ(set.status, 0) << set.message;
+    EXPECT_EQ(ReadFile(path_), head + c.written);
+  }
+}
+
 // What --print writes, given back to --set, writes the file it came from again.
 TEST_F(FileActionsTest, PrintedLinesSetBackGiveTheSameBytes) {
   const std::string odd =
       "2.00\r\n  Caf\x82 \\ \x01\x1b[0m\x7f\r\n\xc9\xcd\xbb\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
       "V\r\nDOOR\tX \x82\r\n\r\n\r\n\r\n\r\n\r\n1 \r\n40 \r\n";
   WriteFile(path_, odd);
-  const ActionOutcome printed = PrintFile(path_, PrintFormat::kLines);
+  const ActionOutcome printed = PrintFile(path_, PrintFormat::kLines, {});
   ASSERT_EQ(printed.status, 0);
   const std::string copy = dir_.Path("copy.dir");
   const ActionOutcome set = Set(copy, SettingsFromLines(printed.output));
   EXPECT_EQ(set.status, 0) << set.message;
   EXPECT_EQ(ReadFile(copy), odd);
+}
+
+// --set that changes nothing (the values the file has, or none at all) leaves the file alone: a
+// script run again over a folder touches no file it does not change. It ends as a save does.
+TEST_F(FileActionsTest, ASetThatChangesNothingLeavesTheFileAlone) {
+  const std::string canonical =
+      "2.00\r\nMy BBS\r\n555-1234\r\n14400\r\n\r\n\r\n\r\n\r\n\r\n\r\nY\r\nQWK\r\n\r\n\r\n"
+      "\r\n12\r\n99\r\n3 \r\n5 \r\n";
+  for (const std::vector<std::string>& settings :
+       {std::vector<std::string>{}, std::vector<std::string>{"name=My BBS", "flags=+3"}}) {
+    SCOPED_TRACE(settings.size());
+    WriteFile(path_, canonical, 0640);
+    const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path_.c_str(), past, 0), 0);
+    const Snapshot before = Take(path_);
+    const ActionOutcome set = Set(path_, settings);
+    EXPECT_EQ(set.status, 0) << set.message;
+    EXPECT_EQ(set.output + set.message + set.note, "");
+    const Snapshot after = Take(path_);
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(after.info.st_ctim.tv_nsec, before.info.st_ctim.tv_nsec);
+  }
 }
 
 }  // namespace

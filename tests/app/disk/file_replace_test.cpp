@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -81,9 +82,13 @@ std::string Attribute(const std::string& path, const char* name) {
   return n < 0 ? std::string() : std::string(value, static_cast<size_t>(n));
 }
 
-// A save with no expectation of what the file is.
-SaveResult ReplaceFile(const std::string& name, const std::string& bytes) {
-  return SaveFile(name, bytes, {});
+// A save with no expectation of what the file is; a recovery copy that cannot go beside the
+// file goes to stateDir.
+SaveResult ReplaceFile(const std::string& name, const std::string& bytes,
+                       const std::string& stateDir = {}) {
+  SaveChecks checks;
+  checks.stateDir = stateDir;
+  return SaveFile(name, bytes, checks);
 }
 
 class FileSave : public ::testing::Test {
@@ -142,7 +147,7 @@ TEST_F(FileSave, TheFileKeepsItsNamesModeAndAttributes) {
     c.setUp(path);
     const struct stat before = StatOf(path);
     const SaveResult result = ReplaceFile(path, bytes_);
-    ASSERT_TRUE(result.ok) << result.reason;
+    ASSERT_TRUE(result.Saved()) << result.reason;
     EXPECT_EQ(ReadFile(path), bytes_);
     const struct stat after = StatOf(path);
     EXPECT_EQ(after.st_ino == before.st_ino, c.sameInode);
@@ -180,8 +185,12 @@ TEST_F(FileSave, AnotherUsersFileAndAClosedDirectoryAreWrittenInPlace) {
     ASSERT_EQ(chmod(dir.c_str(), c.dirMode), 0);
     WriteFile(path, "2.00\r\nOld Board, a longer line\r\n", c.fileMode);
     ASSERT_EQ(chown(path.c_str(), c.fileOwner, c.fileGroup), 0);
+    // The editor's own state directory, for the recovery copy a closed directory cannot take.
+    const std::string state = Path(std::string(c.dir) + "-state");
+    ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+    ASSERT_EQ(chown(state.c_str(), c.editor, c.editor), 0);
     const struct stat before = StatOf(path);
-    EXPECT_TRUE(AsUser(c.editor, [&] { return ReplaceFile(path, bytes_).ok; }));
+    EXPECT_TRUE(AsUser(c.editor, [&] { return ReplaceFile(path, bytes_, state).Saved(); }));
     EXPECT_EQ(ReadFile(path), bytes_);
     const struct stat after = StatOf(path);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -189,6 +198,7 @@ TEST_F(FileSave, AnotherUsersFileAndAClosedDirectoryAreWrittenInPlace) {
     EXPECT_EQ(after.st_gid, c.fileGroup);
     EXPECT_EQ(after.st_mode & 07777, c.fileMode);
     EXPECT_EQ(Entries(dir), std::set<std::string>{"x.dir"});
+    EXPECT_EQ(Entries(state), std::set<std::string>{}) << "the recovery copy is gone";
   }
 }
 
@@ -211,8 +221,8 @@ TEST_F(FileSave, AnAppendOnlyDirectoryGetsNoTemporaryFile) {
   WriteFile(existing, "2.00\r\nOld Board, a longer line\r\n");
   const ino_t inode = StatOf(existing).st_ino;
   if (!SetAppendOnly(dir, true)) GTEST_SKIP() << "needs root and a file system with chattr +a";
-  const bool savedExisting = ReplaceFile(existing, bytes_).ok;
-  const bool savedNew = ReplaceFile(created, bytes_).ok;
+  const bool savedExisting = ReplaceFile(existing, bytes_, Path("state")).Saved();
+  const bool savedNew = ReplaceFile(created, bytes_).Saved();
   ASSERT_TRUE(SetAppendOnly(dir, false));
   EXPECT_TRUE(savedExisting);
   EXPECT_TRUE(savedNew);
@@ -220,6 +230,7 @@ TEST_F(FileSave, AnAppendOnlyDirectoryGetsNoTemporaryFile) {
   EXPECT_EQ(StatOf(existing).st_ino, inode);
   EXPECT_EQ(ReadFile(created), bytes_);
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"new.dir", "x.dir"}));
+  EXPECT_EQ(Entries(Path("state")), std::set<std::string>{}) << "the recovery copy is gone";
 }
 
 // A write in place that fails part way (a file size limit below the new text) puts the old
@@ -231,7 +242,7 @@ TEST_F(FileSave, AFailedSaveLeavesTheFileAsItWas) {
   const std::string longer = "2.00\r\n" + std::string(200, 'n') + "\r\n";
   const test_support::ChildEnd end = test_support::RunUnderFileSizeLimit(100, [&] {
     const SaveResult result = ReplaceFile(path, longer);
-    return !result.ok && result.reason == std::strerror(EFBIG);
+    return !result.Saved() && result.reason == std::strerror(EFBIG);
   });
   ASSERT_TRUE(end.exited) << "killed by signal " << end.signal;
   EXPECT_EQ(end.code, 0);
@@ -239,10 +250,74 @@ TEST_F(FileSave, AFailedSaveLeavesTheFileAsItWas) {
 
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   const SaveResult readOnly = ReplaceFile(path, longer);
-  EXPECT_FALSE(readOnly.ok);
+  EXPECT_FALSE(readOnly.Saved());
   EXPECT_EQ(readOnly.reason, std::strerror(EACCES));
   EXPECT_EQ(ReadFile(path), old);
   EXPECT_EQ(Entries(dir_), (std::set<std::string>{"second", "x.dir"}));
+}
+
+// A save of the very bytes the file holds writes nothing: no new inode, no new time, no other
+// file, whether the file would be replaced or written in place.
+TEST_F(FileSave, TheBytesTheFileHoldsAreNotWrittenAgain) {
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a file written in place" : "a file replaced");
+    const std::string path = Path(linked ? "linked.dir" : "single.dir");
+    WriteFile(path, bytes_);
+    if (linked) {
+      ASSERT_EQ(link(path.c_str(), Path("second").c_str()), 0);
+    }
+    const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+    const struct stat before = StatOf(path);
+    const std::set<std::string> entries = Entries(dir_);
+    EXPECT_EQ(ReplaceFile(path, bytes_, Path("state")).outcome, SaveOutcome::kAlreadySaved);
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    // Any write, even of the same bytes, would move the change time.
+    EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    EXPECT_EQ(Entries(dir_), entries);
+  }
+}
+
+// On a full disk the stand-in finds no room: an edit that fits over the old text is written in
+// place (its recovery copy going to the state directory, on another disk), and one that does
+// not fit there either leaves the old text and says why.
+TEST_F(FileSave, AFullDiskStillTakesAnEditThatFitsInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  const std::string disk = Path("disk"), path = disk + "/x.dir";
+  ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8k") != 0)
+    GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  WriteFile(path, "2.00\r\nOld Board, a longer line\r\n");
+  {
+    const int filler = open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const std::string block(4096, 'f');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    close(filler);
+  }
+  const ino_t inode = StatOf(path).st_ino;
+  const std::set<std::string> entries = {"filler", "x.dir"};
+
+  const SaveResult fits = ReplaceFile(path, bytes_, Path("state"));
+  EXPECT_EQ(fits.outcome, SaveOutcome::kSaved) << fits.reason;
+  EXPECT_EQ(ReadFile(path), bytes_);
+  EXPECT_EQ(StatOf(path).st_ino, inode);
+  EXPECT_EQ(Entries(disk), entries);
+
+  const std::string tooLong = "2.00\r\n" + std::string(6000, 'n') + "\r\n";
+  const SaveResult full = ReplaceFile(path, tooLong, Path("state"));
+  EXPECT_EQ(full.outcome, SaveOutcome::kFailed);
+  EXPECT_EQ(full.reason, std::strerror(ENOSPC));
+  EXPECT_EQ(ReadFile(path), bytes_);
+  EXPECT_EQ(Entries(disk), entries);
+  EXPECT_EQ(Entries(Path("state")), std::set<std::string>{}) << "the recovery copy is gone";
 }
 
 // A lock another program holds and keeps is waited for only so long: the save then fails and
@@ -258,11 +333,11 @@ TEST_F(FileSave, ALockHeldOnIsWaitedForOnlySoLong) {
   SaveChecks checks;
   checks.lockWait = std::chrono::milliseconds(100);
   const SaveResult held = SaveFile(path, bytes_, checks);
-  EXPECT_FALSE(held.ok);
+  EXPECT_FALSE(held.Saved());
   EXPECT_EQ(held.reason, "another program holds a lock on the file");
   EXPECT_EQ(ReadFile(path), old);
   close(other);
-  EXPECT_TRUE(SaveFile(path, bytes_, checks).ok);
+  EXPECT_TRUE(SaveFile(path, bytes_, checks).Saved());
   EXPECT_EQ(ReadFile(path), bytes_);
 }
 
@@ -300,11 +375,11 @@ TEST_F(FileSave, ALinkFlippedDuringTheSaveNeverSendsTheWriteElsewhere) {
     WriteFile(b, oldB);
     const SaveResult result = SaveFile(link, bytes_, checks);
     const std::string nowA = ReadFile(a), nowB = ReadFile(b);
-    if (result.ok) {
+    if (result.Saved()) {
       ++saved;
       wrong += nowA != bytes_ || nowB != oldB;
     } else {
-      asked += result.changed;
+      asked += result.outcome == SaveOutcome::kChangedOnDisk;
       wrong += nowA != oldA || nowB != oldB;
     }
   }
@@ -337,7 +412,7 @@ TEST_F(FileSave, OfTwoSavesAtOnceTheSecondSeesTheFirst) {
         SaveChecks checks;
         checks.expected = &expected;
         const SaveResult result = SaveFile(path, texts[i], checks);
-        _exit(result.ok ? 0 : result.changed ? 3 : 1);
+        _exit(result.Saved() ? 0 : result.outcome == SaveOutcome::kChangedOnDisk ? 3 : 1);
       }
     }
     close(start[0]);

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 
+#include "app/disk/side_file.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -62,6 +65,90 @@ TEST(RewriteInPlace, AFailedFlushLeavesTheOldFileOrTheNewOneNeverAMix) {
     EXPECT_TRUE(ReadFile(path) == c.after)
         << "the file holds " << ReadFile(path).size() << " bytes";
   }
+}
+
+// What the recovery copy held when the file's first flush came: what a crash there would leave.
+std::string watchedCopy;
+std::string copySeen;
+int WatchingSync(int fd) {
+  if (syncCalls == 0) copySeen = test_support::Exists(watchedCopy) ? ReadFile(watchedCopy) : "";
+  return FailingSync(fd);
+}
+
+struct Opened {
+  kit::UniqueFd dir;
+  LockedFile file;
+};
+
+Opened LockIn(const TempDir& dir, const std::string& entry, size_t limit) {
+  Opened opened;
+  opened.dir.Reset(open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  opened.file = LockFile(opened.dir.get(), entry, limit, std::chrono::milliseconds(0));
+  return opened;
+}
+
+// Before the first new byte the old ones are in NAME~plv beside the file, flushed; the copy
+// goes once the file reads back as it should, or as it was after a failure put it back. An
+// earlier copy is never written over: nothing is written then.
+TEST(SaveInPlace, TheOldBytesAreInARecoveryCopyWhileTheFileIsRewritten) {
+  const std::string old = "2.00\r\nOld Board, a longer line\r\n", written = "2.00\r\nNew\r\n";
+  using Outcome = InPlaceResult::Outcome;
+  struct Case {
+    const char* what;
+    const char* earlier;  // an earlier recovery copy's bytes, or null for none
+    int failAt;
+    Outcome outcome;
+    const std::string& after;
+  } cases[] = {
+      {"saved", nullptr, 0, Outcome::kWritten, written},
+      {"a flush fails", nullptr, 1, Outcome::kFailed, old},
+      {"an earlier copy is there", "earlier", 0, Outcome::kRecoveryCopyThere, old},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.Path("x.dir");
+    watchedCopy = dir.Path("x.dir~plv");
+    WriteFile(path, old);
+    if (c.earlier) WriteFile(watchedCopy, c.earlier);
+    const Opened opened = LockIn(dir, "x.dir", written.size());
+    ASSERT_EQ(opened.file.outcome, LockedFile::Outcome::kLocked);
+    syncCalls = 0;
+    failAt = c.failAt;
+    copySeen = "(no flush)";
+    const InPlaceResult result = SaveInPlace({opened.dir.get(), "x.dir", path, dir.Path("state")},
+                                             opened.file, written, WatchingSync);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(ReadFile(path), c.after);
+    if (c.earlier) {
+      EXPECT_EQ(result.recoveryCopy, watchedCopy);
+      EXPECT_EQ(ReadFile(watchedCopy), c.earlier);
+      EXPECT_EQ(copySeen, "(no flush)") << "nothing is written";
+    } else {
+      EXPECT_EQ(copySeen, old);
+      EXPECT_FALSE(test_support::Exists(watchedCopy));
+    }
+  }
+}
+
+// The start of a run finds a recovery copy beside the file or in the state directory, under
+// the name made of the file's whole path.
+TEST(FindRecoveryCopy, LooksBesideTheFileAndInTheStateDirectory) {
+  TempDir dir;
+  const std::string state = dir.Path("state");
+  ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+  WriteFile(dir.Path("x.dir"), "2.00\r\n");
+  WriteFile(dir.Path("y.dir"), "2.00\r\n");
+  WriteFile(dir.Path("z.dir"), "2.00\r\n");
+  WriteFile(dir.Path("x.dir~plv"), "2.00\r\n");
+  const kit::UniqueFd fd(open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const std::string inState = StateDirName(AbsolutePathOf(fd.get(), "y.dir"), kRecoverySuffix);
+  EXPECT_EQ(inState.find('/'), std::string::npos);
+  WriteFile(state + "/" + inState, "2.00\r\n");
+  EXPECT_EQ(FindRecoveryCopy(dir.Path("x.dir"), state), dir.Path("x.dir~plv"));
+  EXPECT_EQ(FindRecoveryCopy(dir.Path("y.dir"), state), state + "/" + inState);
+  EXPECT_EQ(FindRecoveryCopy(dir.Path("z.dir"), state), "");
+  EXPECT_EQ(FindRecoveryCopy(dir.Path("y.dir"), ""), "");
 }
 
 }  // namespace

@@ -104,13 +104,12 @@ TEST(ReadFlagCatalogue, FollowsTheItemRules) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
     TextReader reader = TextReader::FromBytes(c.bytes);
-    const FlagCatalogue catalogue = ReadFlagCatalogue(reader, FlagSet{});
+    const FlagCatalogue catalogue = ReadFlagCatalogue(reader);
     std::vector<int> numbers;
     std::vector<Text> descriptions;
     for (int i = 1; i <= catalogue.Count(); ++i) {
       numbers.push_back(catalogue.Item(i).number);
       descriptions.emplace_back(catalogue.Description(i));
-      EXPECT_FALSE(catalogue.Item(i).on);
     }
     EXPECT_EQ(numbers, c.flagNumbers);
     EXPECT_EQ(descriptions, c.descriptions);
@@ -121,7 +120,7 @@ TEST(ReadFlagCatalogue, KeepsCleanedDescriptionsUpToTheShownWidth) {
   const Text longer(76, 'x');
   TextReader reader =
       TextReader::FromBytes("H\r\n1,1,0,\"Ask /NOVICE users\"\r\n2,2,0," + longer + "yz\r\n");
-  const FlagCatalogue catalogue = ReadFlagCatalogue(reader, FlagSet{});
+  const FlagCatalogue catalogue = ReadFlagCatalogue(reader);
   ASSERT_EQ(catalogue.Count(), 2);
   EXPECT_EQ(catalogue.Description(1), "Ask  users");
   EXPECT_EQ(catalogue.Description(2), longer + "y");
@@ -148,37 +147,10 @@ TEST(ReadFlagCatalogue, ReadsPastALongDescriptionUnheld) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TextReader reader = TextReader::FromBytes("H\r\n1,1,0," + c.description + "\r\n2,2,0,Next\r\n");
-    const FlagCatalogue catalogue = ReadFlagCatalogue(reader, FlagSet{});
+    const FlagCatalogue catalogue = ReadFlagCatalogue(reader);
     ASSERT_EQ(catalogue.Count(), 2);
     EXPECT_EQ(catalogue.Description(1), c.shown);
     EXPECT_EQ(catalogue.Description(2), "Next");
-  }
-}
-
-TEST(ReadFlagCatalogue, MarksTheFlagsThatAreSet) {
-  FlagSet flags;
-  flags.Set(2);
-  flags.Set(5);
-  flags.Set(40);
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::vector<bool> checked;
-  } cases[] = {
-      {"numbered 1 to 5",
-       "H\r\n1,1,0,a\r\n2,2,0,b\r\n3,3,0,c\r\n4,4,0,d\r\n5,5,0,e\r\n",
-       {false, true, false, false, true}},
-      {"other numbers",
-       "H\r\n1,10,0,a\r\n2,5,0,b\r\n3,41,0,c\r\n4,2,0,d\r\n5,0,0,e\r\n6,40,0,f\r\n",
-       {false, true, false, true, false, true}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TextReader reader = TextReader::FromBytes(c.bytes);
-    const FlagCatalogue catalogue = ReadFlagCatalogue(reader, flags);
-    ASSERT_EQ(catalogue.Count(), static_cast<int>(c.checked.size()));
-    for (int i = 1; i <= catalogue.Count(); ++i)
-      EXPECT_EQ(catalogue.Item(i).on, c.checked[static_cast<size_t>(i - 1)]) << "item " << i;
   }
 }
 
@@ -196,14 +168,12 @@ TEST(LoadFlagCatalogue, TheFirstRegularFileOfThePlacesIsRead) {
                                                dir.Path("subdir"), dir.Path("zero"), "/dev/null"};
   std::vector<std::string> places = passedOver;
   places.insert(places.end(), {a, b});
-  FlagSet flags;
-  flags.Set(3);
-  const FlagCatalogue catalogue = LoadFlagCatalogue(places, flags);
+  const FlagCatalogue catalogue = LoadFlagCatalogue(places);
   ASSERT_EQ(catalogue.Count(), 1);
   EXPECT_EQ(catalogue.Description(1), "From a");
-  EXPECT_TRUE(catalogue.Item(1).on);
-  EXPECT_TRUE(LoadFlagCatalogue(passedOver, flags).Empty());
-  EXPECT_TRUE(LoadFlagCatalogue({}, flags).Empty());
+  EXPECT_EQ(catalogue.Item(1).number, 3);
+  EXPECT_TRUE(LoadFlagCatalogue(passedOver).Empty());
+  EXPECT_TRUE(LoadFlagCatalogue({}).Empty());
 }
 
 }  // namespace

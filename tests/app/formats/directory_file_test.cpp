@@ -153,7 +153,7 @@ TEST_F(DirectoryFile, LoadFollowsTheReadingRules) {
   for (const auto& c : cases) {
     const std::string path = Path("case.dir");
     Write(path, c.bytes);
-    const auto [record, flags] = Loaded(path);
+    const auto [record, flags, dropped] = Loaded(path);
     for (int f = 1; f <= kFieldCount; ++f) {
       const auto it = c.fields.find(f);
       Text expected(static_cast<size_t>(FieldWidth(f)), ' ');
@@ -165,6 +165,56 @@ TEST_F(DirectoryFile, LoadFollowsTheReadingRules) {
   }
 }
 
+// Lines after the fields that set no flag 1-40 are counted as dropped, the first few kept
+// (cut short) to be shown; blank lines and lines that set a flag are held by the format.
+TEST_F(DirectoryFile, LinesThatSetNoFlagAreCountedAsDropped) {
+  const std::string head = Lines(CanonicalLines());
+  const std::string wide(100, 'w');
+  std::string twelve;
+  for (char c = 'a'; c <= 'l'; ++c) twelve += "note " + std::string(1, c) + "\r\n";
+  const struct {
+    const char* what;
+    std::string tail;
+    std::uint64_t count;
+    std::vector<std::string> kept;
+    std::set<int> slots;
+  } cases[] = {
+      {"flags only", "3 \r\n40 \r\n", 0, {}, {3, 40}},
+      {"notes and numbers",
+       "sysop is Bob\r\n5 \r\n0\r\n99 \r\n-3\r\n",
+       4,
+       {"sysop is Bob", "0", "99", "-3"},
+       {5}},
+      {"blank lines", "\r\n   \r\n\t\r\n7\r\n\r\n", 0, {}, {7}},
+      {"a line that sets a flag keeps its note", "5 sysop\r\n0,12\r\n", 0, {}, {5, 12}},
+      {"blanks around, commas and quotes", "  \"Bob\" , x  \r\n,\r\n", 2, {"\"Bob\" , x", ","}, {}},
+      {"last line without a line end", "7\r\nsee you", 1, {"see you"}, {7}},
+      {"a stray LF ends a line too", "x\ny\r\n", 2, {"x", "y"}, {}},
+      {"a long line is cut", wide + "\r\n", 1, {wide.substr(0, 81)}, {}},
+      {"the first ten are kept",
+       twelve,
+       12,
+       {"note a", "note b", "note c", "note d", "note e", "note f", "note g", "note h", "note i",
+        "note j"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("case.dir");
+    Write(path, head + c.tail);
+    const Document document = Loaded(path);
+    EXPECT_EQ(document.dropped.Count(), c.count);
+    EXPECT_EQ(document.dropped.Kept(), std::vector<Text>(c.kept.begin(), c.kept.end()));
+    for (int n = 1; n <= kFlagSlots; ++n)
+      EXPECT_EQ(document.flags.IsSet(n), c.slots.count(n) == 1) << "slot " << n;
+  }
+  // LF line ends count the same lines.
+  Write(Path("lf.dir"), "2.00\n" + std::string(16, '\n') + "hello\n7\n0\n");
+  const Document lf = Loaded(Path("lf.dir"));
+  EXPECT_EQ(lf.dropped.Count(), 2u);
+  EXPECT_EQ(lf.dropped.Kept(), (std::vector<Text>{"hello", "0"}));
+}
+
 // A line-ended file is saved in the canonical CR LF form with every field and flag.
 TEST_F(DirectoryFile, LfFileIsSavedWithCrLf) {
   auto lines = CanonicalLines();
@@ -174,7 +224,7 @@ TEST_F(DirectoryFile, LfFileIsSavedWithCrLf) {
   const std::string path = Path("unix.dir");
   Write(path, bareLf + "3 \n");
   const Document document = Loaded(path);
-  ASSERT_TRUE(SaveDirectoryFile(path, document, {}).ok);
+  ASSERT_TRUE(SaveDirectoryFile(path, document, {}).Saved());
   EXPECT_EQ(Read(path), Lines(lines) + "3 \r\n");
 }
 
@@ -315,8 +365,8 @@ TEST_F(DirectoryFile, ASaveSeesEveryChangeOfTheBytesSinceLoading) {
     int announced = 0;
     checks.beforeWriting = [&] { ++announced; };
     const SaveResult result = SaveDirectoryFile(path, Document(), {}, checks);
-    EXPECT_EQ(result.changed, c.changed);
-    EXPECT_EQ(result.ok, !c.changed) << result.reason;
+    EXPECT_EQ(result.outcome == SaveOutcome::kChangedOnDisk, c.changed);
+    EXPECT_EQ(result.Saved(), !c.changed) << result.reason;
     EXPECT_EQ(announced, c.changed ? 0 : 1);
     if (c.changed) {
       EXPECT_EQ(std::filesystem::exists(path), there);
@@ -325,7 +375,7 @@ TEST_F(DirectoryFile, ASaveSeesEveryChangeOfTheBytesSinceLoading) {
       }
       // What was seen, once agreed to, lets the next save go ahead.
       checks.expected = &result.seen;
-      EXPECT_TRUE(SaveDirectoryFile(path, Document(), {}, checks).ok);
+      EXPECT_TRUE(SaveDirectoryFile(path, Document(), {}, checks).Saved());
     }
     EXPECT_EQ(Read(path), saved);
   }
@@ -349,7 +399,8 @@ TEST_F(DirectoryFile, ALargeFileIsComparedByItsTimes) {
     Write(path, bytes);
     const timespec times[2] = {before.st_atim, before.st_mtim};
     utimensat(AT_FDCWD, path.c_str(), times, 0);
-    return SaveDirectoryFile(path, Document(), {}, checks).changed && Read(path) == bytes;
+    return SaveDirectoryFile(path, Document(), {}, checks).outcome == SaveOutcome::kChangedOnDisk &&
+           Read(path) == bytes;
   };
   EXPECT_EXIT(std::exit(changeSeen() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
@@ -365,9 +416,9 @@ TEST_F(DirectoryFile, CanonicalFileRoundTripsByteForByte) {
   for (const std::string& bytes : {withoutFlags, withFlags}) {
     const std::string path = Path("PLV.DIR");
     Write(path, bytes);
-    const auto [record, flags] = Loaded(path);
+    const auto [record, flags, dropped] = Loaded(path);
     const SaveResult result = SaveDirectoryFile(path, Document{record, flags}, {});
-    ASSERT_TRUE(result.ok) << result.reason;
+    ASSERT_TRUE(result.Saved()) << result.reason;
     EXPECT_EQ(Read(path), bytes);
   }
 }
@@ -379,20 +430,17 @@ TEST(CanonicalBytes, TrimsFieldsAndWritesFlagLines) {
   std::string head = "2.00\r\n  My BBS\r\n555-1234\r\n";
   for (int f = 3; f <= kFieldCount; ++f) head += "\r\n";
 
-  FlagSet loaded;
-  for (int n : {40, 3, 1}) loaded.Set(n);
-  EXPECT_EQ(CanonicalBytes(record, {}, loaded), head + "1 \r\n3 \r\n40 \r\n");
+  FlagSet flags;
+  for (int n : {40, 3, 9, 12}) flags.Set(n);
+  EXPECT_EQ(CanonicalBytes(record, {}, flags), head + "3 \r\n9 \r\n12 \r\n40 \r\n");
 
-  // Entries that are on give their catalogue numbers, in catalogue order, each once, 1-40
-  // only; a loaded flag the catalogue lists counts only through its entry (1 is off), one it
-  // does not list is kept behind them (40), in ascending order.
+  // The set flags in catalogue order, each once where its number first stands, 1-40 only (1
+  // is listed but not set); then the ones it does not list (40), in ascending order.
   FlagCatalogue catalogue;
-  const bool on[] = {false, true, true, true, true, true, true};
-  const int numbers[] = {1, 9, 0, 9, 41, 3, 12};
-  for (int i = 0; i < 7; ++i) catalogue.Add(numbers[i], "flag", on[i]);
-  EXPECT_EQ(CanonicalBytes(record, catalogue, loaded), head + "9 \r\n3 \r\n12 \r\n40 \r\n");
-  for (int n : {38, 2, 17}) loaded.Set(n);
-  EXPECT_EQ(CanonicalBytes(record, catalogue, loaded),
+  for (int n : {1, 9, 0, 9, 41, 3, 12}) catalogue.Add(n, "flag");
+  EXPECT_EQ(CanonicalBytes(record, catalogue, flags), head + "9 \r\n3 \r\n12 \r\n40 \r\n");
+  for (int n : {38, 2, 17}) flags.Set(n);
+  EXPECT_EQ(CanonicalBytes(record, catalogue, flags),
             head + "9 \r\n3 \r\n12 \r\n2 \r\n17 \r\n38 \r\n40 \r\n");
 }
 
@@ -401,7 +449,7 @@ TEST_F(DirectoryFile, NewFileGetsDefaultModeAndNoTemporaryRemains) {
   const SaveResult result =
       SaveDirectoryFile(Path("new.dir"), Document{EntryRecord(), FlagSet()}, {});
   umask(old);
-  ASSERT_TRUE(result.ok) << result.reason;
+  ASSERT_TRUE(result.Saved()) << result.reason;
   struct stat st;
   ASSERT_EQ(stat(Path("new.dir").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -417,7 +465,7 @@ TEST_F(DirectoryFile, ExistingFileKeepsModeAndGroup) {
   struct stat before;
   ASSERT_EQ(stat(path.c_str(), &before), 0);
   const SaveResult result = SaveDirectoryFile(path, Document{EntryRecord(), FlagSet()}, {});
-  ASSERT_TRUE(result.ok) << result.reason;
+  ASSERT_TRUE(result.Saved()) << result.reason;
   struct stat after;
   ASSERT_EQ(stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_mode & 07777, 0604u);
@@ -449,7 +497,7 @@ TEST_F(DirectoryFile, RefusedTargetsStayUntouched) {
   for (const auto& c : cases) {
     const SaveResult result =
         SaveDirectoryFile(Path(c.name), Document{EntryRecord(), FlagSet()}, {});
-    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_FALSE(result.Saved()) << c.what;
     EXPECT_EQ(result.reason, c.reason) << c.what;
     EXPECT_EQ(Entries(), entries) << c.what;
   }
@@ -465,7 +513,7 @@ TEST_F(DirectoryFile, SymbolicLinkTargetIsReplacedAndLinksStay) {
   const std::string bytes = CanonicalBytes(EntryRecord(), {}, FlagSet());
   for (const char* name : {"link2", "dangling"}) {
     const SaveResult result = SaveDirectoryFile(Path(name), Document{EntryRecord(), FlagSet()}, {});
-    ASSERT_TRUE(result.ok) << name << ": " << result.reason;
+    ASSERT_TRUE(result.Saved()) << name << ": " << result.reason;
   }
   EXPECT_EQ(Read(Path("real.dir")), bytes);
   EXPECT_EQ(Read(Path("created.dir")), bytes);
@@ -522,7 +570,7 @@ TEST_F(DirectoryFile, AnotherUsersLinkInASharedDirectoryIsNeitherLoadedNorSavedT
       EXPECT_EQ(loaded.refusal, "cannot read " + link + ": the symbolic link " + link + c.refusal);
     }
     const SaveResult result = SaveDirectoryFile(link, Document{EntryRecord(), FlagSet()}, {});
-    EXPECT_EQ(result.ok, c.followed) << result.reason;
+    EXPECT_EQ(result.Saved(), c.followed) << result.reason;
     EXPECT_EQ(Read(Path("victim")), c.followed ? saved : original);
     if (!c.followed) {
       EXPECT_EQ(result.reason, "the symbolic link " + link + c.refusal);
@@ -536,7 +584,7 @@ TEST_F(DirectoryFile, WholeLongNameIsUsed) {
   const std::string name = std::string(150, 'L') + ".dir";
   EntryRecord record;
   kit::SetFixed(record.Field(1), "long");
-  ASSERT_TRUE(SaveDirectoryFile(Path(name), Document{record, FlagSet()}, {}).ok);
+  ASSERT_TRUE(SaveDirectoryFile(Path(name), Document{record, FlagSet()}, {}).Saved());
   EXPECT_EQ(Entries(), std::set<std::string>{name});
   EXPECT_EQ(Loaded(Path(name)).record, record);
 }
@@ -551,7 +599,7 @@ TEST_F(DirectoryFile, FullDiskLeavesOriginalIntact) {
   for (int f = 1; f <= kFieldCount; ++f) kit::SetFixed(record.Field(f), std::string(40, 'z'));
   const test_support::ChildEnd end = test_support::RunUnderFileSizeLimit(64, [&] {
     const SaveResult result = SaveDirectoryFile(path, Document{record, FlagSet()}, {});
-    return !result.ok && result.reason == std::strerror(EFBIG);
+    return !result.Saved() && result.reason == std::strerror(EFBIG);
   });
   ASSERT_TRUE(end.exited) << "killed by signal " << end.signal;
   EXPECT_EQ(end.code, 0);
@@ -575,7 +623,7 @@ TEST_F(DirectoryFile, KilledSaveLeavesOldOrNewFile) {
 
   const auto started = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; ++i)
-    ASSERT_TRUE(SaveDirectoryFile(path, Document{i % 2 ? a : b, {}}, {}).ok);
+    ASSERT_TRUE(SaveDirectoryFile(path, Document{i % 2 ? a : b, {}}, {}).Saved());
   // Capped, so that a disk with slow fsync cannot make the test long.
   const auto perSave = std::min<std::chrono::steady_clock::duration>(
       (std::chrono::steady_clock::now() - started) / 10, std::chrono::milliseconds(20));

@@ -56,7 +56,7 @@ ChildRun RunInChild(const std::function<bool()>& work) {
   run.finished = true;
   run.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   const auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
   };
   run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   run.peakBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
@@ -128,6 +128,15 @@ std::function<bool()> LoadDirectory(const std::string& path,
   };
 }
 
+// Loads the directory file; check sees the whole document, the dropped lines too.
+std::function<bool()> LoadDocument(const std::string& path,
+                                   std::function<bool(const Document&)> check) {
+  return [=] {
+    const LoadResult result = LoadDirectoryFile(path);
+    return result.file && check(result.file->document);
+  };
+}
+
 // Loads the directory file and expects it refused as no directory file.
 std::function<bool()> RefuseDirectory(const std::string& path) {
   return [=] {
@@ -138,11 +147,7 @@ std::function<bool()> RefuseDirectory(const std::string& path) {
 
 std::function<bool()> LoadCatalogue(const std::string& path,
                                     std::function<bool(const FlagCatalogue&)> check) {
-  return [=] {
-    FlagSet flags;
-    flags.Set(7);
-    return check(LoadFlagCatalogue({path}, flags));
-  };
+  return [=] { return check(LoadFlagCatalogue({path})); };
 }
 
 TEST_F(HostileInput, LoadsFinishWithMemoryBoundedByTheFileSize) {
@@ -180,7 +185,7 @@ TEST_F(HostileInput, LoadsFinishWithMemoryBoundedByTheFileSize) {
        LoadCatalogue(catalogue,
                      [](const FlagCatalogue& list) {
                        const int last = static_cast<int>(kRecords);
-                       return list.Count() == last && list.Item(last).on &&
+                       return list.Count() == last && list.Item(last).number == 7 &&
                               list.Description(last) == "Flag";
                      }),
        0, 16},
@@ -206,9 +211,7 @@ TEST_F(HostileInput, CatalogueBeyondTheMemoryLeftIsDropped) {
   const std::string path = Make("huge", "Header\r\n", "#,7,0,\"Flag\"\r\n", 2000000);
   const ChildRun run = RunInChild([&] {
     if (!test_support::LimitAddressSpace(8 * kMiB)) return false;
-    FlagSet flags;
-    flags.Set(7);
-    const FlagCatalogue catalogue = LoadFlagCatalogue({path}, flags);
+    const FlagCatalogue catalogue = LoadFlagCatalogue({path});
     const std::string after(4 * kMiB, 'x');  // what the run needs next is still there
     return catalogue.Empty() && after.back() == 'x';
   });
@@ -272,6 +275,16 @@ TEST_F(HostileInput, GigabyteLinesAndItemsLoadInLittleMemory) {
                        return flags == want;
                      }),
        true},
+      {"a line that sets no flag",
+       sparse("note.dir", "2.00" + crlf + sixteenLines + "x", crlf + "5 " + crlf),
+       LoadDocument(dir_ + "/note.dir",
+                    [](const Document& document) {
+                      FlagSet want;
+                      want.Set(5);
+                      return document.flags == want && document.dropped.Count() == 1 &&
+                             document.dropped.Kept().front() == "x" + std::string(80, '\0');
+                    }),
+       true},
       {"a catalogue description",
        sparse("descriptions", "Header" + crlf + "1,7,0,\"", "Tail\"" + crlf + "2,8,0,Next"),
        LoadCatalogue(dir_ + "/descriptions",
@@ -283,7 +296,8 @@ TEST_F(HostileInput, GigabyteLinesAndItemsLoadInLittleMemory) {
       {"a catalogue header", sparse("BBSFLAGS", "", crlf + "1,7,0,\"Flag\"" + crlf),
        LoadCatalogue(dir_ + "/BBSFLAGS",
                      [](const FlagCatalogue& list) {
-                       return list.Count() == 1 && list.Item(1).on && list.Description(1) == "Flag";
+                       return list.Count() == 1 && list.Item(1).number == 7 &&
+                              list.Description(1) == "Flag";
                      }),
        true},
   };

@@ -56,8 +56,8 @@ class HelpApprovalsTest : public ::testing::Test {
 
 TEST_F(HelpApprovalsTest, RecordedApprovalsAreFoundPerPathAndContent) {
   EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestA), Approval::kUnknown);
-  ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok);
-  ASSERT_TRUE(RecordApproval(file, "/other/PLV-BBS.EXE", kDigestB).ok);
+  ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).Saved());
+  ASSERT_TRUE(RecordApproval(file, "/other/PLV-BBS.EXE", kDigestB).Saved());
 
   EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestA), Approval::kApproved);
   EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestB), Approval::kChanged);
@@ -66,13 +66,13 @@ TEST_F(HelpApprovalsTest, RecordedApprovalsAreFoundPerPathAndContent) {
   EXPECT_EQ(LookUpApproval("", "/w/PLV-BBS.EXE", kDigestA, unsafe), Approval::kUnknown);
 
   // Approving new content replaces the old approval of that path and keeps the others.
-  ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestB).ok);
+  ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestB).Saved());
   EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestA), Approval::kChanged);
   EXPECT_EQ(ReadFile(file), kDigestB + " /other/PLV-BBS.EXE\n" + kDigestB + " /w/PLV-BBS.EXE\n");
 }
 
 TEST_F(HelpApprovalsTest, TheFileAndItsDirectoriesArePrivate) {
-  ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok);
+  ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).Saved());
   EXPECT_EQ(ModeOf(file), 0600u);
   EXPECT_EQ(ModeOf(dir.Path("state/plv-edit")), 0700u);
   EXPECT_EQ(ModeOf(dir.Path("state")), 0700u);
@@ -83,7 +83,7 @@ TEST_F(HelpApprovalsTest, TheFileAndItsDirectoriesArePrivate) {
 TEST_F(HelpApprovalsTest, ANameCannotForgeAnotherLine) {
   // A directory name holding a line end and a digest must not approve that digest elsewhere.
   const std::string forged = "/tmp/x\n" + kDigestB + " /w/PLV-BBS.EXE";
-  ASSERT_TRUE(RecordApproval(file, forged, kDigestA).ok);
+  ASSERT_TRUE(RecordApproval(file, forged, kDigestA).Saved());
   EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestB), Approval::kUnknown);
   EXPECT_EQ(LookUp(forged, kDigestA), Approval::kApproved);
   EXPECT_EQ(ReadFile(file), kDigestA + " /tmp/x\\n" + kDigestB + " /w/PLV-BBS.EXE\n");
@@ -99,7 +99,7 @@ TEST_F(HelpApprovalsTest, AFileWiderThan0600IsMade0600AndApprovesOnlyIfNobodyEls
                {0602, Approval::kUnknown, 0600},  {0666, Approval::kUnknown, 0600}};
   for (const Case& c : cases) {
     std::remove(file.c_str());
-    ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok);
+    ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).Saved());
     ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
     EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestA), c.found) << c.mode;
     EXPECT_EQ(ModeOf(file), c.after) << c.mode;
@@ -110,7 +110,7 @@ TEST_F(HelpApprovalsTest, AFileWiderThan0600IsMade0600AndApprovesOnlyIfNobodyEls
 // The file at the end of the way is never followed through a link: a link there to a file of
 // the user's that holds an approval line approves nothing, and recording leaves that file be.
 TEST_F(HelpApprovalsTest, TheFileIsNeverALink) {
-  ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok);
+  ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).Saved());
   const std::string decoy = dir.Path("decoy");
   WriteFile(decoy, kDigestB + " /w/PLV-BBS.EXE\n", 0664);
   ASSERT_EQ(std::remove(file.c_str()), 0);
@@ -118,7 +118,7 @@ TEST_F(HelpApprovalsTest, TheFileIsNeverALink) {
 
   EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestB), Approval::kUnknown);
   EXPECT_EQ(unsafe, file + " is a symbolic link");
-  EXPECT_FALSE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok);
+  EXPECT_FALSE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).Saved());
   EXPECT_EQ(ReadFile(decoy), kDigestB + " /w/PLV-BBS.EXE\n");
   EXPECT_EQ(ModeOf(decoy), 0664u);
 }
@@ -128,11 +128,11 @@ TEST_F(HelpApprovalsTest, TheFileIsNeverALink) {
 TEST_F(HelpApprovalsTest, NothingIsKeptWhereAnotherUserCouldChangeIt) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
   constexpr uid_t kOther = 65534;
-  ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok);
+  ASSERT_TRUE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).Saved());
   ASSERT_EQ(chown(file.c_str(), kOther, kOther), 0);
   EXPECT_EQ(LookUp("/w/PLV-BBS.EXE", kDigestA), Approval::kUnknown);
   EXPECT_EQ(unsafe, file + " belongs to another user");
-  EXPECT_FALSE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestB).ok);
+  EXPECT_FALSE(RecordApproval(file, "/w/PLV-BBS.EXE", kDigestB).Saved());
   ASSERT_EQ(std::remove(file.c_str()), 0);
 
   const std::string home = dir.Path("home");
@@ -143,7 +143,7 @@ TEST_F(HelpApprovalsTest, NothingIsKeptWhereAnotherUserCouldChangeIt) {
   EXPECT_EQ(LookUpApproval(inHome, "/w/PLV-BBS.EXE", kDigestA, unsafe), Approval::kUnknown);
   EXPECT_EQ(unsafe, home + " belongs to another user");
   const SaveResult recorded = RecordApproval(inHome, "/w/PLV-BBS.EXE", kDigestA);
-  EXPECT_FALSE(recorded.ok);
+  EXPECT_FALSE(recorded.Saved());
   EXPECT_EQ(recorded.reason, home + " belongs to another user");
   EXPECT_NE(access((home + "/.local").c_str(), F_OK), 0) << "nothing is made in that home";
 }
@@ -151,16 +151,16 @@ TEST_F(HelpApprovalsTest, NothingIsKeptWhereAnotherUserCouldChangeIt) {
 TEST_F(HelpApprovalsTest, AFailedRecordSaysWhy) {
   WriteFile(dir.Path("state"), "a file where the directory should be");
   const SaveResult result = RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA);
-  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.Saved());
   EXPECT_FALSE(result.reason.empty());
-  EXPECT_FALSE(RecordApproval("", "/w/PLV-BBS.EXE", kDigestA).ok);
+  EXPECT_FALSE(RecordApproval("", "/w/PLV-BBS.EXE", kDigestA).Saved());
 }
 
 // Under a file size limit recording fails and says so: the program is not ended by SIGXFSZ
 // with a temporary file left beside the approvals.
 TEST_F(HelpApprovalsTest, AFileSizeLimitFailsTheRecordAndLeavesNothing) {
   const test_support::ChildEnd end = test_support::RunUnderFileSizeLimit(
-      0, [&] { return !RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).ok; });
+      0, [&] { return !RecordApproval(file, "/w/PLV-BBS.EXE", kDigestA).Saved(); });
   ASSERT_TRUE(end.exited) << "ended by signal " << end.signal;
   EXPECT_EQ(end.code, 0) << "the failure was reported";
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path("state/plv-edit")))

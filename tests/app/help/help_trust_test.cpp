@@ -125,14 +125,14 @@ TEST_F(HelpTrustTest, RewrittenInPlaceWhileItStartsOnlyTheApprovedContentRuns) {
   std::string ran;
   for (int round = 0; round < 100; ++round) {
     HelpProgram next;
-    const bool held = ProbeHelpProgram(
+    const bool heldNow = ProbeHelpProgram(
         next, environment,
         [&](const std::string&) {
           ++asked;
           return false;
         },
         exitNote);
-    if (held) ran += RunHeld(next);
+    if (heldNow) ran += RunHeld(next);
   }
   kill(helper, SIGKILL);
   waitpid(helper, nullptr, 0);
@@ -160,7 +160,7 @@ TEST_F(HelpTrustTest, WhereApprovalsCannotBeKeptEveryStartAsksAndTheNoteSaysWhy)
 }
 
 TEST_F(HelpTrustTest, AProgramTheChecksRefuseIsNeverAskedAbout) {
-  for (const mode_t mode : {0775, 0757}) {
+  for (const mode_t mode : {mode_t{0775}, mode_t{0757}}) {
     WriteFile(kHelpProgramName, kHelpScript, mode);
     EXPECT_FALSE(Probe(true)) << mode;
   }
@@ -192,7 +192,7 @@ TEST_F(HelpTrustTest, AnApprovedProgramThatAppearsLaterIsTakenOnF1) {
   EXPECT_FALSE(HoldApprovedHelpProgram(held, environment))
       << "not approved: nobody is asked on the editor's screen";
   const HelpProgram program = HelpProgram::Open(kHelpProgramName);
-  ASSERT_TRUE(RecordApproval(ApprovalsFile(environment), program.path(), program.digest()).ok);
+  ASSERT_TRUE(RecordApproval(ApprovalsFile(environment), program.path(), program.digest()).Saved());
   EXPECT_TRUE(HoldApprovedHelpProgram(held, environment));
   EXPECT_EQ(held.digest(), program.digest());
   EXPECT_TRUE(questions.empty());

@@ -4,6 +4,8 @@
 
 #include <regex>
 
+#include "app/run/file_words.h"
+
 namespace app {
 namespace {
 
@@ -14,26 +16,6 @@ std::string Shown(const std::vector<std::string>& arguments) {
   std::string shown;
   for (const std::string& a : arguments) shown += "[" + a + "]";
   return shown;
-}
-
-TEST(FileNameFromArgumentsTest, TakesTheArgumentTextWithoutLeadingBlanks) {
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string name;
-  } cases[] = {
-      {{}, "PLV.DIR"},
-      {{""}, "PLV.DIR"},
-      {{" \t "}, "PLV.DIR"},
-      {{" ", " "}, "PLV.DIR"},
-      {{"  mybbs.dir"}, "mybbs.dir"},
-      {{"\t \tMyBbs.Dir"}, "MyBbs.Dir"},
-      {{"mybbs.dir  "}, "mybbs.dir  "},
-      {{"my", "bbs.dir"}, "my bbs.dir"},
-      {{"", "x.dir"}, "x.dir"},
-      {{"a\tb"}, "a\tb"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(FileNameFromArguments(c.arguments), c.name) << Shown(c.arguments);
 }
 
 TEST(ParseCommandLineTest, OnlyExactOptionWordsBeforeTheFileWordsAreOptions) {
@@ -86,7 +68,7 @@ TEST(ParseCommandLineTest, OnlyExactOptionWordsBeforeTheFileWordsAreOptions) {
     const CommandLine result = ParseCommandLine(c.arguments);
     EXPECT_EQ(result.action, c.action) << Shown(c.arguments);
     EXPECT_EQ(result.mouse, c.mouse) << Shown(c.arguments);
-    EXPECT_EQ(result.fileName, c.fileName) << Shown(c.arguments);
+    EXPECT_EQ(JoinedFileName(result.fileWords), c.fileName) << Shown(c.arguments);
   }
 }
 
@@ -142,7 +124,7 @@ TEST(ParseCommandLineTest, PrintJsonAndSetAreOneActionWithTheFileWordsBehind) {
   for (const Case& c : cases) {
     const CommandLine result = ParseCommandLine(c.arguments);
     EXPECT_EQ(result.action, c.action) << Shown(c.arguments);
-    EXPECT_EQ(result.fileName, c.fileName) << Shown(c.arguments);
+    EXPECT_EQ(JoinedFileName(result.fileWords), c.fileName) << Shown(c.arguments);
     EXPECT_EQ(result.settings, c.settings) << Shown(c.arguments);
     EXPECT_EQ(result.usageError, c.usageError) << Shown(c.arguments);
   }

@@ -23,11 +23,11 @@ constexpr char kHelpScript[] = "#!/bin/sh\necho ran >> help-ran.txt\n";
 class FunctionKeysTest : public ::testing::Test {
  protected:
   // A recognisable screen with the cursor somewhere in the middle, hidden, in a custom shape.
-  void DrawSomething() {
-    console.FillRect(1, 1, 25, 80, 30, 'x');
-    console.PutText("Board name", 3, 5, 31);
-    console.SetCursorShape(6 | kit::kCursorHideBit, 7);
-    console.SetCursorPosition(7, 13);
+  static void DrawSomething(kit::Console& on) {
+    on.FillRect(1, 1, 25, 80, 30, 'x');
+    on.PutText("Board name", 3, 5, 31);
+    on.SetCursorShape(6 | kit::kCursorHideBit, 7);
+    on.SetCursorPosition(7, 13);
   }
 
   // Puts the help program in place and records it as approved by the user.
@@ -35,8 +35,8 @@ class FunctionKeysTest : public ::testing::Test {
     WriteFile(kHelpProgramName, kHelpScript, 0755);
     const HelpProgram program = HelpProgram::Open(kHelpProgramName);
     ASSERT_TRUE(program.IsOpen());
-    ASSERT_TRUE(
-        RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
+    ASSERT_TRUE(RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest())
+                    .Saved());
   }
 
   ScratchDir dir;
@@ -67,36 +67,36 @@ TEST_F(FunctionKeysTest, KeysOtherThanF1AndF5PassUntouched) {
 TEST_F(FunctionKeysTest, F5ShowsTheMessageOnTheClearedScreenAndRestoresScreenAndCursor) {
   // With a missing interpreter the cleared screen only flashes up; the restore is the same.
   for (const std::string shell : {"/bin/true", "/nonexistent/shell"}) {
-    kit::ScriptedBackend backend;
-    kit::Console console(backend);
+    kit::ScriptedBackend shellBackend;
+    kit::Console shellConsole(shellBackend);
     session.environment = {"SHELL=" + shell};
-    DrawSomething();
-    const kit::Screen before = console.screen();
+    DrawSomething(shellConsole);
+    const kit::Screen before = shellConsole.screen();
     std::string messageAtRelease = "not released";
     CaptureFd out(STDOUT_FILENO);
-    backend.onRelease = [&] {
-      EXPECT_TRUE(ScreenIsCleared(console.screen()));
-      EXPECT_TRUE(ScreenIsCleared(backend.presented.back()));
-      EXPECT_EQ(console.screen().cursor.startLine, before.cursor.startLine);
+    shellBackend.onRelease = [&] {
+      EXPECT_TRUE(ScreenIsCleared(shellConsole.screen()));
+      EXPECT_TRUE(ScreenIsCleared(shellBackend.presented.back()));
+      EXPECT_EQ(shellConsole.screen().cursor.startLine, before.cursor.startLine);
       messageAtRelease = out.Text();
     };
 
-    const kit::KeyCode key = keys.RunFunctionKey(console, kit::key::kF5);
+    const kit::KeyCode key = keys.RunFunctionKey(shellConsole, kit::key::kF5);
 
     EXPECT_EQ(key, kit::key::kNone) << shell;
     EXPECT_EQ(messageAtRelease, "") << "the message must follow the hand-over";
     EXPECT_EQ(out.Text(), "Type 'exit' to return to PLV-EDIT\r\n");
-    EXPECT_EQ(backend.releases, 1);
-    EXPECT_EQ(backend.reclaims, 1);
-    EXPECT_TRUE(console.screen().cells == before.cells) << shell;
-    EXPECT_EQ(console.screen().cursor, before.cursor) << shell;
+    EXPECT_EQ(shellBackend.releases, 1);
+    EXPECT_EQ(shellBackend.reclaims, 1);
+    EXPECT_TRUE(shellConsole.screen().cells == before.cells) << shell;
+    EXPECT_EQ(shellConsole.screen().cursor, before.cursor) << shell;
   }
 }
 
 TEST_F(FunctionKeysTest, F1RunsAnApprovedHelpProgramWithTheScreenRestored) {
   session.environment = {"XDG_STATE_HOME=" + dir.Path("state")};
   PutApprovedHelpProgram();
-  DrawSomething();
+  DrawSomething(console);
   const kit::Screen before = console.screen();
   bool clearedForChild = false;
   backend.onRelease = [&] { clearedForChild = ScreenIsCleared(console.screen()); };
@@ -127,7 +127,7 @@ TEST_F(FunctionKeysTest, HelpIsAvailableOnceItsFileIsThereEvenWhenItCannotRun) {
   WriteFile(kHelpProgramName, "#!/nonexistent/interpreter\n", 0755);
   const HelpProgram program = HelpProgram::Open(kHelpProgramName);
   ASSERT_TRUE(
-      RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
+      RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).Saved());
   keys.RunFunctionKey(console, kit::key::kF1);
   EXPECT_TRUE(session.helpAvailable);
   EXPECT_EQ(backend.reclaims, 1);

@@ -1,5 +1,6 @@
 #include "app/run/program_flow.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,10 +11,12 @@
 #include <fstream>
 #include <memory>
 
+#include "app/cli/print_and_set.h"
 #include "app/formats/catalogue_places.h"
 #include "app/formats/directory_file.h"
 #include "app/help/help_approvals.h"
 #include "app/help/help_program.h"
+#include "support/borrowed_backend.h"
 #include "support/memory_limit.h"
 #include "support/screen_text.h"
 #include "support/scripted_backend.h"
@@ -66,8 +69,8 @@ class ProgramFlowTest : public ::testing::Test {
     session.environment.push_back("XDG_STATE_HOME=" + dir.Path("state"));
     WriteFile(kHelpProgramName, "#!/bin/sh\necho ran >> help-ran.txt\n", 0755);
     const HelpProgram program = HelpProgram::Open(kHelpProgramName);
-    ASSERT_TRUE(
-        RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest()).ok);
+    ASSERT_TRUE(RecordApproval(ApprovalsFile(session.environment), program.path(), program.digest())
+                    .Saved());
   }
 
   struct Ended {
@@ -186,7 +189,10 @@ TEST_F(ProgramFlowTest, ALoadedFileIsWrittenBackOnY) {
   FlagSet flags;
   flags.Set(3);
   const std::string bytes = CanonicalBytes(record, {}, flags);
-  WriteFile("mybbs.dir", bytes);
+  // Lines ending in LF alone: the save writes the canonical CR LF.
+  std::string unixLines = bytes;
+  for (size_t at; (at = unixLines.find('\r')) != std::string::npos;) unixLines.erase(at, 1);
+  WriteFile("mybbs.dir", unixLines);
   session.dirFileName = "mybbs.dir";
 
   backend.Type({kit::key::kEsc, 'y'});
@@ -198,6 +204,31 @@ TEST_F(ProgramFlowTest, ALoadedFileIsWrittenBackOnY) {
   EXPECT_EQ(creating.At(3, 27).ch, 'L');
   EXPECT_EQ(creating.At(25, 1).ch, 'C');
   EXPECT_EQ(creating.At(25, 1).attr, 112);
+}
+
+// Y on a file that already holds what would be written ends as a save does, and the file is
+// not touched: the same inode and modification time, nothing shown as being written.
+TEST_F(ProgramFlowTest, YWithNothingChangedLeavesTheFileAlone) {
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Loaded Board");
+  const std::string bytes = CanonicalBytes(record, {}, FlagSet());
+  WriteFile("mybbs.dir", bytes);
+  const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "mybbs.dir", past, 0), 0);
+  struct stat before {
+  }, after{};
+  ASSERT_EQ(stat("mybbs.dir", &before), 0);
+  session.dirFileName = "mybbs.dir";
+
+  backend.Type({kit::key::kEsc, 'y'});
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(stat("mybbs.dir", &after), 0);
+  EXPECT_EQ(ReadFile("mybbs.dir"), bytes);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+  EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+  for (const kit::Screen& shown : backend.presented) EXPECT_NE(shown.At(25, 1).ch, 'C');
 }
 
 TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1OnN) {
@@ -381,20 +412,34 @@ TEST_F(ProgramFlowTest, CtrlCThenNCarriesOnExactlyWhereItWas) {
   EXPECT_EQ(asked, 3);
 }
 
-// Y ends the run at once as Ctrl-C ends a program on a terminal in its normal mode: the file
-// untouched, the terminal given back, status 130.
-TEST_F(ProgramFlowTest, CtrlCThenYEndsAtOnceLeavingTheFileUntouched) {
+// Y ends the run through its usual last steps, from inside any key read: the file untouched,
+// the terminal given back, the note for the end of the run written, status 130.
+TEST_F(ProgramFlowTest, CtrlCThenYEndsThroughTheRunsLastSteps) {
   const std::string original = "2.00\r\nOld\r\n";
   WriteFile("x.dir", original);
   session.dirFileName = "x.dir";
-  backend.Type({'N', 'e', 'w', kCtrlC, 'y'});
-  EXPECT_EXIT(
-      {
-        Run();
-        std::_Exit(0);
-      },
-      ::testing::KilledBySignal(SIGINT), "");
-  EXPECT_EQ(ReadFile("x.dir"), original);
+  session.exitNote = "approvals are not kept here";
+  struct Case {
+    const char* where;
+    std::vector<kit::KeyCode> keys;
+  } cases[] = {
+      {"entry screen", {'N', 'e', 'w', kCtrlC, 'y'}},
+      {"save question", {'N', 'e', 'w', kit::key::kEsc, kCtrlC, 'y'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    backend.Type(c.keys);
+    CaptureFd err(STDERR_FILENO);
+    const int status = RunProgram(session, [&](std::string&) {
+      return std::make_unique<test_support::BorrowedBackend>(backend);
+    });
+    EXPECT_EQ(status, kQuitStatus);
+    EXPECT_EQ(err.Text(), "plv-edit: approvals are not kept here\n");
+    EXPECT_EQ(backend.KeysLeft(), 0u);
+    EXPECT_EQ(ReadFile("x.dir"), original);
+  }
+  EXPECT_EQ(backend.closes, 2);
+  EXPECT_FALSE(backend.presented.back().cursor.Hidden());
 }
 
 // Ctrl-C is no key to type any more, but a file that holds its code loads and saves it.
@@ -427,6 +472,37 @@ TEST_F(ProgramFlowTest, FlagsTheCatalogueDoesNotListAreWrittenBack) {
   const std::string written = ReadFile("x.dir");
   const std::string flagLines = "2 \r\n4 \r\n17 \r\n33 \r\n";
   EXPECT_EQ(written, CanonicalBytes(EntryRecord(), {}, FlagSet()) + flagLines);
+}
+
+// The form and --set write one byte form for one content: the flags in the catalogue's
+// order, then the unlisted ones ascending, whichever of them saved last.
+TEST_F(ProgramFlowTest, TheFormAndSetWriteTheSameBytesForTheSameContent) {
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  WriteFile("bin/BBSFLAGS", "H\r\n1,9,0,Nine\r\n2,3,0,Three\r\n3,12,0,Twelve\r\n");
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Board");
+  FlagSet flags;
+  for (int f : {40, 3}) flags.Set(f);
+  const std::string original = CanonicalBytes(record, {}, flags);
+  WriteFile("form.dir", original);
+  WriteFile("set.dir", original);
+  session.dirFileName = "form.dir";
+  using namespace kit::key;
+  backend.Type({kEsc, kSpace, kEsc, 'y'});  // flag 9, the first row, switched on
+  ASSERT_EQ(Run(), 0);
+  const std::string formBytes = ReadFile("form.dir");
+  EXPECT_EQ(formBytes, CanonicalBytes(record, {}, FlagSet()) + "9 \r\n3 \r\n40 \r\n");
+
+  const std::vector<std::string> places = CataloguePlaces(session.programDir, session.environment);
+  std::string error;
+  const auto settings = [&](const std::string& argument) {
+    return ParseSettings({argument}, error).value();
+  };
+  EXPECT_EQ(SetFile("set.dir", settings("flags=+9"), places, {}).status, 0);
+  EXPECT_EQ(ReadFile("set.dir"), formBytes);
+  // Saved again by --set with nothing changed, the form's file keeps its bytes.
+  EXPECT_EQ(SetFile("form.dir", settings("name=Board"), places, {}).status, 0);
+  EXPECT_EQ(ReadFile("form.dir"), formBytes);
 }
 
 // A catalogue too large for the memory left is no catalogue: the flags screen is skipped, the

@@ -91,6 +91,14 @@ TEST_F(EnterFieldTest, EndingKeys) {
        4,
        key::kEsc},
       {"key 0 continues the field", "abcd", {key::kRight, 0, 'X', key::kEsc}, "aXcd", 4, key::kEsc},
+      // Code 26 would end the file's text on the next load; even in the last cell it does nothing.
+      {"Ctrl-Z is never typed", "abc", {'x', key::kCtrlZ, 'y', key::kEsc}, "xyc", 3, key::kEsc},
+      {"Ctrl-Z in the last cell neither types nor ends",
+       "ab",
+       {key::kRight, key::kCtrlZ, 'z'},
+       "az",
+       2,
+       key::kEnter},
       // A restart puts the entry cursor back, so insert mode falls back to overwrite.
       {"toggled insert mode falls back on a restart",
        "abc",

@@ -32,7 +32,9 @@ class EntryEditorTest : public ::testing::Test {
     EXPECT_EQ(backend.KeysLeft(), 0u);
   }
   // Keys that move from field 1 to field f.
-  static std::vector<KeyCode> DownTo(int f) { return std::vector<KeyCode>(f - 1, key::kDown); }
+  static std::vector<KeyCode> DownTo(int f) {
+    return std::vector<KeyCode>(static_cast<size_t>(f - 1), key::kDown);
+  }
 
   // The row the cursor was on at each key read in a field: which field was being edited.
   // Grids shown with the cursor hidden (handing the terminal to a child) do not count.
@@ -108,14 +110,14 @@ TEST_F(EntryEditorTest, TheTitleRowNamesTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.name);
-    kit::ScriptedBackend backend;
-    kit::Console console(backend);
-    backend.Type({key::kEsc});
-    RunEntryEditor(console, record, c.file, runKeys);
-    const std::string row = ReadableRow(console.screen(), 1);
+    kit::ScriptedBackend caseBackend;
+    kit::Console caseConsole(caseBackend);
+    caseBackend.Type({key::kEsc});
+    RunEntryEditor(caseConsole, record, c.file, runKeys);
+    const std::string row = ReadableRow(caseConsole.screen(), 1);
     EXPECT_EQ(row, title + std::string(79 - title.size() - c.shown.size(), ' ') + c.shown + " ");
     EXPECT_EQ(row.compare(title.size(), 2, "  "), 0) << "two blanks after the title";
-    for (int col = 1; col <= 80; ++col) EXPECT_EQ(console.screen().At(1, col).attr, 112) << col;
+    for (int col = 1; col <= 80; ++col) EXPECT_EQ(caseConsole.screen().At(1, col).attr, 112) << col;
   }
 }
 
@@ -310,11 +312,11 @@ TEST_F(EntryEditorTest, AUtf8NameOnTheTitleRowShowsAsItsCharacters) {
       {accents, std::string(22, '\x82') + "..." + std::string(22, '\x82')},
   };
   for (const auto& [name, shown] : cases) {
-    kit::ScriptedBackend backend;
-    kit::Console console(backend);
-    backend.Type({key::kEsc});
-    RunEntryEditor(console, record, {name, EditedFile::State::kExisting}, runKeys);
-    EXPECT_EQ(RowText(console.screen(), 1, 80 - static_cast<int>(shown.size()), 79), shown);
+    kit::ScriptedBackend caseBackend;
+    kit::Console caseConsole(caseBackend);
+    caseBackend.Type({key::kEsc});
+    RunEntryEditor(caseConsole, record, {name, EditedFile::State::kExisting}, runKeys);
+    EXPECT_EQ(RowText(caseConsole.screen(), 1, 80 - static_cast<int>(shown.size()), 79), shown);
   }
 }
 
@@ -408,7 +410,7 @@ TEST_F(EntryEditorTest, ClicksOnAValueAreaEditThatField) {
   EXPECT_EQ(TrimRight(record.Field(1)), "Night Owl BBS!");
   EXPECT_EQ(TrimRight(record.Field(2)), "55X-0100");
   EXPECT_EQ(TrimRight(record.Field(3)), "9Z");
-  for (KeyCode f : {4, 10}) EXPECT_EQ(TrimRight(record.Field(f)), "");
+  for (int f : {4, 10}) EXPECT_EQ(TrimRight(record.Field(f)), "");
 }
 
 TEST_F(EntryEditorTest, TheWheelMovesBetweenFieldsWithWrapAround) {

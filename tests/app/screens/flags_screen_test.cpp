@@ -28,12 +28,28 @@ std::string NumberedCatalogue(int count) {
 
 TEST(FlagLine, LaysOutMarkAndDescriptionInEightyColumns) {
   FlagCatalogue catalogue;
-  catalogue.Add(1, "Fast", false);
-  catalogue.Add(2, "Ask  users", true);
-  catalogue.Add(3, std::string(80, 'x'), false);
-  EXPECT_EQ(FlagLine(catalogue, 1), "   Fast" + std::string(73, ' '));
-  EXPECT_EQ(FlagLine(catalogue, 2), " \xFB Ask  users" + std::string(67, ' '));
-  EXPECT_EQ(FlagLine(catalogue, 3), "   " + std::string(77, 'x'));
+  catalogue.Add(1, "Fast");
+  catalogue.Add(2, "Ask  users");
+  catalogue.Add(3, std::string(80, 'x'));
+  FlagSet flags;
+  flags.Set(2);
+  EXPECT_EQ(FlagLine(catalogue, flags, 1), "   Fast" + std::string(73, ' '));
+  EXPECT_EQ(FlagLine(catalogue, flags, 2), " \xFB Ask  users" + std::string(67, ' '));
+  EXPECT_EQ(FlagLine(catalogue, flags, 3), "   " + std::string(77, 'x'));
+}
+
+// The check mark is the flag's: every row of a number that is set carries it, rows of numbers
+// the file cannot hold never do.
+TEST(FlagLine, TheMarkComesFromTheFlags) {
+  FlagSet flags;
+  for (int n : {2, 5, 40}) flags.Set(n);
+  const int numbers[] = {10, 5, 41, 2, 0, 40, 5, -3};
+  const bool marked[] = {false, true, false, true, false, true, true, false};
+  FlagCatalogue catalogue;
+  for (int n : numbers) catalogue.Add(n, "x");
+  for (int i = 1; i <= catalogue.Count(); ++i)
+    EXPECT_EQ(FlagLine(catalogue, flags, i)[1] == static_cast<char>(kCheckMark), marked[i - 1])
+        << "row " << i << ", flag " << numbers[i - 1];
 }
 
 // The flags screen run in-process on a catalogue read from bytes; the file sets flags 2 and 5.
@@ -50,15 +66,15 @@ struct FlagsRun {
   void Run(const std::string& bytes, std::vector<KeyCode> keys) {
     if (!bytes.empty()) {
       TextReader reader = TextReader::FromBytes(bytes);
-      catalogue = ReadFlagCatalogue(reader, flags);
+      catalogue = ReadFlagCatalogue(reader);
     }
     backend.Type(keys);
-    RunFlagsScreen(console, catalogue, runKeys);
+    RunFlagsScreen(console, catalogue, flags, runKeys);
   }
   std::vector<int> CheckedItems() const {
     std::vector<int> checked;
     for (int i = 1; i <= catalogue.Count(); ++i)
-      if (catalogue.Item(i).on) checked.push_back(i);
+      if (flags.IsSet(catalogue.Item(i).number)) checked.push_back(i);
     return checked;
   }
   // The flag lines the save writes: everything behind the version and the sixteen fields.
@@ -201,6 +217,37 @@ TEST(RunFlagsScreen, TheChangedMarkShowsWhenTheListReopens) {
   EXPECT_EQ(run.backend.presented[3].At(5, 2).ch, kCheckMark);
   // The list reopened on the toggled item, with the bar on it.
   EXPECT_EQ(run.backend.presented[2].At(5, 10).attr, 15);
+}
+
+// A number listed twice is one flag: Space on either row switches both marks, on the screen
+// at once, and the save keeps or drops the flag with them.
+TEST(RunFlagsScreen, RowsSharingANumberSwitchTogether) {
+  const std::string catalogue = "H\r\n1,5,0,Five\r\n2,7,0,Seven\r\n3,5,0,Five again\r\n";
+  const struct {
+    const char* what;
+    std::vector<KeyCode> keys;
+    std::vector<int> checked;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"the first row off", {key::kSpace, key::kEsc}, {}, {"2 "}},
+      {"the second row off", {key::kDown, key::kDown, key::kSpace, key::kEsc}, {}, {"2 "}},
+      {"off on one, on on the other",
+       {key::kSpace, key::kDown, key::kDown, key::kSpace, key::kEsc},
+       {1, 3},
+       {"5 ", "2 "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlagsRun run;
+    run.Run(catalogue, c.keys);
+    EXPECT_EQ(run.CheckedItems(), c.checked);
+    EXPECT_EQ(run.SavedFlagLines(), c.lines);
+    // The screen after the last Space shows both rows as the flag is.
+    const kit::Screen& last = run.backend.presented.back();
+    const bool on = !c.checked.empty();
+    EXPECT_EQ(last.At(4, 2).ch == kCheckMark, on);
+    EXPECT_EQ(last.At(6, 2).ch == kCheckMark, on);
+  }
 }
 
 TEST(RunFlagsScreen, SkipsTheScreenWithoutRecords) {

@@ -55,20 +55,20 @@ TEST_F(SaveQuestionTest, TheRetryQuestionFitsTheLineAndTakesOnlyYOrN) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
-    kit::ScriptedBackend backend;
-    kit::Console console(backend);
-    console.FillRect(25, 1, 25, 80, 31, 'x');
-    backend.TypeAhead({'y'});
-    backend.Type({kit::key::kEsc, kit::key::kEnter, 'x', 'n'});
-    EXPECT_FALSE(RunRetryQuestion(console, c.reason, keys));
-    const kit::Screen& asked = backend.presented.back();
+    kit::ScriptedBackend caseBackend;
+    kit::Console caseConsole(caseBackend);
+    caseConsole.FillRect(25, 1, 25, 80, 31, 'x');
+    caseBackend.TypeAhead({'y'});
+    caseBackend.Type({kit::key::kEsc, kit::key::kEnter, 'x', 'n'});
+    EXPECT_FALSE(RunRetryQuestion(caseConsole, c.reason, keys));
+    const kit::Screen& asked = caseBackend.presented.back();
     std::string row = BottomRow(asked);
     for (char& ch : row) ch = ch == '\0' ? ' ' : ch;
     EXPECT_EQ(row.substr(0, c.row.size()), c.row);
     EXPECT_LE(c.row.size(), 80u);
     EXPECT_EQ(asked.At(25, 80).attr, 31);
-    EXPECT_EQ(backend.tones.size(), 1u);
-    EXPECT_EQ(backend.KeysLeft(), 0u);
+    EXPECT_EQ(caseBackend.tones.size(), 1u);
+    EXPECT_EQ(caseBackend.KeysLeft(), 0u);
   }
 }
 
@@ -101,7 +101,7 @@ TEST_F(SaveQuestionTest, LongNamesAreShortenedInTheMiddleSoEveryQuestionShows) {
   const kit::Screen before = console.screen();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const size_t room = 81 - c.column - c.head.size() - c.tail.size();
+    const size_t room = static_cast<size_t>(81 - c.column) - c.head.size() - c.tail.size();
     for (const std::string& name : {longName, longName.substr(0, room)}) {
       backend.Type({'n'});
       c.show(name);
@@ -128,10 +128,10 @@ TEST_F(SaveQuestionTest, AUtf8NameShowsAsItsCharacters) {
 TEST_F(SaveQuestionTest, YAndNInEitherCaseAnswer) {
   for (kit::KeyCode answer : {'y', 'Y', 'n', 'N'}) {
     SCOPED_TRACE(std::string(1, static_cast<char>(answer)));
-    kit::ScriptedBackend backend;
-    kit::Console console(backend);
-    backend.Type({answer});
-    EXPECT_EQ(RunSaveQuestion(console, fileName, keys),
+    kit::ScriptedBackend caseBackend;
+    kit::Console caseConsole(caseBackend);
+    caseBackend.Type({answer});
+    EXPECT_EQ(RunSaveQuestion(caseConsole, fileName, keys),
               answer == 'y' || answer == 'Y' ? SaveAnswer::kYes : SaveAnswer::kNo);
   }
 }
@@ -160,17 +160,17 @@ TEST_F(SaveQuestionTest, EscAtTheSaveQuestionGoesBack) {
 TEST_F(SaveQuestionTest, AClickOnTheYOrTheNAnswers) {
   for (const auto& [col, yes] : {std::pair{35, true}, {37, false}}) {
     SCOPED_TRACE(col);
-    kit::ScriptedBackend backend;
-    kit::Console console(backend);
+    kit::ScriptedBackend caseBackend;
+    kit::Console caseConsole(caseBackend);
     // Pastes, other cells of the question and of the screen, and other buttons do nothing.
-    backend.Paste("yn\n");
-    for (int other : {34, 36, 38, 2}) backend.Click(25, other);
-    backend.Click(24, col);
-    backend.Send({kit::InputEvent::Mouse(kit::InputEvent::Kind::kMousePress,
-                                         kit::InputEvent::Button::kRight, 25, col)});
-    backend.Click(25, col);
-    EXPECT_EQ(RunSaveQuestion(console, fileName, keys) == SaveAnswer::kYes, yes);
-    EXPECT_EQ(backend.KeysLeft(), 1u);  // the release of the answering click
+    caseBackend.Paste("yn\n");
+    for (int other : {34, 36, 38, 2}) caseBackend.Click(25, other);
+    caseBackend.Click(24, col);
+    caseBackend.Send({kit::InputEvent::Mouse(kit::InputEvent::Kind::kMousePress,
+                                             kit::InputEvent::Button::kRight, 25, col)});
+    caseBackend.Click(25, col);
+    EXPECT_EQ(RunSaveQuestion(caseConsole, fileName, keys) == SaveAnswer::kYes, yes);
+    EXPECT_EQ(caseBackend.KeysLeft(), 1u);  // the release of the answering click
   }
   // However long the name, it is shortened so that Y and N stand in columns 76 and 78.
   fileName = std::string(60, 'a');
@@ -188,13 +188,13 @@ TEST_F(SaveQuestionTest, KeysTypedAheadDoNotAnswer) {
     bool yes;
   } cases[] = {{'y', 'n', false}, {'n', 'y', true}};
   for (const Case& c : cases) {
-    kit::ScriptedBackend backend;
-    kit::Console console(backend);
-    backend.TypeAhead({c.ahead});
-    backend.Type({c.answer});
-    EXPECT_EQ(RunSaveQuestion(console, fileName, keys) == SaveAnswer::kYes, c.yes)
+    kit::ScriptedBackend caseBackend;
+    kit::Console caseConsole(caseBackend);
+    caseBackend.TypeAhead({c.ahead});
+    caseBackend.Type({c.answer});
+    EXPECT_EQ(RunSaveQuestion(caseConsole, fileName, keys) == SaveAnswer::kYes, c.yes)
         << "typed ahead " << char(c.ahead);
-    EXPECT_EQ(backend.KeysLeft(), 0u);
+    EXPECT_EQ(caseBackend.KeysLeft(), 0u);
   }
 }
 

@@ -30,14 +30,16 @@ constexpr unsigned char kBoxStyles[4][6] = {{196, 179, 218, 191, 192, 217},
 void DrawTextBox(kit::Console& console, int top, int left, int bottom, int right,
                  const unsigned char (&p)[6]) {
   const int inner = right - left - 1;
-  console.PutText(Bytes({p[2]}) + kit::Text(inner, static_cast<char>(p[0])) + Bytes({p[3]}), top,
-                  left, 15);
+  console.PutText(Bytes({p[2]}) + kit::Text(static_cast<size_t>(inner), static_cast<char>(p[0])) +
+                      Bytes({p[3]}),
+                  top, left, 15);
   for (int r = top + 1; r < bottom; ++r) {
     console.PutText(Bytes({p[1]}), r, left, 15);
     console.PutText(Bytes({p[1]}), r, right, 15);
   }
-  console.PutText(Bytes({p[4]}) + kit::Text(inner, static_cast<char>(p[0])) + Bytes({p[5]}), bottom,
-                  left, 15);
+  console.PutText(Bytes({p[4]}) + kit::Text(static_cast<size_t>(inner), static_cast<char>(p[0])) +
+                      Bytes({p[5]}),
+                  bottom, left, 15);
 }
 
 void DrawTestScreen(kit::Console& console) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/run/command_line.h"
+#include "app/run/file_words.h"
 #include "app/run/program_flow.h"
 #include "app/run/session.h"
 #include "app/system/program_path.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   const app::CommandLine command =
       app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   app::Session session;
-  session.dirFileName = command.fileName;
+  session.dirFileName = app::JoinedFileName(command.fileWords);
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) session.environment.emplace_back(*e);
   session.programDir = app::ProgramDirFromPath(
       app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));

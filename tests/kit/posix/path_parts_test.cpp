@@ -33,6 +33,15 @@ TEST(PathParts, TheNamesAPathStepsThrough) {
   EXPECT_EQ(PathNames(""), Names{});
 }
 
+// Every entry in order, the empty ones too (at either end and between two colons).
+TEST(PathParts, AColonListGivesEveryEntry) {
+  using Entries = std::vector<std::string>;
+  EXPECT_EQ(PathList("/usr/bin:/bin"), (Entries{"/usr/bin", "/bin"}));
+  EXPECT_EQ(PathList(":/bin::x:"), (Entries{"", "/bin", "", "x", ""}));
+  EXPECT_EQ(PathList("/bin"), Entries{"/bin"});
+  EXPECT_EQ(PathList(""), Entries{""});
+}
+
 TEST(PathParts, ANameInADirectoryHasOneSlashBetween) {
   EXPECT_EQ(InDirectory("/etc/xdg", "plv-edit/BBSFLAGS"), "/etc/xdg/plv-edit/BBSFLAGS");
   EXPECT_EQ(InDirectory("/etc/xdg/", "BBSFLAGS"), "/etc/xdg/BBSFLAGS");

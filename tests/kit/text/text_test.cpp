@@ -62,7 +62,9 @@ TEST(HexDigitValue, DigitsInEitherCaseAndNothingElse) {
   const std::string digits = "0123456789abcdef";
   for (int v = 0; v < 16; ++v) {
     EXPECT_EQ(HexDigitValue(digits[static_cast<size_t>(v)]), v);
-    EXPECT_EQ(HexDigitValue(static_cast<char>(UpperAscii(digits[static_cast<size_t>(v)]))), v);
+    EXPECT_EQ(HexDigitValue(static_cast<char>(
+                  UpperAscii(static_cast<unsigned char>(digits[static_cast<size_t>(v)])))),
+              v);
   }
   for (const char c : {'g', 'G', '/', ':', '@', '`', ' ', '\0', '\xB0'})
     EXPECT_EQ(HexDigitValue(c), -1) << c;

@@ -17,6 +17,7 @@ constexpr int kNormal = 31;
 constexpr int kEdit = 112;
 constexpr KeyCode kEnter = key::kEnter;
 constexpr KeyCode kEsc = key::kEsc;
+constexpr KeyCode kRefused = 26;  // the code the fixture's field refuses
 
 struct Outcome {
   Text text;
@@ -47,6 +48,7 @@ class EditLineTest : public ::testing::Test {
     return {.row = row,
             .col = col,
             .capitals = capitals,
+            .refused = Text(1, static_cast<char>(kRefused)),
             .normalAttr = kNormal,
             .editAttr = kEdit,
             .cursorCol = cursorCol};
@@ -198,11 +200,18 @@ TEST_F(EditLineTest, KeyTable) {
        3,
        kEsc,
        2},
-      // Code 26 would end the file's text on the next load.
-      {"Ctrl-Z is never typed", "abc  ", {'x', 26, 'y', kEsc}, kCol, false, "xyc  ", 3, kEsc, 2},
-      {"Ctrl-Z in the last cell neither types nor ends",
+      {"a refused code is never typed",
+       "abc  ",
+       {'x', kRefused, 'y', kEsc},
+       kCol,
+       false,
+       "xyc  ",
+       3,
+       kEsc,
+       2},
+      {"a refused code in the last cell neither types nor ends",
        "abcd ",
-       {26, 'e'},
+       {kRefused, 'e'},
        last,
        true,
        "abcde",
@@ -298,6 +307,27 @@ TEST_F(EditLineTest, CapitalsWhenAsked) {
   EXPECT_EQ(typedLast.key, 'Y');
 }
 
+// Which codes a field refuses is the caller's rule: none unless told, each one it names.
+TEST_F(EditLineTest, RefusesOnlyTheCodesTheCallerNames) {
+  struct {
+    const char* name;
+    Text refused;
+    Text expect;
+  } cases[] = {
+      {"nothing refused: every code is typed", "", "\x1a#x  "},
+      {"each named code is refused", "#\x1a", "x    "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.Type({26, '#', 'x', kEsc});
+    EditLineOptions options = Options();
+    options.refused = c.refused;
+    Text text = "     ";
+    EXPECT_EQ(EditLine(console, text, options).key, kEsc);
+    EXPECT_EQ(text, c.expect);
+  }
+}
+
 TEST_F(EditLineTest, CursorShapeFollowsModeAndEntryShapeComesBack) {
   struct {
     int entryStart, entryEnd;
@@ -388,10 +418,10 @@ TEST_F(EditLineTest, APasteTypesItsCharactersAndEndsOnItsLineBreak) {
        false,
        "12345",
        '5'},
-      {"pasted Esc, F5, Up, Left, Backspace, Tab, Del and Ctrl-Z do nothing",
+      {"pasted Esc, F5, Up, Left, Backspace, Tab, Del and a refused code do nothing",
        {InputEvent::Pasted(kEsc), InputEvent::Pasted(key::kF5), InputEvent::Pasted(key::kUp),
         InputEvent::Pasted(key::kLeft), InputEvent::Pasted(key::kBackspace),
-        InputEvent::Pasted(key::kTab), InputEvent::Pasted(key::kDel), InputEvent::Pasted(26),
+        InputEvent::Pasted(key::kTab), InputEvent::Pasted(key::kDel), InputEvent::Pasted(kRefused),
         InputEvent::Pasted('q'), InputEvent::Key(kEsc)},
        false,
        "qyz  ",

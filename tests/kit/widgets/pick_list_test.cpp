@@ -174,9 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"Home to the first item", kOneColumn, 45, 44, K{H}, 1, 1},
         MoveCase{"End then Home, three columns", kThreeColumns, 40, 3, K{E, H}, 1, 1},
         MoveCase{"End on three columns", kThreeColumns, 40, 3, K{E}, 31, 40}),
-    [](const auto& info) {
+    [](const auto& instance) {
       std::string name;
-      for (const char* p = info.param.what; *p != '\0'; ++p)
+      for (const char* p = instance.param.what; *p != '\0'; ++p)
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });

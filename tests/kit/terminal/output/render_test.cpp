@@ -253,12 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Terminal{"tmux-256color", true}, Terminal{"tmux-256color", false},
                     Terminal{"screen", false}, Terminal{"linux", true}, Terminal{"linux", false},
                     Terminal{"vt100", false}),
-    [](const testing::TestParamInfo<Terminal>& info) {
-      std::string name = info.param.term;
+    [](const testing::TestParamInfo<Terminal>& instance) {
+      std::string name = instance.param.term;
       for (char& c : name)
         if (c == '-') c = '_';
-      return name + (info.param.utf8 ? "_utf8" : "_ascii") + (info.param.mono ? "_mono" : "") +
-             (info.param.compound ? "_compound" : "");
+      return name + (instance.param.utf8 ? "_utf8" : "_ascii") +
+             (instance.param.mono ? "_mono" : "") + (instance.param.compound ? "_compound" : "");
     });
 
 // A renderer on xterm-256color that has drawn a first frame, with the model beside it.

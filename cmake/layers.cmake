@@ -1,0 +1,75 @@
+# One static library a layer, read from cmake/layers.txt: each folder of kit/ and app/ is a
+# target linked only to the layers its line names, its sources picked up from the folder.
+# plv_kit and plv_app gather them for whatever links the whole kit or the whole program.
+
+set(PLV_LAYER_TABLE ${CMAKE_SOURCE_DIR}/cmake/layers.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PLV_LAYER_TABLE})
+
+# plv_layer_target(<var> <folder>): the target's name, kit/terminal/caps -> plv_kit_terminal_caps.
+function(plv_layer_target var folder)
+  string(REPLACE "/" "_" name "plv_${folder}")
+  set(${var} ${name} PARENT_SCOPE)
+endfunction()
+
+file(STRINGS ${PLV_LAYER_TABLE} table_lines)
+set(PLV_LAYERS "")
+foreach(line IN LISTS table_lines)
+  string(STRIP "${line}" line)
+  if(line STREQUAL "" OR line MATCHES "^#")
+    continue()
+  endif()
+  string(REGEX REPLACE "[ \t]+" ";" words "${line}")
+  list(POP_FRONT words folder)
+  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder})
+    message(FATAL_ERROR "cmake/layers.txt names ${folder}, which is not a folder of the tree")
+  endif()
+  # A name stands for itself and the folders below it, each already defined above.
+  set(uses "")
+  foreach(word IN LISTS words)
+    set(found FALSE)
+    foreach(layer IN LISTS PLV_LAYERS)
+      if(layer STREQUAL word OR layer MATCHES "^${word}/")
+        plv_layer_target(target ${layer})
+        list(APPEND uses ${target})
+        set(found TRUE)
+      endif()
+    endforeach()
+    if(NOT found)
+      message(FATAL_ERROR "cmake/layers.txt: ${folder} uses ${word}, which no line above names")
+    endif()
+  endforeach()
+
+  plv_layer_target(target ${folder})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/app/run/main.cpp)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${uses})
+  else()  # headers only
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${uses})
+  endif()
+  list(APPEND PLV_LAYERS ${folder})
+endforeach()
+
+# Every folder holding code has its line: a new one is added to the table, not left unbuilt.
+file(GLOB_RECURSE layer_code CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/kit/*.cpp
+     ${CMAKE_SOURCE_DIR}/kit/*.h ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/*.h)
+foreach(file IN LISTS layer_code)
+  get_filename_component(dir ${file} DIRECTORY)
+  file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR} ${dir})
+  if(NOT dir IN_LIST PLV_LAYERS)
+    message(FATAL_ERROR "${dir} holds code but has no line in cmake/layers.txt")
+  endif()
+endforeach()
+
+add_library(plv_kit INTERFACE)
+add_library(plv_app INTERFACE)
+foreach(layer IN LISTS PLV_LAYERS)
+  plv_layer_target(target ${layer})
+  string(REGEX MATCH "^[a-z]+" top ${layer})
+  target_link_libraries(plv_${top} INTERFACE ${target})
+endforeach()
+target_link_libraries(plv_app INTERFACE plv_kit)
