@@ -149,8 +149,8 @@ void TerminalBackend::Start() {
   wakeFd_ = terminal_signals::Install();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
   state_ = State::kActive;
-  // What a crash handler writes: cursor back, style and attributes reset, keypad and
-  // alternate screen left.
+  // What a crash handler writes: cursor back, style and attributes reset, the grid cleared,
+  // keypad and alternate screen left.
   terminal_signals::SetCrashRestore(facts_.modes.off + caps_.cursorNormal + caps_.attrsOff +
                                         ClearAndHome(caps_) + caps_.keypadOff + caps_.exitCa +
                                         caps_.shapeReset,
