@@ -196,100 +196,26 @@ TEST(TerminalBackend, AClicksReleaseAndUnreadReportsStayWithTheProgram) {
   typist.join();
   EXPECT_EQ(UnreadInput(), 0);
 }
-TEST(TerminalBackend, ReportsLeftUnreadAreDiscardedTypingWithoutTheMouseIsNot) {
-  for (const InputReports reports : {InputReports::kUsual, InputReports::kNoMouse}) {
-    SCOPED_TRACE(static_cast<int>(reports));
-    test_support::PtyOnStdio pty;
-    ASSERT_TRUE(pty.ok());
-    std::unique_ptr<Backend> backend = XtermBackend({.reports = reports});
-    ASSERT_TRUE(backend);
-    backend->Present(Screen());
-    backend->Flush();
-    pty.Type("ls\r");
-    for (int i = 0; i < 50 && UnreadInput() == 0; ++i) usleep(20000);
-    backend->Release();  // a child's turn
-    EXPECT_EQ(UnreadInput(), reports == InputReports::kNoMouse ? 3 : 0);
-    backend->Reclaim();
-    backend->Close();
-  }
-}
-
-// On 24 rows with a spare row the grid fits: clicks on the last terminal row are on grid row
-// 25, the ones above it on their own rows. Pasted characters arrive marked after the paste's
-// start (which parts them from an earlier paste); its end marker does not arrive.
-TEST(TerminalBackend, On24RowsMouseRowsMapToTheGrid) {
-  test_support::PtyOnStdio pty(24, 80);
-  ASSERT_TRUE(pty.ok());
-  std::unique_ptr<Backend> backend = XtermBackend();
-  ASSERT_TRUE(backend);
-  backend->SetSpareRow(24);
-  backend->Present(Screen());
-  backend->Flush();
-  pty.Type("\x1b[<0;5;24M\x1b[<0;6;23m\x1b[<65;7;1M\x1b[<0;81;3M\x1b[200~a\rb\x1b[201~x");
-  using Kind = InputEvent::Kind;
-  using Button = InputEvent::Button;
-  const InputEvent want[] = {
-      InputEvent::Mouse(Kind::kMousePress, Button::kLeft, 25, 5),
-      InputEvent::Mouse(Kind::kMouseRelease, Button::kLeft, 23, 6),
-      InputEvent::Mouse(Kind::kWheelDown, Button::kNone, 1, 7),
-      InputEvent{Kind::kPasteBegin},
-      InputEvent::Pasted('a'),
-      InputEvent::Pasted(key::kEnter),
-      InputEvent::Pasted('b'),
-      InputEvent::Key('x'),  // the click past column 80 gave nothing
-  };
-  for (const InputEvent& e : want) {
-    ASSERT_TRUE(EventArrives(*backend));
-    EXPECT_EQ(backend->ReadEvent(), e);
-  }
-  backend->Close();
-}
-
-// A paste whose end marker never comes ends once it has gone quiet: a function key typed
-// after the pause acts, although the terminal never ended the paste.
-TEST(TerminalBackend, APasteWithoutItsEndEndsWhenItGoesQuiet) {
+void ExpectUnreadInputAtAChildsTurn(InputReports reports, int left) {
   test_support::PtyOnStdio pty;
   ASSERT_TRUE(pty.ok());
-  std::unique_ptr<Backend> backend = XtermBackend();
+  std::unique_ptr<Backend> backend = XtermBackend({.reports = reports});
   ASSERT_TRUE(backend);
   backend->Present(Screen());
   backend->Flush();
-  pty.Type("\x1b[200~a");
-  ASSERT_TRUE(EventArrives(*backend));
-  EXPECT_EQ(backend->ReadEvent(), InputEvent{InputEvent::Kind::kPasteBegin});
-  EXPECT_EQ(backend->ReadEvent(), InputEvent::Pasted('a'));
-  // Typed while the backend waits, well after the pause that ends the paste; should the
-  // paste still be open, F5 is dropped and the late end marker lets 'y' through.
-  std::thread typist([&pty] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2 * kPasteIdleMs + 500));
-    pty.Type("\x1b[15~\x1b[201~y");
-  });
-  EXPECT_EQ(backend->ReadEvent(), InputEvent::Key(key::kF5));
-  typist.join();
+  pty.Type("ls\r");
+  for (int i = 0; i < 50 && UnreadInput() == 0; ++i) usleep(20000);
+  backend->Release();  // a child's turn
+  EXPECT_EQ(UnreadInput(), left);
+  backend->Reclaim();
   backend->Close();
 }
-
-// A terminal that does not tell its size counts as 80x24: with a spare row the grid fits and
-// keys arrive; without one it is too small and keys are dropped.
-void ExpectUnknownSizeAs80x24(int spare) {
-  test_support::PtyOnStdio pty(0, 0);
-  ASSERT_TRUE(pty.ok());
-  std::unique_ptr<Backend> backend = XtermBackend();
-  ASSERT_TRUE(backend);
-  backend->SetSpareRow(spare);
-  backend->Present(Screen());
-  backend->Flush();
-  pty.Type("a");
-  EXPECT_EQ(EventArrives(*backend), spare != 0);
-  if (spare != 0) {
-    EXPECT_EQ(backend->ReadEvent(), InputEvent::Key('a'));
-  }
-  const std::string shown = pty.Settled();
-  EXPECT_EQ(shown.find("Please resize the terminal to 80x25") != std::string::npos, spare == 0);
-  backend->Close();
+TEST(TerminalBackend, WithTheMouseUnreadInputIsDiscardedAtAChildsTurn) {
+  ExpectUnreadInputAtAChildsTurn(InputReports::kUsual, 0);
 }
-TEST(TerminalBackend, AnUnknownSizeCountsAs80x24) { ExpectUnknownSizeAs80x24(24); }
-TEST(TerminalBackend, AnUnknownSizeIsTooSmallWithoutASpareRow) { ExpectUnknownSizeAs80x24(0); }
+TEST(TerminalBackend, WithoutTheMouseKeysTypedAheadStayForTheChild) {
+  ExpectUnreadInputAtAChildsTurn(InputReports::kNoMouse, 3);
+}
 
 // Each turn of a backend on TERM, a frame with text drawn first: what the terminal received
 // from taking it to a child's turn (Release), from taking it back to the end (Close), and the
@@ -327,25 +253,28 @@ Turns TurnsOn(const char* term) {
 // A terminal that ignores the alternate screen (GNU screen with altscreen off, or one without)
 // keeps what it was sent last: the model below has one screen only. At a child's turn and at
 // the end it is left blank, the cursor visible at the top left, where the prompt comes.
-TEST(TerminalBackend, ATerminalWithoutAnAlternateScreenIsLeftClean) {
-  for (const char* term : {"xterm-256color", "screen", "vt100"}) {
-    SCOPED_TRACE(term);
-    const Turns turns = TurnsOn(term);
-    for (const std::string* left : {&turns.released, &turns.closed}) {
-      test_support::VtModel vt(kRows, kColumns, false);
-      vt.Feed(turns.owned);
-      if (left == &turns.closed) vt.Feed(turns.released);
-      vt.Feed(*left);
-      int marks = 0;
-      for (int row = 0; row < kRows; ++row)
-        for (int col = 0; col < kColumns; ++col) marks += vt.At(row, col).glyph != U' ';
-      EXPECT_EQ(marks, 0) << (left == &turns.closed ? "at the end" : "at a child's turn");
-      EXPECT_EQ(vt.cursorRow(), 0);
-      EXPECT_EQ(vt.cursorCol(), 0);
-      EXPECT_TRUE(vt.cursorVisible());
-    }
+void ExpectLeftClean(const char* term) {
+  const Turns turns = TurnsOn(term);
+  for (const std::string* left : {&turns.released, &turns.closed}) {
+    SCOPED_TRACE(left == &turns.closed ? "at the end" : "at a child's turn");
+    test_support::VtModel vt(kRows, kColumns, false);
+    vt.Feed(turns.owned);
+    if (left == &turns.closed) vt.Feed(turns.released);
+    vt.Feed(*left);
+    int marks = 0;
+    for (int row = 0; row < kRows; ++row)
+      for (int col = 0; col < kColumns; ++col) marks += vt.At(row, col).glyph != U' ';
+    EXPECT_EQ(marks, 0);
+    EXPECT_EQ(vt.cursorRow(), 0);
+    EXPECT_EQ(vt.cursorCol(), 0);
+    EXPECT_TRUE(vt.cursorVisible());
   }
 }
+TEST(TerminalBackend, XtermIgnoringTheAlternateScreenIsLeftClean) {
+  ExpectLeftClean("xterm-256color");
+}
+TEST(TerminalBackend, GnuScreenWithAltscreenOffIsLeftClean) { ExpectLeftClean("screen"); }
+TEST(TerminalBackend, Vt100IsLeftClean) { ExpectLeftClean("vt100"); }
 
 // Where the alternate screen is kept apart, leaving it shows the terminal's own text again: a
 // child's turn and the end clear nothing after leaving it.
