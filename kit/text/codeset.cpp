@@ -57,15 +57,6 @@ std::string Codeset::Encode(char32_t c) {
 
 Codeset::Decoded Codeset::Decode(std::string_view bytes) {
   using Outcome = Decoded::Outcome;
-  if (utf8_) {
-    size_t pos = 0;
-    const char32_t c = DecodeUtf8(bytes, pos);
-    if (c != kNotUtf8 && pos == bytes.size()) return {Outcome::kCharacter, c};
-    const Utf8Lead lead =
-        bytes.empty() ? Utf8Lead{} : ReadUtf8Lead(static_cast<std::uint8_t>(bytes[0]));
-    return {lead.length > static_cast<int>(bytes.size()) ? Outcome::kIncomplete
-                                                         : Outcome::kInvalid};
-  }
   const iconv_t cd = Open(decoder_, decoderOpened_, "UTF-32LE", name_.c_str());
   if (cd == kClosed) {
     if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) < 0x80)

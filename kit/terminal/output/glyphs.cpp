@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "kit/text/cp437.h"
+#include "kit/text/utf8.h"
 
 namespace kit {
 namespace {
@@ -30,7 +31,12 @@ GlyphTable::GlyphTable(Codeset& codeset, const std::string& lineSetChars) {
     TerminalGlyph& g = glyphs_[c];
     const char32_t unicode = Cp437Glyph(c);
     g.blank = unicode == U' ';
-    if (wcwidth(static_cast<wchar_t>(unicode)) == 1) {
+    const bool oneColumn = wcwidth(static_cast<wchar_t>(unicode)) == 1;
+    if (oneColumn && codeset.IsUtf8()) {
+      g.length = static_cast<std::uint8_t>(EncodeUtf8(unicode, g.bytes));  // no copy at start-up
+      continue;
+    }
+    if (oneColumn) {
       const std::string shown = codeset.Encode(unicode);
       if (!shown.empty() && shown.size() <= sizeof g.bytes) {
         shown.copy(g.bytes, shown.size());
