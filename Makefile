@@ -119,6 +119,7 @@ bench: deps
 	/usr/bin/python3 bench/tools/frame_cost.py $(BENCH_BUILD)/plv-edit
 	gcc -O2 -o $(BENCH_BUILD)/print_cost bench/tools/print_cost.c
 	./$(BENCH_BUILD)/print_cost $(BENCH_BUILD)/plv-edit
+	/usr/bin/python3 bench/tools/board_list_cost.py $(BENCH_BUILD)/plv-edit
 
 install: all
 	cmake --install $(BUILD)

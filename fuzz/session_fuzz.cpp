@@ -119,8 +119,9 @@ bool RowShows(const kit::Screen& screen, int row, int col, const std::string& te
 }
 
 // Events from the input, then Esc until a question shows and N to it, which ends the run from
-// any screen (Esc at the save question goes back to the form); the program asking for more
-// than a few of those has not ended when it should.
+// any screen (Esc at the save question, and N at the question whether to replace a file
+// changed on disk, go back to the form); the program asking for more than a few of those has
+// not ended when it should.
 class FuzzBackend : public kit::Backend {
  public:
   FuzzBackend(std::string fileName, std::vector<kit::InputEvent> events, bool colors,

@@ -30,11 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   std::string error;
   if (const std::optional<app::Setting> setting = app::ParseSetting(bytes, error)) {
-    if (setting->field != app::kFlagsField) {
-      Require(setting->text.size() == static_cast<size_t>(app::FieldWidth(setting->field)));
+    Require(setting->target.kind != app::KeyTarget::Kind::kUnknown);
+    if (const int f = setting->target.field; setting->target.kind == app::KeyTarget::Kind::kField) {
+      Require(setting->text.size() == static_cast<size_t>(app::FieldWidth(f)));
       Require(setting->text.find_first_of("\r\x1a") == std::string::npos);
       // Printed and set again, the field is what it was (the save drops trailing NULs alike).
-      const std::string key = app::FieldSpecOf(setting->field).key;
+      const std::string key = app::FieldSpecOf(f).key;
       const std::optional<app::Setting> again =
           app::ParseSetting(key + "=" + app::PrintedValue(setting->text), error);
       Require(again.has_value() && kit::TrimRight(again->text) == kit::TrimRight(setting->text));

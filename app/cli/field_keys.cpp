@@ -4,10 +4,10 @@
 
 namespace app {
 
-int FieldForKey(std::string_view key) {
+KeyTarget TargetOfKey(std::string_view key) {
   for (int f = 1; f <= kFieldCount; ++f)
-    if (key == FieldSpecOf(f).key) return f;
-  return key == kFlagsKey ? kFlagsField : kNoField;
+    if (key == FieldSpecOf(f).key) return KeyTarget::Field(f);
+  return key == kFlagsKey ? KeyTarget::Flags() : KeyTarget{};
 }
 
 std::string KnownKeys() {

@@ -8,11 +8,20 @@
 namespace app {
 
 inline constexpr char kFlagsKey[] = "flags";
-inline constexpr int kFlagsField = 0;  // what FieldForKey gives for the flags
-inline constexpr int kNoField = -1;    // what it gives for a word that is no key
 
-// The field (1-16) the key names, kFlagsField for "flags", kNoField for any other word.
-int FieldForKey(std::string_view key);
+// What a key names: one of the sixteen fields, the flags, or nothing the form knows.
+struct KeyTarget {
+  enum class Kind { kUnknown, kField, kFlags };
+  Kind kind = Kind::kUnknown;
+  int field = 0;  // kField: 1-16
+
+  static KeyTarget Field(int f) { return {Kind::kField, f}; }
+  static KeyTarget Flags() { return {Kind::kFlags}; }
+  bool operator==(const KeyTarget&) const = default;
+};
+
+// The field the key names, the flags for "flags", unknown for any other word.
+KeyTarget TargetOfKey(std::string_view key);
 
 // Every key in order, separated by ", ".
 std::string KnownKeys();

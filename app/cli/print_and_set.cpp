@@ -31,7 +31,7 @@ ActionOutcome SetLoadedFile(const std::string& name, const std::vector<Setting>&
   switch (saved.outcome) {
     case SaveOutcome::kSaved:
     case SaveOutcome::kAlreadySaved:
-      if (document.dropped.Empty()) return {};
+      if (document.dropped.Empty()) return {0, {}, {}, {}};
       return {0, {}, kit::Printable(name) + ": " + DroppedNote(document.dropped), {}};
     case SaveOutcome::kChangedOnDisk:
       return Failed(kit::Printable(name) + " was changed by another program; not written");

@@ -12,7 +12,7 @@ namespace app {
 inline constexpr int kUsageStatus = 2;  // the exit status of a usage error
 
 struct ActionOutcome {
-  int status = 0;
+  int status = 1;       // the exit status: a failure until the action did what it was asked
   std::string output;   // for stdout
   std::string message;  // one line for stderr (without "plv-edit: " and the line end), or empty
   std::string note;     // a line for stderr before the rest, as message, or empty

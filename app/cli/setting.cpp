@@ -17,13 +17,13 @@ std::optional<Setting> ParseSetting(std::string_view argument, std::string& erro
     return std::nullopt;
   }
   Setting setting;
-  setting.field = FieldForKey(key);
-  if (setting.field == kNoField) {
+  setting.target = TargetOfKey(key);
+  if (setting.target.kind == KeyTarget::Kind::kUnknown) {
     error = named + "no such key; the keys are " + KnownKeys();
     return std::nullopt;
   }
   std::string why;
-  if (setting.field == kFlagsField) {
+  if (setting.target.kind == KeyTarget::Kind::kFlags) {
     std::optional<FlagChange> flags = ParseFlagList(value, why);
     if (!flags) {
       error = named + why;
@@ -37,13 +37,14 @@ std::optional<Setting> ParseSetting(std::string_view argument, std::string& erro
     error = named + why;
     return std::nullopt;
   }
-  const int width = FieldWidth(setting.field);
+  const int field = setting.target.field;
+  const int width = FieldWidth(field);
   if (codes->size() > static_cast<size_t>(width)) {
     error = named + "too long: the field holds " + std::to_string(width) +
             (width == 1 ? " character, not " : " characters, not ") + std::to_string(codes->size());
     return std::nullopt;
   }
-  if (FieldCapitals(setting.field))
+  if (FieldCapitals(field))
     for (char& c : *codes) c = static_cast<char>(kit::UpperAscii(static_cast<unsigned char>(c)));
   setting.text = kit::Text(static_cast<size_t>(width), ' ');
   kit::SetFixed(setting.text, *codes);
@@ -62,10 +63,10 @@ std::optional<std::vector<Setting>> ParseSettings(const std::vector<std::string>
 }
 
 void ApplySetting(const Setting& setting, Document& document) {
-  if (setting.field == kFlagsField)
+  if (setting.target.kind == KeyTarget::Kind::kFlags)
     ApplyFlagChange(setting.flags, document.flags);
   else
-    document.record.Field(setting.field) = setting.text;
+    document.record.Field(setting.target.field) = setting.text;
 }
 
 }  // namespace app

@@ -7,15 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cli/field_keys.h"
 #include "app/cli/flag_list.h"
 #include "app/document/document.h"
 
 namespace app {
 
 struct Setting {
-  int field = 0;     // 1-16, or kFlagsField
+  KeyTarget target;  // a field or the flags, never unknown
   kit::Text text;    // a field's new text, at its full width
-  FlagChange flags;  // for kFlagsField
+  FlagChange flags;  // for the flags
 };
 
 // The setting an argument asks for, with the form's rules: each character must have a PC

@@ -18,9 +18,12 @@ bool CannotKeep(int error) {
   return error == EPERM || error == EACCES || error == ENOSYS || error == ENOTSUP;
 }
 
+using Copied = AttributesCopied::Outcome;
+
 AttributesCopied Outcome(int error) {
-  if (error == 0) return {true, 0};
-  return {false, CannotKeep(error) ? 0 : error};
+  if (error == 0) return {Copied::kExact, 0};
+  if (CannotKeep(error)) return {Copied::kNotKept, 0};
+  return {Copied::kFailed, error};
 }
 
 // The names of fd's extended attributes; none where the file system keeps none.
@@ -93,7 +96,7 @@ AttributesCopied CopyAttributes(int from, const struct stat& old, int to) {
   if (fstat(to, &now) != 0) return Outcome(errno);
   const bool same = now.st_uid == old.st_uid && now.st_gid == old.st_gid &&
                     (now.st_mode & 07777) == (old.st_mode & 07777);
-  return same ? AttributesCopied{true, 0} : AttributesCopied{false, 0};
+  return {same ? Copied::kExact : Copied::kNotKept, 0};
 }
 
 }  // namespace app

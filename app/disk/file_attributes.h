@@ -7,9 +7,11 @@
 namespace app {
 
 struct AttributesCopied {
-  bool exact = false;  // the new file has them all; false when this file system or user
-                       // cannot keep them here (then the old file is better written in place)
-  int error = 0;       // errno of a failure that is none of those, when not exact
+  // kExact: the new file has them all; kNotKept: this file system or user cannot keep them
+  // here (then the old file is better written in place); kFailed: any other failure.
+  enum class Outcome { kFailed, kNotKept, kExact };
+  Outcome outcome = Outcome::kFailed;
+  int error = 0;  // kFailed: errno
 };
 
 // Makes the file at to carry the owner, group, mode and extended attributes of from, which

@@ -24,11 +24,19 @@ constexpr mode_t kNewFileMode = 0666;
 
 SaveResult Failure(int error) { return SaveFailure(std::strerror(error)); }
 
-SaveResult Changed(FileStamp seen) {
+SaveResult Changed(FileStamp seen, const ResolvedPath& place) {
   SaveResult result;
   result.outcome = SaveOutcome::kChangedOnDisk;
   result.seen = std::move(seen);
+  result.seen.throughLink = place.throughLink;
   return result;
+}
+
+// A name reached directly when it was loaded (or found missing) that leads through a link now:
+// someone who may write a directory on the way put one there, and its target is theirs to
+// choose, so it is not written through whoever owns the link.
+bool BecameLink(const ResolvedPath& place, const SaveChecks& checks) {
+  return checks.expected && !checks.expected->throughLink && place.throughLink;
 }
 
 SaveResult Result(SaveOutcome outcome) {
@@ -73,7 +81,8 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   };
   const int dir = place.dir.get();
   if (!place.exists) {
-    if (checks.expected && !checks.expected->Matches(FileStamp())) return Changed(FileStamp());
+    if (checks.expected && !checks.expected->Matches(FileStamp()))
+      return Changed(FileStamp(), place);
     go();
     const StandInResult created = CreateNew(dir, place.entry, bytes, kNewFileMode);
     switch (created.outcome) {
@@ -94,8 +103,8 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
     return SaveFailure("another program holds a lock on the file");
   if (file.outcome == LockedFile::Outcome::kFailed) return Failure(file.error);
   // The file already holds these bytes: writing them again would only touch it.
-  if (file.held.whole && file.held.bytes == bytes) return Result(SaveOutcome::kAlreadySaved);
-  if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp);
+  if (file.held.Whole() && file.held.bytes == bytes) return Result(SaveOutcome::kAlreadySaved);
+  if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp, place);
   go();
   const StandInResult replaced = ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes);
   switch (replaced.outcome) {
@@ -108,7 +117,7 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
     case StandInResult::Outcome::kNameTaken:
       return Failure(replaced.error);
   }
-  const SidePlaces places{dir, place.entry, place.path, checks.stateDir};
+  const SidePlaces places{dir, place.entry, place.path, checks.stateDir, {}};
   return InPlaceOutcome(SaveInPlace(places, file, bytes));
 }
 
@@ -122,6 +131,8 @@ SaveResult SaveFile(const std::string& name, const std::string& bytes, const Sav
     std::optional<SaveResult> result;
     if (!place.refusal.empty())
       result = SaveFailure(place.refusal);
+    else if (BecameLink(place, checks))
+      result = SaveFailure(name + " became a symbolic link since it was loaded");
     else if (place.error != 0)
       result = Failure(place.error);
     else

@@ -52,7 +52,8 @@ inline SaveResult SaveSuccess() {
 }
 
 struct SaveChecks {
-  // What the file must still be; null writes whatever is there.
+  // What the file must still be; null writes whatever is there. A name it shows reached
+  // without a symbolic link must not lead through one now.
   const FileStamp* expected = nullptr;
   // Called once the checks passed, right before the file is written.
   std::function<void()> beforeWriting;
@@ -65,7 +66,8 @@ struct SaveChecks {
 
 // Makes name hold exactly bytes. A symbolic link is followed and the file it points to is
 // written (the link stays), under the rule of link_path.h; refuses, writing nothing, a target
-// that is not a regular file or that has no write bit. Not written (kChangedOnDisk, with seen)
+// that is not a regular file or that has no write bit, and a name that leads through a link
+// where checks.expected shows none. Not written (kChangedOnDisk, with seen)
 // when the file differs from checks.expected, nor (kAlreadySaved) when it holds the bytes
 // already. A file that cannot be replaced, or whose stand-in finds no room, is rewritten in
 // place after a recovery copy of its old bytes is made (in_place.h). On failure the original is as

@@ -1,6 +1,7 @@
 // What a file was at one moment: nothing there, or a file with its identity, size, times and,
-// when small enough to hold (a directory file always is), its whole content. A change by
-// another program between loading and saving is seen by comparing two stamps.
+// when small enough to hold (a directory file always is), its whole content; and whether its
+// name led to it through a symbolic link. A change by another program between loading and
+// saving is seen by comparing two stamps.
 #pragma once
 
 #include <sys/stat.h>
@@ -23,6 +24,9 @@ struct FileStamp {
   struct timespec modified {};
   struct timespec changed {};  // the inode's change time, which no program can set back
   std::optional<std::string> content;
+  // The name led there through a symbolic link. Not part of what Matches compares: a name that
+  // became a link is no change of the file but a refusal of its own (see SaveFile).
+  bool throughLink = false;
 
   // The stamp of a file as fstat described it, with its content when that was read whole.
   static FileStamp Of(const struct stat& info, std::optional<std::string> content = {});

@@ -65,7 +65,7 @@ bool PutBack(const SidePlaces& places, const LockedFile& file, int (*sync)(int))
   if (!fd.IsOpen() || fstat(fd.get(), &now) != 0) return false;
   // Written as new bytes over whatever is there now; nothing to fall back to if that fails.
   RewriteInPlace(fd.get(), ReadBack(), now.st_size, file.held.bytes, sync);
-  return file.held.whole && ReadsBackAs(places.dir, places.entry, file.info, file.held.bytes);
+  return file.held.Whole() && ReadsBackAs(places.dir, places.entry, file.info, file.held.bytes);
 }
 
 }  // namespace
@@ -89,8 +89,8 @@ InPlaceResult SaveInPlace(const SidePlaces& places, const LockedFile& file,
   }
   // A write that failed has put the old bytes back already; one that was not kept puts them
   // back now. Either way the copy goes only when the file reads back as it was.
-  const bool restored = error != 0 ? file.held.whole && ReadsBackAs(places.dir, places.entry,
-                                                                    file.info, file.held.bytes)
+  const bool restored = error != 0 ? file.held.Whole() && ReadsBackAs(places.dir, places.entry,
+                                                                      file.info, file.held.bytes)
                                    : PutBack(places, file, sync);
   const Outcome outcome = error != 0 ? Outcome::kFailed : Outcome::kNotKept;
   if (!restored) return Result(outcome, error, copy.shown);
@@ -101,7 +101,7 @@ InPlaceResult SaveInPlace(const SidePlaces& places, const LockedFile& file,
 std::string FindRecoveryCopy(const std::string& name, const std::string& stateDir) {
   const ResolvedPath place = ResolvePath(name);
   if (!place.Reached() || !place.exists || !S_ISREG(place.info.st_mode)) return {};
-  return FindSideFile({place.dir.get(), place.entry, place.path, stateDir}, kRecoverySuffix);
+  return FindSideFile({place.dir.get(), place.entry, place.path, stateDir, {}}, kRecoverySuffix);
 }
 
 int RewriteInPlace(int fd, const ReadBack& held, off_t oldSize, const std::string& bytes,
@@ -119,9 +119,9 @@ int RewriteInPlace(int fd, const ReadBack& held, off_t oldSize, const std::strin
   }
   // Once cut, a file longer than what is held cannot have its tail back: the new text stays
   // rather than the old head over zeros.
-  if (error != 0 && (held.whole || !cut)) {
+  if (error != 0 && (held.Whole() || !cut)) {
     WriteFromStart(fd, held.bytes);
-    if (held.whole) Truncate(fd, oldSize);
+    if (held.Whole()) Truncate(fd, oldSize);
     sync(fd);
   }
   return error;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <optional>
 
 #include "kit/posix/path_parts.h"
 
@@ -33,6 +34,12 @@ int OpenDirectory(int at, const std::string& name) {
   return openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// Neither a regular file nor a directory: what only a descriptor's link in /proc leads to when
+// its text names no file.
+bool SpecialFile(const struct stat& info) {
+  return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 // The target of the link name in dir; false with errno set when it cannot be read.
 bool ReadLink(int dir, const std::string& name, off_t sizeHint, std::string& target) {
   size_t size = static_cast<size_t>(sizeHint > 0 ? sizeHint : 64) + 1;
@@ -50,20 +57,10 @@ bool ReadLink(int dir, const std::string& name, off_t sizeHint, std::string& tar
 
 }  // namespace
 
-std::string LinkRefusal(const std::string& linkPath, const struct stat& dir,
-                        const struct stat& link) {
-  const uid_t me = geteuid();
-  if (link.st_uid == me || link.st_uid == dir.st_uid) return {};
-  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
-  if ((dir.st_mode & kShared) == kShared)
-    return "the symbolic link " + linkPath +
-           " belongs to another user in a sticky world-writable directory, so it is not "
-           "followed";
-  if (me == 0 && dir.st_uid != 0)
-    return "the symbolic link " + linkPath +
-           " belongs to another user than the owner of its directory, so root does not follow "
-           "it";
-  return {};
+std::string LinkRefusal(const std::string& linkPath, const struct stat& link) {
+  // The user whose rights the kernel applies to every step taken.
+  if (link.st_uid == geteuid() || link.st_uid == 0) return {};
+  return "the symbolic link " + linkPath + " belongs to another user, so it is not followed";
 }
 
 ResolvedPath ResolvePath(const std::string& name) {
@@ -73,6 +70,8 @@ ResolvedPath ResolvePath(const std::string& name) {
   kit::UniqueFd dir(open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   std::string shown = absolute ? "/" : "";
   bool followed = false;
+  // What the kernel finds through the last link followed, when that is a special file.
+  std::optional<struct stat> special;
   std::string part;
   // The name as the links made it, up to its end, for the message.
   const auto fail = [&](int error) {
@@ -90,14 +89,16 @@ ResolvedPath ResolvePath(const std::string& name) {
     part = std::move(rest.front());
     rest.pop_front();
     struct stat st {};
-    const bool found = fstatat(dir.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    bool found = fstatat(dir.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!found) {
       if (errno != ENOENT || !rest.empty()) return fail(errno);
+      if (special) {
+        st = *special;  // its text names nothing, but the kernel reaches a pipe or a socket
+        found = true;
+      }
     } else if (S_ISLNK(st.st_mode)) {
       if (++hops > kMaxLinkHops) return fail(ELOOP);
-      struct stat dirInfo {};
-      if (fstat(dir.get(), &dirInfo) != 0) return fail(errno);
-      result.refusal = LinkRefusal(Joined(shown, part), dirInfo, st);
+      result.refusal = LinkRefusal(Joined(shown, part), st);
       if (!result.refusal.empty()) {
         result.path = Joined(shown, part);
         return result;
@@ -105,7 +106,12 @@ ResolvedPath ResolvePath(const std::string& name) {
       std::string target;
       if (!ReadLink(dir.get(), part, st.st_size, target)) return fail(errno);
       if (target.empty()) return fail(ENOENT);
+      struct stat through {};
+      special.reset();
+      if (fstatat(dir.get(), part.c_str(), &through, 0) == 0 && SpecialFile(through))
+        special = through;
       followed = true;
+      result.throughLink = true;
       if (kit::IsAbsolutePath(target)) {
         dir.Reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!dir.IsOpen()) return fail(errno);
@@ -130,6 +136,7 @@ ResolvedPath ResolvePath(const std::string& name) {
     if (!next.IsOpen()) return fail(errno);
     dir = std::move(next);
     shown = Joined(shown, part);
+    special.reset();
   }
   return fail(ENOENT);
 }

@@ -69,8 +69,8 @@ LockedFile LockFile(int dir, const std::string& entry, size_t limit,
     return Moved();
   if (fstat(fd, &file.info) != 0) return Failed(errno);
   file.held = ReadFromStart(fd, std::max(limit, kComparedBytes));
-  if (file.held.error != 0) return Failed(file.held.error);
-  const bool small = file.held.whole && file.held.bytes.size() <= kComparedBytes;
+  if (file.held.outcome == ReadBack::Outcome::kFailed) return Failed(file.held.error);
+  const bool small = file.held.Whole() && file.held.bytes.size() <= kComparedBytes;
   file.stamp = FileStamp::Of(file.info, small ? std::optional(file.held.bytes) : std::nullopt);
   file.outcome = LockedFile::Outcome::kLocked;
   return file;

@@ -23,12 +23,13 @@ ReadBack ReadFromStart(int fd, size_t limit) {
       return back;
     }
     if (n == 0) {
-      back.whole = true;
+      back.outcome = ReadBack::Outcome::kWhole;
       return back;
     }
     back.bytes.append(block, static_cast<size_t>(n));
   }
   back.bytes.resize(limit);
+  back.outcome = ReadBack::Outcome::kPart;
   return back;
 }
 
@@ -41,7 +42,7 @@ bool ReadsBackAs(int dir, const std::string& entry, const struct stat& info,
   if (now.st_dev != info.st_dev || now.st_ino != info.st_ino) return false;
   // One byte more than expected shows a tail that should not be there.
   const ReadBack back = ReadFromStart(fd.get(), bytes.size() + 1);
-  return back.error == 0 && back.whole && back.bytes == bytes;
+  return back.Whole() && back.bytes == bytes;
 }
 
 }  // namespace app

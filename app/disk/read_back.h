@@ -10,9 +10,13 @@
 namespace app {
 
 struct ReadBack {
-  std::string bytes;   // the first bytes, at most limit of them
-  bool whole = false;  // the file ended within limit bytes
-  int error = 0;       // errno of a read that failed
+  // kWhole: the file ended within limit bytes; kPart: it goes on beyond them.
+  enum class Outcome { kFailed, kPart, kWhole };
+  Outcome outcome = Outcome::kFailed;
+  std::string bytes;  // the first bytes, at most limit of them
+  int error = 0;      // kFailed: errno of the read that failed
+
+  bool Whole() const { return outcome == Outcome::kWhole; }
 };
 
 // Reads fd from offset 0 until its end or limit bytes.

@@ -13,6 +13,9 @@ namespace {
 
 using Outcome = OpenedFile::Outcome;
 
+// Enough for a name swapped now and then; one that changes on every look is given up on.
+constexpr int kMaxLooks = 10;
+
 OpenedFile OutcomeOnly(Outcome outcome) {
   OpenedFile file;
   file.outcome = outcome;
@@ -53,19 +56,27 @@ OpenedFile OpenSeen(int dirFd, const std::string& entry) {
 
 OpenedFile OpenRegularFile(const std::string& name) {
   // Links are followed by hand; the file they lead to is then looked at and opened without
-  // following one, so no link put there meanwhile is followed either.
-  const ResolvedPath link = ResolvePath(name);
-  if (!link.refusal.empty()) {
-    OpenedFile file = OutcomeOnly(Outcome::kLinkRefused);
-    file.refusal = link.refusal;
-    return file;
+  // following one, so no link put there meanwhile is followed either. A name that changed
+  // between the look and the open (gone, or a link now) is looked at again.
+  OpenedFile file;
+  for (int look = 0; look < kMaxLooks; ++look) {
+    const ResolvedPath link = ResolvePath(name);
+    if (!link.refusal.empty()) {
+      file = OutcomeOnly(Outcome::kLinkRefused);
+      file.refusal = link.refusal;
+      return file;
+    }
+    file = Failed(link.error != 0 ? link.error : ENOENT);
+    // Looking first means a device or FIFO is never opened at all: opening some devices has
+    // effects of its own.
+    if (link.error == 0 && link.exists)
+      file = S_ISREG(link.info.st_mode) ? OpenSeen(link.dir.get(), link.entry)
+                                        : OutcomeOnly(Outcome::kNotRegular);
+    file.throughLink = link.throughLink;
+    const bool moved = link.exists && (file.error == ELOOP || file.error == ENOENT);
+    if (!moved) return file;
   }
-  if (link.error != 0) return Failed(link.error);
-  if (!link.exists) return Failed(ENOENT);
-  // Looking first means a device or FIFO is never opened at all: opening some devices has
-  // effects of its own.
-  if (!S_ISREG(link.info.st_mode)) return OutcomeOnly(Outcome::kNotRegular);
-  return OpenSeen(link.dir.get(), link.entry);
+  return file;
 }
 
 OpenedFile OpenRegularFileIn(int dirFd, const std::string& entry) {

@@ -11,16 +11,17 @@ namespace app {
 struct OpenedFile {
   enum class Outcome { kOpened, kMissing, kNotRegular, kLinkRefused, kFailed };
   Outcome outcome = Outcome::kMissing;
-  int fd = -1;          // the open descriptor when kOpened; the caller closes it
-  int error = 0;        // the C library's error number when kFailed
-  std::string refusal;  // why a symbolic link was not followed, when kLinkRefused
-  struct stat info {};  // what the opened file was when it was opened
+  int fd = -1;               // the open descriptor when kOpened; the caller closes it
+  int error = 0;             // the C library's error number when kFailed
+  std::string refusal;       // why a symbolic link was not followed, when kLinkRefused
+  bool throughLink = false;  // the name led through a symbolic link (kOpened, kMissing)
+  struct stat info {};       // what the opened file was when it was opened
 };
 
-// Opens name for reading when it is a regular file, following symbolic links under the
-// shared-directory rule of link_path.h; kMissing when nothing is there, kNotRegular for
-// anything else under the name, kLinkRefused for a link that is not followed, kFailed with
-// the error when it cannot be opened or examined.
+// Opens name for reading when it is a regular file, following symbolic links under the rule of
+// link_path.h; kMissing when nothing is there, kNotRegular for anything else under the name,
+// kLinkRefused for a link that is not followed, kFailed with the error when it cannot be opened
+// or examined.
 OpenedFile OpenRegularFile(const std::string& name);
 
 // Opens entry, a name directly in the open directory dirFd, as OpenRegularFile does, without

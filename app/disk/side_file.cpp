@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "app/disk/directory_fd.h"
+#include "app/disk/link_path.h"
 #include "app/disk/private_dir.h"
 #include "app/disk/sync_file.h"
 #include "kit/posix/path_parts.h"
@@ -88,7 +89,7 @@ std::string StateDirName(const std::string& absolutePath, const std::string& suf
 SideFile MakeSideFile(const SidePlaces& places, const std::string& suffix, const SideFill& fill,
                       bool numbered) {
   const std::string beside = BesideName(places, suffix);
-  if (TakesNewNames(places.dir)) {
+  if (places.dir >= 0 && TakesNewNames(places.dir)) {
     SideFile made = MakeIn(places.dir, beside, fill, numbered);
     if (made.outcome == SideFile::Outcome::kNameTaken) made.shown = BesideShown(places, beside);
     if (made.outcome != SideFile::Outcome::kFailed) {
@@ -102,7 +103,8 @@ SideFile MakeSideFile(const SidePlaces& places, const std::string& suffix, const
   SideFile failed;
   failed.error = EACCES;
   if (places.stateDir.empty()) return failed;
-  const std::string absolute = AbsolutePathOf(places.dir, places.entry);
+  const std::string absolute =
+      places.dir < 0 ? places.absolutePath : AbsolutePathOf(places.dir, places.entry);
   if (absolute.empty()) return failed;
   PrivateDir state = OpenPrivateDir(places.stateDir, true);
   if (state.outcome != PrivateDir::Outcome::kOpened) return failed;
@@ -115,6 +117,22 @@ SideFile MakeSideFile(const SidePlaces& places, const std::string& suffix, const
     made.shown = kit::InDirectory(places.stateDir, name);
   }
   return made;
+}
+
+SideFile MakeSideFileFor(const std::string& name, const std::string& stateDir,
+                         const std::string& suffix, const SideFill& fill, bool numbered) {
+  const ResolvedPath place = ResolvePath(name);
+  if (place.Reached())
+    return MakeSideFile({place.dir.get(), place.entry, place.path, stateDir, {}}, suffix, fill,
+                        numbered);
+  std::string absolute = name;
+  if (!kit::IsAbsolutePath(name)) {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr)
+      return SideFile{SideFile::Outcome::kFailed, errno, {}, {}, {}};
+    absolute = kit::InDirectory(cwd, name);
+  }
+  return MakeSideFile({-1, {}, name, stateDir, absolute}, suffix, fill, numbered);
 }
 
 void RemoveSideFile(const SideFile& made) {

@@ -25,10 +25,11 @@ struct SideFile {
 
 // Where a side file of the file entry in dir may go, and what it is called there.
 struct SidePlaces {
-  int dir = -1;           // the file's directory (O_PATH will do)
-  std::string entry;      // the file's name in dir
-  std::string shownPath;  // the file's path as the user knows it, for messages
-  std::string stateDir;   // the program's state directory (absolute); empty for none
+  int dir = -1;              // the file's directory (O_PATH will do); -1: only stateDir is used
+  std::string entry;         // the file's name in dir
+  std::string shownPath;     // the file's path as the user knows it, for messages
+  std::string stateDir;      // the program's state directory (absolute); empty for none
+  std::string absolutePath;  // when dir is -1: the file's absolute path, to name it in stateDir
 };
 
 // Writes a side file's content into fd; 0 or the errno of the write that failed.
@@ -43,6 +44,11 @@ using SideFill = std::function<int(int fd)>;
 // kNameTaken.
 SideFile MakeSideFile(const SidePlaces& places, const std::string& suffix, const SideFill& fill,
                       bool numbered);
+
+// MakeSideFile for the file name, followed under the link rule of link_path.h: beside the file
+// the links lead to, or only in stateDir when a link is refused or the way is not there.
+SideFile MakeSideFileFor(const std::string& name, const std::string& stateDir,
+                         const std::string& suffix, const SideFill& fill, bool numbered);
 
 // Removes a side file made by MakeSideFile.
 void RemoveSideFile(const SideFile& made);

@@ -55,23 +55,30 @@ StandInResult Done(int dir) {
   return Result(Outcome::kDone);
 }
 
-// Writes bytes into the new file, flushes and closes it; 0, or the errno of the step that failed.
-int Fill(kit::UniqueFd& fd, const std::string& bytes) {
-  if (!kit::WriteAll(fd.get(), bytes)) return errno;
+// Flushes the new file and closes it; 0, or the errno of the step that failed.
+int Flush(kit::UniqueFd& fd) {
   if (int error = SyncFile(fd.get()); error != 0) return error;
   return close(fd.Release()) == 0 ? 0 : errno;
 }
 
-// Fills the temporary file and renames it to entry; the temporary file goes on any failure.
-// noReplace: only where nothing has the name.
-StandInResult Finish(int dir, Temporary& temp, const std::string& entry, const std::string& bytes,
-                     bool noReplace) {
-  const auto abandon = [&](StandInResult result) {
-    temp.fd.Reset();
-    unlinkat(dir, temp.name.c_str(), 0);
-    return result;
-  };
-  if (int error = Fill(temp.fd, bytes); error != 0) return abandon(Failure(error));
+// Writes bytes into the new file, flushes and closes it; 0, or the errno of the step that failed.
+int Fill(kit::UniqueFd& fd, const std::string& bytes) {
+  if (!kit::WriteAll(fd.get(), bytes)) return errno;
+  return Flush(fd);
+}
+
+// Removes the temporary file, its descriptor closed, and gives result.
+StandInResult Abandon(int dir, Temporary& temp, StandInResult result) {
+  temp.fd.Reset();
+  unlinkat(dir, temp.name.c_str(), 0);
+  return result;
+}
+
+// Flushes the temporary file, which holds the new bytes, and renames it to entry; the temporary
+// file goes on any failure. noReplace: only where nothing has the name.
+StandInResult Finish(int dir, Temporary& temp, const std::string& entry, bool noReplace) {
+  const auto abandon = [&](StandInResult result) { return Abandon(dir, temp, result); };
+  if (int error = Flush(temp.fd); error != 0) return abandon(Failure(error));
   int renamed = -1;
   if (noReplace) {
     renamed = renameat2(dir, temp.name.c_str(), dir, entry.c_str(), RENAME_NOREPLACE);
@@ -108,25 +115,28 @@ StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const 
   // A second name would keep the old bytes; a directory the user may not write takes no new
   // file.
   if (info.st_nlink != 1 || !TakesNewNames(dir)) return Result(Outcome::kCannotStandIn);
-  // Created for its owner only; the old file's bits come once owner and attributes are
-  // its own.
+  // Created for its owner only; the old file's owner, attributes and bits come once the bytes
+  // are in, since a write by anyone but root clears the set-user-ID and set-group-ID bits: so
+  // the check that the new file is exact holds for the file that takes the name.
   Temporary temp = CreateTemporary(dir, 0600);
   if (!temp.fd.IsOpen())
     return errno == EACCES || errno == EPERM ? Result(Outcome::kCannotStandIn) : Failure(errno);
+  if (!kit::WriteAll(temp.fd.get(), bytes)) return Abandon(dir, temp, Failure(errno));
   const AttributesCopied copied = CopyAttributes(old, info, temp.fd.get());
-  if (!copied.exact) {
-    temp.fd.Reset();
-    unlinkat(dir, temp.name.c_str(), 0);
-    return copied.error != 0 ? Failure(copied.error) : Result(Outcome::kCannotStandIn);
-  }
-  return Finish(dir, temp, entry, bytes, false);
+  if (copied.outcome != AttributesCopied::Outcome::kExact)
+    return Abandon(dir, temp,
+                   copied.outcome == AttributesCopied::Outcome::kFailed
+                       ? Failure(copied.error)
+                       : Result(Outcome::kCannotStandIn));
+  return Finish(dir, temp, entry, false);
 }
 
 StandInResult CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
   if (AppendOnlyDirectory(dir)) return CreateDirectly(dir, entry, bytes, mode);
   Temporary temp = CreateTemporary(dir, mode);
   if (!temp.fd.IsOpen()) return Failure(errno);
-  return Finish(dir, temp, entry, bytes, true);
+  if (!kit::WriteAll(temp.fd.get(), bytes)) return Abandon(dir, temp, Failure(errno));
+  return Finish(dir, temp, entry, true);
 }
 
 }  // namespace app

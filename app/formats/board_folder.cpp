@@ -34,9 +34,11 @@ FolderReading NotRead(const std::string& folder, int error) {
   return reading;
 }
 
-// The folder opened for listing, its name followed under the link rule as a file's is.
-kit::UniqueFd OpenFolder(const std::string& folder, std::string& refusal) {
+// The folder opened for listing, its name followed under the link rule as a file's is;
+// throughLink says whether a link was on the way to it.
+kit::UniqueFd OpenFolder(const std::string& folder, std::string& refusal, bool& throughLink) {
   const ResolvedPath place = ResolvePath(folder);
+  throughLink = place.throughLink;
   int error = 0;
   if (!place.refusal.empty()) {
     refusal = "cannot read " + kit::Printable(folder) + ": " + kit::Printable(place.refusal);
@@ -108,7 +110,8 @@ bool BoardOrderLess(std::string_view a, std::string_view b) {
 
 FolderReading ForEachBoard(const std::string& folder, const BoardVisitor& visit) {
   FolderReading reading;
-  const kit::UniqueFd fd = OpenFolder(folder, reading.refusal);
+  bool folderThroughLink = false;
+  const kit::UniqueFd fd = OpenFolder(folder, reading.refusal, folderThroughLink);
   if (!fd.IsOpen()) return reading;
   std::vector<Entry> entries;
   if (!ListFolder(fd.get(), entries)) return NotRead(folder, errno);
@@ -121,7 +124,11 @@ FolderReading ForEachBoard(const std::string& folder, const BoardVisitor& visit)
     // A regular file is opened in the folder in one step; a link is followed by its whole
     // name, under the rule, and a link to a folder is a folder.
     OpenedFile opened;
-    if (entry.type == DT_REG) opened = OpenRegularFileIn(fd.get(), entry.name);
+    if (entry.type == DT_REG) {
+      opened = OpenRegularFileIn(fd.get(), entry.name);
+      opened.throughLink =
+          folderThroughLink;  // the file's whole name leads where the folder's does
+    }
     if (entry.type != DT_REG ||
         (opened.outcome == OpenedFile::Outcome::kFailed && opened.error == ELOOP)) {
       if (IsFolderIn(fd.get(), entry.name)) continue;

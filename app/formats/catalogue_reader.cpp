@@ -80,12 +80,6 @@ class DescriptionCleaner final : public TextReader::ItemSink {
 
 }  // namespace
 
-Text CleanDescription(Text description) {
-  DescriptionCleaner cleaner(Text::npos);
-  cleaner.Take(description);
-  return cleaner.Finish();
-}
-
 FlagCatalogue ReadFlagCatalogue(TextReader& reader) {
   FlagCatalogue catalogue;
   reader.ReadLine(0);  // the header, read past unkept

@@ -12,11 +12,8 @@
 
 namespace app {
 
-// The description with every "/NOVICE" removed and "@ENTRY$(2)" replaced by "your BBS"
-// (letter case ignored).
-Text CleanDescription(Text description);
-
-// Reads the header line and every record up to the end.
+// Reads the header line and every record up to the end. A description has every "/NOVICE"
+// removed, then "@ENTRY$(2)" replaced by "your BBS" (letter case ignored).
 FlagCatalogue ReadFlagCatalogue(TextReader& reader);
 
 // The catalogue in the first of the places that holds a readable regular file; empty when none

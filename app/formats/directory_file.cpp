@@ -37,12 +37,12 @@ LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
   std::optional<std::string> content;
   if (static_cast<std::uint64_t>(opened.info.st_size) <= kComparedBytes) {
     ReadBack whole = ReadFromStart(opened.fd, kComparedBytes);
-    if (whole.error != 0) {
+    if (whole.outcome == ReadBack::Outcome::kFailed) {
       close(opened.fd);
       return CannotRead(name, whole.error);
     }
     // A file that grew past the limit meanwhile is read as a large one, from its start.
-    if (whole.whole) {
+    if (whole.Whole()) {
       close(opened.fd);
       content = std::move(whole.bytes);
     }
@@ -51,7 +51,8 @@ LoadResult ReadOpened(const std::string& name, const OpenedFile& opened) {
       content ? TextReader::FromBytes(*content) : TextReader(opened.fd, opened.info.st_size);
   std::optional<Document> document = ReadDirectoryFile(reader);
   if (reader.Error() != 0) return CannotRead(name, reader.Error());
-  const FileStamp stamp = FileStamp::Of(opened.info, std::move(content));
+  FileStamp stamp = FileStamp::Of(opened.info, std::move(content));
+  stamp.throughLink = opened.throughLink;
   // An empty file is a new file that happens to exist already.
   if (!reader.HadBytes()) return {LoadedFile{Document(), stamp}, ""};
   if (!document)
@@ -67,8 +68,11 @@ LoadResult LoadDirectoryFile(const std::string& name) {
 
 LoadResult LoadOpenedFile(const std::string& name, const OpenedFile& opened) {
   switch (opened.outcome) {
-    case OpenedFile::Outcome::kMissing:
-      return {LoadedFile{}, ""};
+    case OpenedFile::Outcome::kMissing: {
+      LoadedFile file;
+      file.stamp.throughLink = opened.throughLink;
+      return {std::move(file), ""};
+    }
     case OpenedFile::Outcome::kNotRegular:
       return Refuse(kit::Printable(name) + " is not a regular file");
     case OpenedFile::Outcome::kLinkRefused:

@@ -14,4 +14,15 @@ std::string CannotWriteMessage(const std::string& name, const SaveResult& saved)
 // a file that an interrupted rewrite in place left a recovery copy of; empty without one.
 std::string RecoveryCopyNote(const std::string& name, const std::string& stateDir);
 
+// The suffix of the file that keeps the edits of a run a hangup ended: NAME.save, then
+// NAME.save.1, NAME.save.2, ... (nano's names).
+inline constexpr char kKeptEditsSuffix[] = ".save";
+
+// Writes bytes, the edits of a run that a hangup or SIGTERM ended, to a new file beside name
+// (never over anything: the first free of NAME.save, NAME.save.1, ...), or in stateDir when the
+// file's directory takes none; the line that says where they are, or why they could not be
+// kept.
+std::string KeepEdits(const std::string& name, const std::string& bytes,
+                      const std::string& stateDir);
+
 }  // namespace app

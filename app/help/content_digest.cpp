@@ -8,7 +8,7 @@
 
 namespace app {
 
-std::string ContentDigest(int fd) {
+std::optional<std::string> ContentDigest(int fd) {
   sha256_ctx ctx;
   sha256_init(&ctx);
   std::uint8_t block[64 * 1024];
@@ -16,7 +16,7 @@ std::string ContentDigest(int fd) {
   for (;;) {
     const ssize_t n = pread(fd, block, sizeof block, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {};
+    if (n < 0) return std::nullopt;
     if (n == 0) break;
     sha256_update(&ctx, static_cast<size_t>(n), block);
     offset += n;

@@ -71,9 +71,10 @@ Lines ReadLines(int dir) {
   const bool othersMayWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
   if ((info.st_mode & 07077) != 0 && fchmod(fd.get(), 0600) == 0) info.st_mode = S_IFREG | 0600;
   const ReadBack read = ReadFromStart(fd.get(), kLargestFile);
-  if (!read.whole) {
-    found.unsafe = read.error != 0 ? std::string("cannot be read: ") + std::strerror(read.error)
-                                   : "is too large to be the approvals file";
+  if (!read.Whole()) {
+    found.unsafe = read.outcome == ReadBack::Outcome::kFailed
+                       ? std::string("cannot be read: ") + std::strerror(read.error)
+                       : "is too large to be the approvals file";
     return found;
   }
   found.fd = std::move(fd);

@@ -20,9 +20,9 @@ namespace app {
 std::string ApprovalsFile(const std::vector<std::string>& environment);
 
 enum class Approval {
-  kApproved,  // this content of this path was approved
-  kChanged,   // the path was approved with other content
   kUnknown,   // never approved, or no approvals can be kept
+  kChanged,   // the path was approved with other content
+  kApproved,  // this content of this path was approved
 };
 
 // What the approvals file says of the program at path with this digest. When the file's

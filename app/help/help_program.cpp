@@ -96,13 +96,13 @@ HelpProgram HelpProgram::Open(const std::string& name) {
   struct stat copied {};
   if (fstat(copy.get(), &copied) != 0) return program;
   info.st_size = copied.st_size;  // the user is told of what runs
-  std::string digest = ContentDigest(copy.get());
-  if (digest.empty()) return program;
+  std::optional<std::string> digest = ContentDigest(copy.get());
+  if (!digest) return program;
 
   program.fd_ = std::move(copy);
   program.info_ = info;
   program.path_ = std::string(cwd) + (cwd[1] == '\0' ? "" : "/") + name;
-  program.digest_ = std::move(digest);
+  program.digest_ = std::move(*digest);
   return program;
 }
 

@@ -61,6 +61,8 @@ class BoardListRun {
           break;
         }
       }
+      // A hangup in a board ends the whole run (its edits kept), as it would a single file's.
+      if (session_.endSignal != 0) return 128 + session_.endSignal;
       // The folder again: files added or removed meanwhile show, and the bar stays on its file.
       if (!Reread()) return 1;
       const int found = path.empty() ? 0 : boards_.Find(read_.table, path);
@@ -99,6 +101,10 @@ class BoardListRun {
     session_.dirFileName = path;
     const EditResult edited = EditLoadedFile(session_, console_, *loaded.file);
     if (edited.end == EditEnd::kSaveFailed) failures_.push_back(edited.failure);
+    if (edited.end == EditEnd::kHungUp) {
+      session_.endSignal = edited.signal;
+      if (!edited.kept.empty()) failures_.push_back(edited.kept);
+    }
     return true;
   }
 

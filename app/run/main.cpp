@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
   session.programDir = app::ProgramDirFromPath(
       app::OwnProgramPath(argc > 0 ? argv[0] : nullptr, session.environment));
   // The twin finds the catalogue where the form does, so both write the flags in its order.
-  if (app::IsFileAction(command.action))
-    return app::RunFileAction(command,
-                              app::CataloguePlaces(session.programDir, session.environment),
-                              app::ProgramStateDir(session.environment));
+  if (app::IsTwinCommand(command.action))
+    return app::RunTwinCommand(command,
+                               app::CataloguePlaces(session.programDir, session.environment),
+                               app::ProgramStateDir(session.environment));
   if (command.action != app::CommandLine::Action::kEdit) {
     const std::string text =
         command.action == app::CommandLine::Action::kHelp ? app::UsageText() : app::VersionText();
@@ -58,5 +58,7 @@ int main(int argc, char** argv) {
   // signal, as Ctrl-C ends a program on a terminal in its normal mode, so a shell loop
   // around it stops too.
   if (status == app::kQuitStatus) kit::terminal_signals::EndBySignal(SIGINT);
+  // A hangup or SIGTERM has ended the run the same way, the edits kept; now it takes its course.
+  if (session.endSignal != 0) kit::terminal_signals::EndBySignal(session.endSignal);
   return status;
 }

@@ -1,5 +1,6 @@
 #include "app/run/program_flow.h"
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -43,7 +44,7 @@ int Fail(const std::string& message) {
 
 // Saves after Y: while the file is not what was loaded (or what the user agreed to replace),
 // asks whether to replace it; after a failure asks whether to try again. The result of the
-// last try, or kChangedOnDisk when the user left the changed file alone.
+// last try, or kChangedOnDisk when the user would rather go back to the form.
 SaveResult SaveWithQuestions(const Session& session, kit::Console& console, const LoadedFile& file,
                              const FlagCatalogue& catalogue, ScreenKeys& keys) {
   const std::string& name = session.dirFileName;
@@ -55,7 +56,7 @@ SaveResult SaveWithQuestions(const Session& session, kit::Console& console, cons
   for (;;) {
     SaveResult saved = SaveDirectoryFile(name, file.document, catalogue, checks);
     if (saved.outcome == SaveOutcome::kChangedOnDisk) {
-      if (!RunReplaceChangedQuestion(console, name, keys)) return saved;
+      if (RunReplaceChangedQuestion(console, name, keys) == ReplaceAnswer::kBack) return saved;
       expected = std::move(saved.seen);
       continue;
     }
@@ -118,8 +119,27 @@ int RunProgram(Session& session, const TerminalOpener& openTerminal) {
   return status;
 }
 
+namespace {
+
+// Thrown by the console's end handler, from inside whatever read a key or drew a frame, when a
+// hangup or SIGTERM ends the session; caught where the run edits one file.
+struct HungUp {
+  int signal;
+};
+
+EditResult Ended(EditEnd end, std::string failure = {}) {
+  EditResult result;
+  result.end = end;
+  result.failure = std::move(failure);
+  return result;
+}
+
+}  // namespace
+
 EditResult EditLoadedFile(Session& session, kit::Console& console, LoadedFile& file) {
   Document& document = file.document;
+  const Document loaded = document;        // to tell at a hangup whether there are edits to keep
+  std::optional<FlagCatalogue> catalogue;  // read once the entry screen is left the first time
   // Row 24 is blank on every screen (the entry screen's help area, the flags screen's band
   // above the bottom bar), so a terminal of 24 rows can leave it out.
   console.SetSpareRow(kSpareRow);
@@ -127,30 +147,50 @@ EditResult EditLoadedFile(Session& session, kit::Console& console, LoadedFile& f
   FunctionKeys keys(session);
   // Ctrl-C asks to quit wherever the run reads a key; the handler goes with the session.
   console.SetInterruptHandler([&] { AskToQuit(console, keys); });
-  struct HandlerGone {
+  // A hangup or SIGTERM unwinds to here; any other ending signal ends the process at once.
+  console.SetEndHandler([](int signal) {
+    if (signal == SIGHUP || signal == SIGTERM) throw HungUp{signal};
+  });
+  struct HandlersGone {
     kit::Console& console;
-    ~HandlerGone() { console.SetInterruptHandler(nullptr); }
-  } handlerGone{console};
+    ~HandlersGone() {
+      console.SetInterruptHandler(nullptr);
+      console.SetEndHandler(nullptr);
+    }
+  } handlersGone{console};
   try {
     const EditedFile title = TitleFile(session.dirFileName, file);
-    std::optional<FlagCatalogue> catalogue;  // read once the entry screen is left the first time
-    SaveAnswer answer = SaveAnswer::kBack;
-    // Esc at the save question goes back to the form, every edit and flag kept.
-    while (answer == SaveAnswer::kBack) {
-      RunEntryEditor(console, document.record, title, keys);
-      if (!catalogue)
-        catalogue = LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment));
-      RunFlagsScreen(console, *catalogue, document.flags, keys);
-      answer = RunSaveQuestion(console, session.dirFileName, keys);
+    // Esc at the save question, and N or Esc at the question whether to replace a file changed
+    // on disk, go back to the form, every edit and flag kept.
+    for (;;) {
+      SaveAnswer answer = SaveAnswer::kBack;
+      while (answer == SaveAnswer::kBack) {
+        RunEntryEditor(console, document.record, title, keys);
+        if (!catalogue)
+          catalogue = LoadFlagCatalogue(CataloguePlaces(session.programDir, session.environment));
+        RunFlagsScreen(console, *catalogue, document.flags, keys);
+        answer = RunSaveQuestion(console, session.dirFileName, keys);
+      }
+      if (answer != SaveAnswer::kYes) return Ended(EditEnd::kDone);
+      const SaveResult saved = SaveWithQuestions(session, console, file, *catalogue, keys);
+      if (saved.outcome == SaveOutcome::kChangedOnDisk) continue;
+      if (saved.outcome == SaveOutcome::kFailed)
+        return Ended(EditEnd::kSaveFailed, CannotWriteMessage(session.dirFileName, saved));
+      return Ended(EditEnd::kDone);
     }
-    if (answer != SaveAnswer::kYes) return {EditEnd::kDone, {}};
-    const SaveResult saved = SaveWithQuestions(session, console, file, *catalogue, keys);
-    // Leaving a changed file alone is no failure.
-    if (saved.outcome == SaveOutcome::kFailed)
-      return {EditEnd::kSaveFailed, CannotWriteMessage(session.dirFileName, saved)};
-    return {EditEnd::kDone, {}};
   } catch (const QuitWithoutSaving&) {
-    return {EditEnd::kQuit, {}};
+    return Ended(EditEnd::kQuit);
+  } catch (const HungUp& hungUp) {
+    // The terminal is given back already; what is written now is written in the run's own
+    // time, not in a signal handler.
+    // Both in the form a save writes, so a file in another form but not edited keeps nothing.
+    const FlagCatalogue order = catalogue.value_or(FlagCatalogue());
+    const std::string edited = CanonicalBytes(document.record, order, document.flags);
+    EditResult result = Ended(EditEnd::kHungUp);
+    result.signal = hungUp.signal;
+    if (edited != CanonicalBytes(loaded.record, order, loaded.flags))
+      result.kept = KeepEdits(session.dirFileName, edited, ProgramStateDir(session.environment));
+    return result;
   }
 }
 
@@ -165,6 +205,10 @@ int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file)
     case EditEnd::kSaveFailed:
       // Only now, with the terminal given back, can the message be read.
       return Fail(edited.failure);
+    case EditEnd::kHungUp:
+      if (!edited.kept.empty()) Fail(edited.kept);
+      session.endSignal = edited.signal;
+      return 128 + edited.signal;
     case EditEnd::kDone:
       break;
   }

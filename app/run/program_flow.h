@@ -36,21 +36,29 @@ inline constexpr int kQuitStatus = 130;
 enum class EditEnd {
   kSaveFailed,  // N at the question whether to try a failed save again
   kQuit,        // Ctrl-C and Y, wherever a key was read
-  kDone,        // saved, or left unsaved by the user's answer (N, a changed file left alone)
+  kHungUp,      // SIGHUP or SIGTERM (or the terminal gone) while a key was read or a frame drawn
+  kDone,        // saved, or left unsaved by the user's N to the save question
 };
 
 struct EditResult {
   EditEnd end = EditEnd::kSaveFailed;
   std::string failure;  // for kSaveFailed: the line for stderr, without "plv-edit: "
+  int signal = 0;       // for kHungUp: the signal, which the program then dies of
+  std::string kept;     // for kHungUp: where the unsaved edits are kept (a line for stderr),
+                        // empty when there were none
 };
 
 // Entry screen, flags screen, save question (and, when the file changed on disk since it was
 // loaded, the replace question, and after a failed save the retry question) on one loaded
-// file; file.document holds the edits afterwards. The console stays open.
+// file; file.document holds the edits afterwards. The console stays open. A hangup or SIGTERM
+// ends it through its usual way out, the unsaved edits (when the edited text is not what was
+// loaded) kept in NAME.save (see KeepEdits).
 EditResult EditLoadedFile(Session& session, kit::Console& console, LoadedFile& file);
 
-// EditLoadedFile, then the terminal given back and, after a failed save, its line on stderr.
-// Returns the exit status: 0, 1 after a failed save, kQuitStatus after Ctrl-C and Y.
+// EditLoadedFile, then the terminal given back and, after a failed save, its line on stderr;
+// after a hangup, the line that says where the edits are kept, and session.endSignal set.
+// Returns the exit status: 0, 1 after a failed save, kQuitStatus after Ctrl-C and Y, 128 plus
+// the signal after a hangup.
 int RunEditingSession(Session& session, kit::Console& console, LoadedFile& file);
 
 }  // namespace app

@@ -21,6 +21,9 @@ struct Session {
   bool helpAvailable = false;  // set once F1 found and ran the help program
   // A line for stderr once the terminal is given back at the end (why approvals are not kept).
   std::string exitNote;
+  // The signal from outside (SIGHUP, SIGTERM) that ended the run; the program dies of it once
+  // the run has ended as every run does. 0 for none.
+  int endSignal = 0;
 };
 
 }  // namespace app

@@ -42,13 +42,13 @@ ActionOutcome Run(const CommandLine& command, const std::vector<std::string>& ca
 
 }  // namespace
 
-bool IsFileAction(Action action) {
+bool IsTwinCommand(Action action) {
   return action == Action::kPrint || action == Action::kJson || action == Action::kSet ||
          action == Action::kUsageError;
 }
 
-int RunFileAction(const CommandLine& command, const std::vector<std::string>& cataloguePlaces,
-                  const std::string& stateDir) {
+int RunTwinCommand(const CommandLine& command, const std::vector<std::string>& cataloguePlaces,
+                   const std::string& stateDir) {
   return Report(Run(command, cataloguePlaces, stateDir));
 }
 

@@ -9,12 +9,13 @@
 
 namespace app {
 
-bool IsFileAction(CommandLine::Action action);
+// Whether the action is one of the twin's rather than the form's.
+bool IsTwinCommand(CommandLine::Action action);
 
 // Runs the action and writes its output and message; the exit status. --set writes the flags
 // in the order of the catalogue found in the first of cataloguePlaces, as the form does.
 // stateDir is the program's state directory (for recovery copies), empty for none.
-int RunFileAction(const CommandLine& command, const std::vector<std::string>& cataloguePlaces,
-                  const std::string& stateDir);
+int RunTwinCommand(const CommandLine& command, const std::vector<std::string>& cataloguePlaces,
+                   const std::string& stateDir);
 
 }  // namespace app

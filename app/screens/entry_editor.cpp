@@ -80,6 +80,15 @@ bool LeavesField(const kit::InputEvent& e) {
   return e.IsClick() && FieldAtCell(e.row, e.col) != 0;
 }
 
+// The field as its cells show it: the edit in progress, which only the screen holds until the
+// field is left.
+kit::Text FieldAsShown(const kit::Console& console, int f, size_t width) {
+  kit::Text shown;
+  for (int col = kValueColumn; col < kValueColumn + static_cast<int>(width); ++col)
+    shown += static_cast<char>(console.screen().At(FieldRow(f), col).ch);
+  return kit::TrimRight(shown);
+}
+
 }  // namespace
 
 void RunEntryEditor(kit::Console& console, EntryRecord& record, const EditedFile& file,
@@ -98,7 +107,14 @@ void RunEntryEditor(kit::Console& console, EntryRecord& record, const EditedFile
     options.mouseEnds = LeavesField;
     options.restOfPastedLine = restOfPastedLine;
     cursorCol = 0;
-    const FieldResult edit = EnterField(console, record.Field(f), options, keys);
+    FieldResult edit;
+    try {
+      edit = EnterField(console, record.Field(f), options, keys);
+    } catch (...) {
+      // What ends the run from inside the field (a hangup, say) finds the edit in the record.
+      kit::SetFixed(record.Field(f), FieldAsShown(console, f, record.Field(f).size()));
+      throw;
+    }
     restOfPastedLine = edit.filledByPaste;
     kit::SetFixed(record.Field(f), edit.value);
     if (edit.mouse) {

@@ -66,12 +66,13 @@ SaveAnswer RunSaveQuestion(kit::Console& console, const std::string& fileName, S
              keys, true);
 }
 
-bool RunReplaceChangedQuestion(kit::Console& console, const std::string& fileName,
-                               ScreenKeys& keys) {
-  return AskYesNo(
+ReplaceAnswer RunReplaceChangedQuestion(kit::Console& console, const std::string& fileName,
+                                        ScreenKeys& keys) {
+  const SaveAnswer answer = Ask(
       console,
       WithName("", fileName, " was changed by another program. Replace it (Y/N)?", kQuestionColumn),
-      keys);
+      keys, true);
+  return answer == SaveAnswer::kYes ? ReplaceAnswer::kReplace : ReplaceAnswer::kBack;
 }
 
 bool RunRetryQuestion(kit::Console& console, const std::string& reason, ScreenKeys& keys) {

@@ -18,9 +18,12 @@ enum class SaveAnswer { kYes, kNo, kBack };
 // click and paste is ignored).
 SaveAnswer RunSaveQuestion(kit::Console& console, const std::string& fileName, ScreenKeys& keys);
 
-// Asks "NAME was changed by another program. Replace it (Y/N)?" the same way; true for Y.
-bool RunReplaceChangedQuestion(kit::Console& console, const std::string& fileName,
-                               ScreenKeys& keys);
+enum class ReplaceAnswer { kBack, kReplace };
+
+// Asks "NAME was changed by another program. Replace it (Y/N)?" the same way: Y replaces it,
+// N and Esc go back to the form, so that nothing typed is lost over another program's change.
+ReplaceAnswer RunReplaceChangedQuestion(kit::Console& console, const std::string& fileName,
+                                        ScreenKeys& keys);
 
 // Asks "Not saved: REASON. Try again (Y/N)?" the same way, the reason cut short with "..."
 // where the question would pass the last column; true for Y.

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/posix/ignored_signal.h"
 #include "app/system/environment.h"
+#include "kit/posix/ignored_signal.h"
 #include "kit/posix/path_parts.h"
 #include "kit/terminal/foreground_job.h"
 
@@ -87,16 +87,12 @@ void RunShell(const std::vector<std::string>& environment, kit::Console& console
     // Written on the handed-over terminal, so it stands on row 1 above the shell's prompt.
     std::fputs(kShellMessage, stdout);
     std::fflush(stdout);
-    RunInterpreter(environment, {});
+    RunInterpreter(environment);
   });
 }
 
-void RunInterpreter(const std::vector<std::string>& environment, const std::string& command) {
+void RunInterpreter(const std::vector<std::string>& environment) {
   std::vector<std::string> args{InterpreterPath(environment)};
-  if (!command.empty()) {
-    args.emplace_back("-c");
-    args.push_back(command);
-  }
   std::vector<std::string> childEnvironment = environment;
   std::vector<char*> argv = NullTerminated(args);
   std::vector<char*> envp = NullTerminated(childEnvironment);

@@ -18,10 +18,9 @@ void RunShell(const std::vector<std::string>& environment, kit::Console& console
 // executable regular file, otherwise /bin/sh.
 std::string InterpreterPath(const std::vector<std::string>& environment);
 
-// Starts the interpreter (empty command: interactive; otherwise "-c command") with the given
-// environment and waits for it; when it cannot be started /bin/sh is tried, and when that
-// fails too nothing is run, in silence.
-void RunInterpreter(const std::vector<std::string>& environment, const std::string& command);
+// Starts the interpreter, without arguments, with the given environment and waits for it; when
+// it cannot be started /bin/sh is tried, and when that fails too nothing is run, in silence.
+void RunInterpreter(const std::vector<std::string>& environment);
 
 // Runs the open file fd itself (not whatever its name now names) with argv[0] name and the
 // given environment, and waits for it; a file without "#!" runs as a /bin/sh script. A file

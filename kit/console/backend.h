@@ -1,6 +1,8 @@
 // What the console is shown on and reads keys from: a real terminal or a test script.
 #pragma once
 
+#include <functional>
+
 #include "kit/console/input_event.h"
 #include "kit/console/screen.h"
 
@@ -36,6 +38,11 @@ class Backend {
   virtual void Reclaim() = 0;
   // Ends the session: shows the last grid and leaves the terminal as the user expects it.
   virtual void Close() = 0;
+  // Runs handler with the signal when a signal from outside ends the session (or the terminal
+  // is gone, which counts as SIGHUP), once the terminal is given back and the session closed.
+  // The handler may throw, to end the run through the caller's own last steps; when it returns
+  // (or without one) the process ends by the signal. Null takes the handler away.
+  virtual void SetEndHandler(std::function<void(int signal)> handler) { (void)handler; }
 };
 
 }  // namespace kit

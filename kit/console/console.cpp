@@ -89,13 +89,6 @@ InputEvent Console::WaitEvent() {
   return ReadEvent();
 }
 
-KeyCode Console::ReadKey() {
-  for (;;) {
-    const InputEvent e = ReadEvent();
-    if (e.IsTypedKey()) return e.key;
-  }
-}
-
 void Console::Tone(int frequency, int ticks) {
   backend_.Present(screen_);  // what is drawn is seen while the tone sounds, as on the PC
   backend_.Tone(frequency, ticks);

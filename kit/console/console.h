@@ -49,8 +49,6 @@ class Console {
   InputEvent ReadEvent();
   // Discards the events typed ahead, shows the grid, waits for the next event.
   InputEvent WaitEvent();
-  // The next typed key as ReadEvent gives it; pasted keys and mouse events are passed over.
-  KeyCode ReadKey();
   // True when an input event is waiting.
   bool EventWaiting() { return backend_.EventWaiting(); }
 
@@ -58,6 +56,12 @@ class Console {
   // no reader sees it, so whatever was reading carries on exactly where it was. While the
   // handler runs, Ctrl-C is an ordinary key. Without a handler Ctrl-C is a key like any other.
   void SetInterruptHandler(std::function<void()> handler) { interrupt_ = std::move(handler); }
+
+  // What runs when a signal from outside ends the session, with the terminal given back (see
+  // Backend::SetEndHandler); it may throw to unwind to the caller's end of the run.
+  void SetEndHandler(std::function<void(int signal)> handler) {
+    backend_.SetEndHandler(std::move(handler));
+  }
 
   // Names the grid row that every screen keeps blank, which a terminal one row short may
   // leave out; 0 for none.

@@ -17,6 +17,7 @@ volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gStop = 0;
 volatile sig_atomic_t gResumed = 0;
 volatile sig_atomic_t gActive = 0;
+volatile sig_atomic_t gLent = 0;        // the terminal is with a child and comes back
 volatile sig_atomic_t gCaughtStop = 0;  // SIGTSTP is ours (not ignored at start)
 int gWakePipe[2] = {-1, -1};
 char gCrashBytes[512];
@@ -68,7 +69,7 @@ void Wake() {
 }
 
 void OnEnd(int sig) {
-  if (!gActive) {
+  if (!gActive && !gLent) {
     // Nothing to restore: die now (the raised signal is delivered when the handler returns).
     SetDefault(sig);
     raise(sig);
@@ -132,6 +133,8 @@ int Install() {
 
 void SetTerminalActive(bool active) { gActive = active ? 1 : 0; }
 
+void SetTerminalLent(bool lent) { gLent = lent ? 1 : 0; }
+
 void SetCrashRestore(const std::string& bytes, const termios& shellModes) {
   gCrashLength = 0;
   const size_t n = std::min(bytes.size(), sizeof gCrashBytes);
@@ -167,6 +170,13 @@ void AddEndSignals(sigset_t& set) {
     if (!IgnoredAtStart(sig)) sigaddset(&set, sig);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
     if (!IgnoredAtStart(sig)) sigaddset(&set, sig);
+}
+
+void HoldEndSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  AddEndSignals(set);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
 void StopProcess() {

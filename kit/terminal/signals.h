@@ -26,6 +26,11 @@ int Install();
 // stopping signal takes its default action at once, as there is nothing to restore.
 void SetTerminalActive(bool active);
 
+// Tells the handlers whether the terminal is lent to a child for now (it is not in curses mode,
+// but will be again): an ending signal then is noted like one in curses mode, so that the
+// program ends once it has the terminal back, through the same steps, instead of at once.
+void SetTerminalLent(bool lent);
+
 // Sets what a crash handler writes and the tty modes it restores before the process dies.
 void SetCrashRestore(const std::string& bytes, const termios& shellModes);
 
@@ -42,6 +47,11 @@ void StopAsCtrlZ();
 // Adds to set every signal whose default action ends the process and that comes from outside
 // (the ones Install handles, real-time ones included), unless it is ignored now.
 void AddEndSignals(sigset_t& set);
+
+// Holds back every signal AddEndSignals names, from now until the process ends: the run is
+// ending already, through its own steps, and a second signal (the SIGHUP that follows a closed
+// terminal's end of file, say) must not cut them short. EndBySignal still ends by its signal.
+void HoldEndSignals();
 
 // Ends the process by the signal's default action (status 128 + sig if that returns).
 [[noreturn]] void EndBySignal(int sig);

@@ -19,8 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "kit/posix/write_all.h"
 #include "kit/terminal/caps/grid_fit.h"
@@ -90,6 +92,9 @@ class TerminalBackend final : public Backend {
   void Release() override;
   void Reclaim() override;
   void Close() override;
+  void SetEndHandler(std::function<void(int)> handler) override {
+    endHandler_ = std::move(handler);
+  }
 
  private:
   enum class State { kNotStarted, kActive, kReleased, kClosed };
@@ -131,14 +136,15 @@ class TerminalBackend final : public Backend {
   termios shellModes_{};
   termios programModes_{};
   int wakeFd_ = -1;
-  bool entered_ = false;             // the program's screen and key modes are on
-  bool framePending_ = false;        // wanted_ is not drawn yet
-  bool resumePending_ = false;       // the terminal must be looked at afresh and repainted
-  bool pressHeld_ = false;           // a mouse press was given and its release has not come
-  int spareRow_ = 0;                 // the grid row a terminal one row short leaves out
-  GridFit fit_{kRows, kColumns, 0};  // the terminal's size and how the grid sits on it
-  std::optional<InputEvent> next_;   // an event taken to answer EventWaiting, not yet read
-  Screen wanted_;                    // the grid as the program last presented it
+  bool entered_ = false;                 // the program's screen and key modes are on
+  bool framePending_ = false;            // wanted_ is not drawn yet
+  bool resumePending_ = false;           // the terminal must be looked at afresh and repainted
+  bool pressHeld_ = false;               // a mouse press was given and its release has not come
+  int spareRow_ = 0;                     // the grid row a terminal one row short leaves out
+  GridFit fit_{kRows, kColumns, 0};      // the terminal's size and how the grid sits on it
+  std::optional<InputEvent> next_;       // an event taken to answer EventWaiting, not yet read
+  std::function<void(int)> endHandler_;  // told of an ending signal before the process ends
+  Screen wanted_;                        // the grid as the program last presented it
   std::string out_;
 };
 
@@ -408,7 +414,8 @@ void TerminalBackend::Tone(int frequency, int ticks) {
 }
 
 void TerminalBackend::Release() {
-  if (state_ != State::kActive) return;  // never started: the user's screen is as it was
+  if (state_ != State::kActive) return;     // never started: the user's screen is as it was
+  terminal_signals::SetTerminalLent(true);  // first: an ending signal is noted from now on
   Leave();  // the child starts where the terminal's own screen has its cursor
   framePending_ = false;
   state_ = State::kReleased;
@@ -419,6 +426,7 @@ void TerminalBackend::Reclaim() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);  // raw at once: keys typed now are keys
   state_ = State::kActive;
   terminal_signals::SetTerminalActive(true);
+  terminal_signals::SetTerminalLent(false);
   resumePending_ = true;  // the next frame repaints the whole grid
 }
 
@@ -429,6 +437,10 @@ void TerminalBackend::Close() {
 
 void TerminalBackend::End(int sig) {
   if (state_ == State::kActive) Leave(false);  // ending now: no wait for a click's release
+  state_ = State::kClosed;  // whatever the handler does, the terminal is not taken again
+  terminal_signals::HoldEndSignals();
+  // Outside the signal handler, so the handler may do what the run needs (keep the edits).
+  if (endHandler_) std::exchange(endHandler_, nullptr)(sig);
   terminal_signals::EndBySignal(sig);
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every signal whose default action ends a process, sent to a fresh program after an edit on
 # the entry screen: the program dies of that signal (status 128 + the signal) with the tty
-# sane, the cursor visible and the file untouched. A signal that was ignored when the program
+# sane, the cursor visible and the file untouched; SIGHUP and SIGTERM keep the edits in
+# x.dir.save first, also when they come while the F5 shell has the terminal. A signal that was ignored when the program
 # started stays ignored. A shell started with F5, or the help program at start-up, ends with the program.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/fixtures/signals.sh"
@@ -23,6 +24,7 @@ wait_for "status=143"
 check "F5 shell: ended with the program" gone "$shell"
 check "F5 shell: tty sane afterwards" tty_sane
 check "F5 shell: file untouched" file_untouched
+check "F5 shell: the edits are kept in x.dir.save once the terminal is back" edits_kept entry
 stop_pane
 
 # --- the help program running at start-up, before the program has taken the terminal

@@ -1,63 +1,105 @@
 #!/usr/bin/env bash
 # Another program writes the file while it is being edited (or creates it, for a new file):
-# after Y the bottom line asks whether to replace it. Y replaces it, N ends without writing,
-# with status 0 as after N to the save question; no other key answers. A file nobody touched
-# is saved without the second question.
+# after Y the bottom line asks whether to replace it. Y replaces it; N and Esc go back to the
+# form with every edit kept, where N to the save question ends without writing (status 0) and
+# Y asks again while the file is still changed; no other key answers. A file nobody touched is
+# saved without the second question.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 OURS="2.00${CRLF}Our Board${CRLF}"
 THEIRS="2.00${CRLF}Their Board, written meanwhile${CRLF}"
 printf '%s' "$THEIRS" >"$E2E_DIR/theirs"
 QUESTION="x.dir was changed by another program. Replace it (Y/N)?"
+FORM_HINT="Press the [ESC] key to continue..."
+SAVE_QUESTION="Save these changes to x.dir (Y/N)?"
 
-# press_until KEY TEXT : presses KEY once the program waits for a key (past the question's
-# beep, which drops what is typed meanwhile) and waits for TEXT.
-press_until() {
-  wait_idle
-  keys "$1"
-  wait_for "$2"
+# board_file NAME : the canonical file of a form that holds NAME in its first field only.
+board_file() {
+  local f
+  printf '%s' "2.00${CRLF}$1${CRLF}"
+  for ((f = 2; f <= 16; f++)); do printf '%s' "$CRLF"; done
+}
+board_file "Our Board II" >"$E2E_DIR/ours-edited"
+board_file " II" >"$E2E_DIR/new-edited"
+
+# type_ignored KEYS... : types keys that must not answer the question, and waits until the
+# program has read them and waits again: the question is still there.
+type_ignored() {
+  local pid before
+  pid=$(program_pid)
+  wait_idle "$pid"
+  before=$(read_bytes "$pid")
+  keys "$@"
+  within 10 test "$(read_bytes "$pid")" -ge $((before + $#)) || e2e_timeout "the keys to be read"
+  wait_idle "$pid"
 }
 
-# edit EXISTED ANSWER : edits x.dir (present with OURS when EXISTED is 1), has another program
-# write THEIRS at the save question, answers Y, then ANSWER to the second question.
+# edit EXISTED : edits x.dir (present with OURS when EXISTED is 1), " II" typed at the end of
+# the name; another program writes THEIRS at the save question; Y brings the question.
 edit() {
   rm -f "$E2E_DIR/x.dir"
   [ "$1" = 1 ] && printf '%s' "$OURS" >"$E2E_DIR/x.dir"
   start_pane "$PLV_EDIT" x.dir
-  wait_for "Press the [ESC] key to continue..."
-  keys Escape
-  wait_for "Save these changes to x.dir (Y/N)?"
+  append_to_board " II" x.dir
   cp "$E2E_DIR/theirs" "$E2E_DIR/x.dir.new" && mv "$E2E_DIR/x.dir.new" "$E2E_DIR/x.dir"
-  press_until y "$QUESTION"
+  answer_at "$SAVE_QUESTION" y
+  wait_for "$QUESTION"
   check "existed=$1: the question is on the bottom line" [ "$(screen_row 25 | sed 's/ *$//')" = " $QUESTION" ]
-  keys x Enter Escape  # no answer
-  sleep 0.3
-  check "existed=$1: other keys do not answer" grep -qF "$QUESTION" <(screen_text)
-  answer "$2"
-  check "existed=$1, $2: status 0" [ "$(wait_exit)" = 0 ]
-  stop_pane
+  type_ignored x Enter
+  check "existed=$1: other keys do not answer" on_screen "$QUESTION"
 }
 
-edit 1 n
-check "N leaves the other program's file" cmp "$E2E_DIR/theirs" "$E2E_DIR/x.dir"
-edit 1 Y
-check "Y replaces it with the edited form" grep -q "^Our Board" "$E2E_DIR/x.dir"
-edit 0 N
-check "N leaves a file created meanwhile" cmp "$E2E_DIR/theirs" "$E2E_DIR/x.dir"
-edit 0 y
-check "Y replaces a file created meanwhile" grep -q "^2.00" "$E2E_DIR/x.dir"
-check "... with the blank form" [ "$(sed -n 2p "$E2E_DIR/x.dir")" = $'\r' ]
+# form_name : the board's name as the form shows it, from its label to the frame.
+form_name() { screen_row 3 | sed -E 's/^.*name\.+ //; s/ *│ *$//'; }
+
+# back_to_the_form EXISTED KEY : KEY at the question shows the form again, the edit on it.
+back_to_the_form() {
+  local name
+  name=$([ "$1" = 1 ] && echo "Our Board II" || echo " II")
+  answer_at "$QUESTION" "$2"
+  wait_for "$FORM_HINT"
+  check "existed=$1, $2: back on the form, the edit kept" [ "$(form_name)" = "$name" ]
+  check "existed=$1, $2: their file untouched meanwhile" cmp -s "$E2E_DIR/theirs" "$E2E_DIR/x.dir"
+}
+
+for existed in 1 0; do
+  edited=$([ "$existed" = 1 ] && echo ours-edited || echo new-edited)
+
+  edit "$existed"
+  answer_at "$QUESTION" Y
+  check "existed=$existed, Y: status 0" [ "$(wait_exit)" = 0 ]
+  check "existed=$existed, Y: replaced by the edited form" cmp -s "$E2E_DIR/$edited" "$E2E_DIR/x.dir"
+  stop_pane
+
+  # N, then N to the save question: their file stays.
+  edit "$existed"
+  back_to_the_form "$existed" n
+  keys Escape
+  wait_for "$SAVE_QUESTION"
+  answer n
+  check "existed=$existed, N then N: status 0" [ "$(wait_exit)" = 0 ]
+  check "existed=$existed, N then N: their file stays" cmp -s "$E2E_DIR/theirs" "$E2E_DIR/x.dir"
+  stop_pane
+
+  # Esc, then Y to the save question: asked again, and Y replaces it with the kept edit.
+  edit "$existed"
+  back_to_the_form "$existed" Escape
+  keys Escape
+  wait_for "$SAVE_QUESTION"
+  answer_at "$SAVE_QUESTION" y
+  wait_for "$QUESTION"
+  answer_at "$QUESTION" y
+  check "existed=$existed, Esc then Y: status 0" [ "$(wait_exit)" = 0 ]
+  check "existed=$existed, Esc then Y: the edit written" cmp -s "$E2E_DIR/$edited" "$E2E_DIR/x.dir"
+  stop_pane
+done
 
 # Untouched: Y saves at once.
 printf '%s' "$OURS" >"$E2E_DIR/x.dir"
 start_pane "$PLV_EDIT" x.dir
-wait_for "Press the [ESC] key to continue..."
-keys End
-keys -l " II"
-keys Escape
-wait_for "Save these changes to x.dir (Y/N)?"
+append_to_board " II" x.dir
 answer y
 check "untouched: status 0" [ "$(wait_exit)" = 0 ]
-check "untouched: saved without asking again" grep -q "^Our Board II" "$E2E_DIR/x.dir"
+check "untouched: saved without asking again" cmp -s "$E2E_DIR/ours-edited" "$E2E_DIR/x.dir"
 
 e2e_done

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # In a sticky directory that everyone may write (like /tmp), a symbolic link that belongs to
-# another user is followed neither to load nor to save, as the kernel's protected_symlinks
-# rule has it: a message on stderr, status 1, the link's target untouched. Giving a link to
-# another user needs root.
+# another user is followed neither to load nor to save: a message on stderr, status 1, the
+# link's target untouched. Giving a link to another user needs root.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 if [ "$(id -u)" != 0 ]; then
@@ -24,7 +23,7 @@ start_pane bash -c '"$0" shared/PLV.DIR 2>err.txt' "$PLV_EDIT"
 status=$(wait_exit)
 check "load: status 1" [ "$status" = 1 ]
 check "load: the message names the file and the cause" \
-  [ "$(cat "$E2E_DIR/err.txt")" = "plv-edit: cannot read shared/PLV.DIR: the symbolic link shared/PLV.DIR belongs to another user in a sticky world-writable directory, so it is not followed" ]
+  [ "$(cat "$E2E_DIR/err.txt")" = "plv-edit: cannot read shared/PLV.DIR: the symbolic link shared/PLV.DIR belongs to another user, so it is not followed" ]
 check "load: the target is untouched" [ "$(md5sum <"$victim")" = "$before" ]
 
 # Saving: the link appears while the editor runs, before "y".
@@ -40,7 +39,7 @@ answer_at "Not saved:" n
 status=$(wait_exit)
 check "save: status 1" [ "$status" = 1 ]
 check "save: the message names the file and the cause" \
-  [ "$(cat "$E2E_DIR/err.txt")" = "plv-edit: cannot write shared/new.dir: the symbolic link shared/new.dir belongs to another user in a sticky world-writable directory, so it is not followed" ]
+  [ "$(cat "$E2E_DIR/err.txt")" = "plv-edit: cannot write shared/new.dir: the symbolic link shared/new.dir belongs to another user, so it is not followed" ]
 check "save: the target is untouched" [ "$(md5sum <"$victim")" = "$before" ]
 check "save: the link stays and nothing else was written" \
   [ "$(ls -A "$shared" | tr '\n' ' ')" = "PLV.DIR new.dir " ]

@@ -2,6 +2,9 @@
 // opens (and closes it at the end) can be looked at afterwards.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "kit/console/backend.h"
 
 namespace test_support {
@@ -20,6 +23,9 @@ class BorrowedBackend final : public kit::Backend {
   void Release() override { backend_.Release(); }
   void Reclaim() override { backend_.Reclaim(); }
   void Close() override { backend_.Close(); }
+  void SetEndHandler(std::function<void(int)> handler) override {
+    backend_.SetEndHandler(std::move(handler));
+  }
 
  private:
   kit::Backend& backend_;

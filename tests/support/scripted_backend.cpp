@@ -1,5 +1,7 @@
 #include "support/scripted_backend.h"
 
+#include <utility>
+
 namespace kit {
 
 void ScriptedBackend::Type(const std::vector<KeyCode>& keys) {
@@ -40,6 +42,8 @@ void ScriptedBackend::Present(const Screen& screen) { presented.push_back(screen
 
 InputEvent ScriptedBackend::ReadEvent() {
   std::deque<InputEvent>& from = waiting_.empty() ? later_ : waiting_;
+  if (from.empty() && endSignal_ != 0 && endHandler_)
+    std::exchange(endHandler_, nullptr)(std::exchange(endSignal_, 0));
   if (from.empty()) throw ScriptExhausted();
   const InputEvent e = from.front();
   from.pop_front();

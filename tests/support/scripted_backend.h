@@ -46,6 +46,10 @@ class ScriptedBackend : public Backend {
   // Keys already waiting before the next read (typed ahead).
   void TypeAhead(std::initializer_list<KeyCode> keys);
 
+  // A signal from outside that ends the session once every key scripted so far is read: the
+  // end handler runs with it, and the script ends (ScriptExhausted) should the handler return.
+  void EndBySignal(int signal) { endSignal_ = signal; }
+
   // Runs when the terminal is handed to a child (after Release), e.g. to check the screen.
   std::function<void()> onRelease;
 
@@ -58,6 +62,9 @@ class ScriptedBackend : public Backend {
   void Release() override;
   void Reclaim() override { ++reclaims; }
   void Close() override { ++closes; }
+  void SetEndHandler(std::function<void(int)> handler) override {
+    endHandler_ = std::move(handler);
+  }
 
   size_t KeysLeft() const { return later_.size() + waiting_.size(); }
 
@@ -72,6 +79,8 @@ class ScriptedBackend : public Backend {
   bool colors_;
   std::deque<InputEvent> later_;
   std::deque<InputEvent> waiting_;
+  int endSignal_ = 0;
+  std::function<void(int)> endHandler_;
 };
 
 }  // namespace kit

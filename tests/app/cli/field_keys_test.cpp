@@ -27,14 +27,14 @@ constexpr KeyCase kKeys[] = {
 TEST(FieldKeysTest, EveryKeyNamesItsFieldInTheFormsOrder) {
   std::string known;
   for (const KeyCase& c : kKeys) {
-    EXPECT_EQ(FieldForKey(c.key), c.field) << c.key;
+    EXPECT_EQ(TargetOfKey(c.key), KeyTarget::Field(c.field)) << c.key;
     known += std::string(c.key) + ", ";
   }
-  EXPECT_EQ(FieldForKey("flags"), kFlagsField);
+  EXPECT_EQ(TargetOfKey("flags"), KeyTarget::Flags());
   EXPECT_EQ(KnownKeys(), known + "flags");
   for (const char* word : {"", "Name", "NAME", "name ", " name", "phone", "phone5", "baud0", "flag",
                            "rip_language", "field1", "1"})
-    EXPECT_EQ(FieldForKey(word), kNoField) << "[" << word << "]";
+    EXPECT_EQ(TargetOfKey(word), KeyTarget{}) << "[" << word << "]";
 }
 
 // What the entry screen and --set share: the field's width and which letters become capitals.
@@ -44,7 +44,7 @@ TEST(FieldKeysTest, SettingAFieldTakesItsWidthAndLetterCase) {
     const std::string full(static_cast<size_t>(c.width), 'x');
     const std::optional<Setting> fits = ParseSetting(std::string(c.key) + "=" + full, error);
     ASSERT_TRUE(fits) << c.key << ": " << error;
-    EXPECT_EQ(fits->field, c.field) << c.key;
+    EXPECT_EQ(fits->target, KeyTarget::Field(c.field)) << c.key;
     EXPECT_EQ(fits->text, c.keepsCase ? full : std::string(full.size(), 'X')) << c.key;
 
     EXPECT_FALSE(ParseSetting(std::string(c.key) + "=" + full + "x", error)) << c.key;

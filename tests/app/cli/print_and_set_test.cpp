@@ -52,13 +52,13 @@ ActionOutcome Set(const std::string& path, const std::vector<std::string>& argum
   return SetFile(path, settings.value_or(std::vector<Setting>()), places, {});
 }
 
-class FileActionsTest : public ::testing::Test {
+class PrintAndSetTest : public ::testing::Test {
  protected:
   TempDir dir_;
   const std::string path_ = dir_.Path("t.dir");
 };
 
-TEST_F(FileActionsTest, PrintShowsEveryKeyAndOnlyReadsTheFile) {
+TEST_F(PrintAndSetTest, PrintShowsEveryKeyAndOnlyReadsTheFile) {
   WriteFile(path_, kFile, 0640);
   const Snapshot before = Take(path_);
   const ActionOutcome lines = PrintFile(path_, PrintFormat::kLines, {});
@@ -76,7 +76,7 @@ TEST_F(FileActionsTest, PrintShowsEveryKeyAndOnlyReadsTheFile) {
   EXPECT_TRUE(Take(path_) == before);
 }
 
-TEST_F(FileActionsTest, RefusedFilesGiveTheFormsMessageAndStatus1) {
+TEST_F(PrintAndSetTest, RefusedFilesGiveTheFormsMessageAndStatus1) {
   WriteFile(dir_.Path("other.txt"), "Dear diary\r\n");
   std::filesystem::create_directory(dir_.Path("sub.dir"));
   const struct {
@@ -101,7 +101,7 @@ TEST_F(FileActionsTest, RefusedFilesGiveTheFormsMessageAndStatus1) {
   EXPECT_EQ(ReadFile(dir_.Path("other.txt")), "Dear diary\r\n");
 }
 
-TEST_F(FileActionsTest, SetChangesTheFieldsAndFlagsAndSavesQuietly) {
+TEST_F(PrintAndSetTest, SetChangesTheFieldsAndFlagsAndSavesQuietly) {
   WriteFile(path_, kFile, 0640);
   const ActionOutcome set =
       Set(path_, {"baud1=28800", "door=qwk open", "flags=+7,-3", "conference="});
@@ -115,7 +115,7 @@ TEST_F(FileActionsTest, SetChangesTheFieldsAndFlagsAndSavesQuietly) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-TEST_F(FileActionsTest, AMissingFileIsCreatedFromABlankForm) {
+TEST_F(PrintAndSetTest, AMissingFileIsCreatedFromABlankForm) {
   const ActionOutcome set = Set(path_, {"name=New", "flags=2"});
   EXPECT_EQ(set.status, 0) << set.message;
   std::string expected = "2.00\r\nNew\r\n";
@@ -123,7 +123,7 @@ TEST_F(FileActionsTest, AMissingFileIsCreatedFromABlankForm) {
   EXPECT_EQ(ReadFile(path_), expected + "2 \r\n");
 }
 
-TEST_F(FileActionsTest, AFailedSaveSaysSoAndKeepsTheFile) {
+TEST_F(PrintAndSetTest, AFailedSaveSaysSoAndKeepsTheFile) {
   WriteFile(path_, kFile, 0444);
   const ActionOutcome set = Set(path_, {"name=x"});
   EXPECT_EQ(set.status, 1);
@@ -133,7 +133,7 @@ TEST_F(FileActionsTest, AFailedSaveSaysSoAndKeepsTheFile) {
 
 // Lines after the fields that set no flag show after the flags, only when there are any: the
 // first ten, escaped as values, a long one cut, and how many more there were.
-TEST_F(FileActionsTest, PrintShowsTheLinesASaveWouldDrop) {
+TEST_F(PrintAndSetTest, PrintShowsTheLinesASaveWouldDrop) {
   std::string notes = "sysop is Bob\r\n\x1b[2J\r\n" + std::string(90, 'w') + "\r\n";
   for (char c = 'a'; c <= 'h'; ++c) notes += std::string(1, c) + "\r\n";
   WriteFile(path_, std::string(kFile) + notes + "0\r\n5\r\n");
@@ -158,7 +158,7 @@ TEST_F(FileActionsTest, PrintShowsTheLinesASaveWouldDrop) {
 }
 
 // --set drops those lines, as every save does, and says so in one line; the status stays 0.
-TEST_F(FileActionsTest, SetSaysWhichLinesItDropped) {
+TEST_F(PrintAndSetTest, SetSaysWhichLinesItDropped) {
   const struct {
     std::string notes, message;
   } cases[] = {
@@ -185,7 +185,7 @@ TEST_F(FileActionsTest, SetSaysWhichLinesItDropped) {
 
 // --set finds the catalogue where the form does and writes the flags in its order, then the
 // ones it does not list, ascending, as the form would for the same flags.
-TEST_F(FileActionsTest, SetWritesTheFlagsInTheCataloguesOrder) {
+TEST_F(PrintAndSetTest, SetWritesTheFlagsInTheCataloguesOrder) {
   WriteFile(dir_.Path("BBSFLAGS"), "H\r\n1,9,0,Nine\r\n2,3,0,Three\r\n3,12,0,Twelve\r\n");
   const std::vector<std::string> places = {dir_.Path("none/BBSFLAGS"), dir_.Path("BBSFLAGS")};
   const std::string head = std::string(kFile).substr(0, std::string(kFile).find("5 \r\n"));
@@ -206,7 +206,7 @@ TEST_F(FileActionsTest, SetWritesTheFlagsInTheCataloguesOrder) {
 }
 
 // What --print writes, given back to --set, writes the file it came from again.
-TEST_F(FileActionsTest, PrintedLinesSetBackGiveTheSameBytes) {
+TEST_F(PrintAndSetTest, PrintedLinesSetBackGiveTheSameBytes) {
   const std::string odd =
       "2.00\r\n  Caf\x82 \\ \x01\x1b[0m\x7f\r\n\xc9\xcd\xbb\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
       "V\r\nDOOR\tX \x82\r\n\r\n\r\n\r\n\r\n\r\n1 \r\n40 \r\n";
@@ -221,7 +221,7 @@ TEST_F(FileActionsTest, PrintedLinesSetBackGiveTheSameBytes) {
 
 // --set that changes nothing (the values the file has, or none at all) leaves the file alone: a
 // script run again over a folder touches no file it does not change. It ends as a save does.
-TEST_F(FileActionsTest, ASetThatChangesNothingLeavesTheFileAlone) {
+TEST_F(PrintAndSetTest, ASetThatChangesNothingLeavesTheFileAlone) {
   const std::string canonical =
       "2.00\r\nMy BBS\r\n555-1234\r\n14400\r\n\r\n\r\n\r\n\r\n\r\n\r\nY\r\nQWK\r\n\r\n\r\n"
       "\r\n12\r\n99\r\n3 \r\n5 \r\n";

@@ -72,7 +72,7 @@ TEST(SettingTest, ASetOfArgumentsIsRefusedWholeForOneFault) {
       ParseSettings({"name=a", "flags=+2", "lines=9"}, error);
   ASSERT_TRUE(good) << error;
   EXPECT_EQ(good->size(), 3u);
-  EXPECT_EQ((*good)[1].field, kFlagsField);
+  EXPECT_EQ((*good)[1].target, KeyTarget::Flags());
   for (const char* bad : {"fone1=1", "baud1=1234567", "flags=0", "name", "name=\\x1a"}) {
     EXPECT_FALSE(ParseSettings({"name=Changed", bad, "lines=1", "x"}, error)) << bad;
     EXPECT_EQ(

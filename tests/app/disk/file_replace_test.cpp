@@ -202,6 +202,35 @@ TEST_F(FileSave, AnotherUsersFileAndAClosedDirectoryAreWrittenInPlace) {
   }
 }
 
+// A write by anyone but root clears the set-user-ID and set-group-ID bits of the file written;
+// the new file that takes the name gets them after its bytes, so a user's save keeps them.
+TEST_F(FileSave, AUsersSaveKeepsTheSetIdBits) {
+  const bool root = geteuid() == 0;
+  const uid_t editor = root ? kEditor : geteuid();
+  const std::string dir = Path("own"), path = dir + "/x.dir";
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  if (root) {
+    ASSERT_EQ(chown(dir.c_str(), editor, editor), 0);
+  }
+  for (const mode_t mode : {04755u, 02755u, 06750u}) {
+    SCOPED_TRACE(testing::Message() << std::oct << mode);
+    WriteFile(path, "2.00\r\nOld Board\r\n", 0644);
+    if (root) {
+      ASSERT_EQ(chown(path.c_str(), editor, editor), 0);
+    }
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    const struct stat before = StatOf(path);
+    const auto save = [&] { return ReplaceFile(path, bytes_).Saved(); };
+    EXPECT_TRUE(root ? AsUser(editor, save) : save());
+    EXPECT_EQ(ReadFile(path), bytes_);
+    const struct stat after = StatOf(path);
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written in place";
+    EXPECT_EQ(after.st_mode & 07777, mode);
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"x.dir"});
+  }
+}
+
 // Sets or clears a directory's append-only attribute; false where the file system has none.
 bool SetAppendOnly(const std::string& dir, bool on) {
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -116,8 +116,9 @@ TEST(SaveInPlace, TheOldBytesAreInARecoveryCopyWhileTheFileIsRewritten) {
     syncCalls = 0;
     failAt = c.failAt;
     copySeen = "(no flush)";
-    const InPlaceResult result = SaveInPlace({opened.dir.get(), "x.dir", path, dir.Path("state")},
-                                             opened.file, written, WatchingSync);
+    const InPlaceResult result =
+        SaveInPlace({opened.dir.get(), "x.dir", path, dir.Path("state"), {}}, opened.file, written,
+                    WatchingSync);
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(ReadFile(path), c.after);
     if (c.earlier) {

@@ -74,25 +74,65 @@ TEST_F(LinkPathTest, StepsThatCannotBeTakenSayWhy) {
   }
 }
 
-// The rule for links in directories others may write; the follower is whoever runs the test.
-TEST(LinkRefusal, AnotherUsersLinkInASharedStickyDirectoryIsNotFollowed) {
-  constexpr uid_t kOther = 65534, kThird = 65533;
-  struct stat shared {};
-  shared.st_mode = S_IFDIR | 01777;
-  shared.st_uid = kOther;
-  struct stat link {};
-  link.st_uid = kThird;
-  EXPECT_EQ(LinkRefusal("/tmp/x", shared, link),
-            "the symbolic link /tmp/x belongs to another user in a sticky world-writable "
-            "directory, so it is not followed");
-  link.st_uid = geteuid();
-  EXPECT_EQ(LinkRefusal("/tmp/x", shared, link), "") << "the follower's own link";
-  link.st_uid = kOther;
-  EXPECT_EQ(LinkRefusal("/tmp/x", shared, link), "") << "the directory owner's link";
-  shared.st_mode = S_IFDIR | 0755;
-  shared.st_uid = geteuid();
-  link.st_uid = kThird;
-  EXPECT_EQ(LinkRefusal("/home/x", shared, link), "") << "a directory of the follower's own";
+// Who may aim the follower through a link: the follower and root only, whoever owns the
+// directory the link lies in.
+TEST(LinkRefusal, OnlyTheFollowersAndRootsLinksAreFollowed) {
+  const uid_t me = geteuid();
+  const uid_t other = me == 65534 ? 65533 : 65534;
+  const struct {
+    const char* what;
+    uid_t owner;
+    bool followed;
+  } cases[] = {{"the follower's own link", me, true},
+               {"root's link", 0, true},
+               {"another user's link", other, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct stat link {};
+    link.st_mode = S_IFLNK | 0777;
+    link.st_uid = c.owner;
+    EXPECT_EQ(LinkRefusal("/home/m/x", link),
+              c.followed
+                  ? ""
+                  : "the symbolic link /home/m/x belongs to another user, so it is not followed");
+  }
+}
+
+// Whether a link was on the way, which the save compares with what the load saw.
+TEST_F(LinkPathTest, SaysWhetherALinkWasOnTheWay) {
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  WriteFile("sub/file", "x");
+  Link("sub", "dirlink");
+  Link("sub/file", "filelink");
+  Link("sub/new", "dangling");
+  const struct {
+    const char* name;
+    bool throughLink;
+  } cases[] = {{"sub/file", false}, {"sub/new", false}, {"dirlink/file", true},
+               {"filelink", true},  {"dangling", true}, {"dirlink/new", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ResolvedPath r = ResolvePath(c.name);
+    EXPECT_TRUE(r.Reached());
+    EXPECT_EQ(r.throughLink, c.throughLink);
+  }
+}
+
+// /dev/stdin on a pipe: the descriptor's link in /proc names "pipe:[N]", no file, yet what it
+// leads to is a pipe, and must be known as one rather than as a name where nothing is.
+TEST_F(LinkPathTest, ADescriptorsLinkToAPipeIsKnownForWhatItLeadsTo) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  for (const std::string& name :
+       {"/proc/self/fd/" + std::to_string(ends[0]), "/dev/fd/" + std::to_string(ends[1])}) {
+    SCOPED_TRACE(name);
+    const ResolvedPath r = ResolvePath(name);
+    EXPECT_TRUE(r.Reached()) << r.error;
+    EXPECT_TRUE(r.exists);
+    EXPECT_TRUE(S_ISFIFO(r.info.st_mode));
+  }
+  close(ends[0]);
+  close(ends[1]);
 }
 
 }  // namespace

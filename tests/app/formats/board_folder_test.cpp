@@ -117,5 +117,22 @@ TEST_F(BoardFolderTest, AnUnreadableFolderIsNotRead) {
   chmod(Path("sub").c_str(), 0755);
 }
 
+// A board read through a folder's link is known to lie behind one, as loading it by its whole
+// name would say: saved by that name as loaded, it is not taken for a name that became a link.
+TEST_F(BoardFolderTest, BoardsReadThroughALinkedFolderAreSavedThroughIt) {
+  TempDir elsewhere;
+  const std::string linked = elsewhere.Path("boards");
+  ASSERT_EQ(symlink(folder_.path().c_str(), linked.c_str()), 0);
+  int saved = 0;
+  ForEachBoard(linked, [&](const std::string& path, LoadedFile&& file) {
+    SaveChecks checks;
+    checks.expected = &file.stamp;
+    const SaveResult result = SaveDirectoryFile(path, file.document, {}, checks);
+    EXPECT_TRUE(result.Saved()) << path << ": " << result.reason;
+    saved += result.Saved() ? 1 : 0;
+  });
+  EXPECT_EQ(saved, 4);  // as the folder's own reading hands over
+}
+
 }  // namespace
 }  // namespace app

@@ -14,7 +14,14 @@
 namespace app {
 namespace {
 
-TEST(CleanDescription, RemovesNoviceAndNamesTheBoard) {
+// The description of a catalogue of one record that gives it as its last item.
+Text ReadDescription(const Text& description) {
+  TextReader reader = TextReader::FromBytes("Header\r\n1,1,0," + description + "\r\n");
+  const FlagCatalogue catalogue = ReadFlagCatalogue(reader);
+  return catalogue.Count() == 1 ? Text(catalogue.Description(1)) : "(no record)";
+}
+
+TEST(CatalogueDescription, RemovesNoviceAndNamesTheBoard) {
   const struct {
     Text in, out;
   } cases[] = {
@@ -26,12 +33,12 @@ TEST(CleanDescription, RemovesNoviceAndNamesTheBoard) {
       {"@ENTRY$(3) stays", "@ENTRY$(3) stays"},
       {"Plain text", "Plain text"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CleanDescription(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(ReadDescription(c.in), c.out) << c.in;
 }
 
 // Cleaned as the characters pass, a description comes out as the two replacements made one
 // after the other on the whole text; texts of the patterns' characters try every overlap.
-TEST(CleanDescription, IsTheTwoReplacementsInTurn) {
+TEST(CatalogueDescription, IsTheTwoReplacementsInTurn) {
   const std::string alphabet = "/NOVICEnovice@ENTRY$(2)x";
   std::uint32_t seed = 1;
   for (int round = 0; round < 20000; ++round) {
@@ -43,7 +50,7 @@ TEST(CleanDescription, IsTheTwoReplacementsInTurn) {
     Text want = in;
     kit::ReplaceAll(want, "/NOVICE", "");
     kit::ReplaceAll(want, "@ENTRY$(2)", "your BBS");
-    ASSERT_EQ(CleanDescription(in), want) << in;
+    ASSERT_EQ(ReadDescription(in), want) << in;
   }
 }
 

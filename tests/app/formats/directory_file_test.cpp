@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -522,62 +525,169 @@ TEST_F(DirectoryFile, SymbolicLinkTargetIsReplacedAndLinksStay) {
   EXPECT_EQ(Entries().size(), 5u);
 }
 
-// The kernel's fs.protected_symlinks rule: in a sticky directory all may write, a link is
-// followed only when it is the follower's or the directory owner's; root applies it in every
-// directory another user owns. Giving a link to another user needs root.
-TEST_F(DirectoryFile, AnotherUsersLinkInASharedDirectoryIsNeitherLoadedNorSavedThrough) {
+// A link is followed only when it is the follower's or root's, whoever owns the directory it
+// lies in and whatever its mode: the directory's owner aims the follower no more than a third
+// user. Giving a link to another user needs root, so the follower is root.
+TEST_F(DirectoryFile, OnlyTheFollowersAndRootsLinksAreLoadedAndSavedThrough) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
   constexpr uid_t kNobody = 65534, kThird = 65533;
-  const std::string sticky =
-      " belongs to another user in a sticky world-writable directory, so it "
-      "is not followed";
-  const std::string third =
-      " belongs to another user than the owner of its directory, so root "
-      "does not follow it";
   struct Case {
     const char* what;
     mode_t dirMode;
-    uid_t dirOwner, linkOwner;
-    bool followed;
-    std::string refusal;  // behind the link's name
+    uid_t dirOwner, dirGroup, linkOwner;
   } cases[] = {
-      {"another user's link, sticky shared directory", 01777, 0, kNobody, false, sticky},
-      {"our own link there", 01777, 0, 0, true, ""},
-      {"the directory owner's link", 01777, kNobody, kNobody, true, ""},
-      {"another user's link, not sticky", 0777, 0, kNobody, true, ""},
-      {"another user's link, sticky but not shared", 01755, 0, kNobody, true, ""},
-      {"the owner's link in another user's directory", 0755, kNobody, kNobody, true, ""},
-      {"a third user's link in another user's directory", 0777, kNobody, kThird, false, third},
+      {"another user's link, sticky shared directory", 01777, 0, 0, kNobody},
+      {"the owner's link in the owner's directory", 0755, kNobody, kNobody, kNobody},
+      {"the owner's link in a group directory of root's", 02775, 0, kNobody, kNobody},
+      {"a third user's link in another user's directory", 0777, kNobody, kNobody, kThird},
+      {"our own link in another user's directory", 0755, kNobody, kNobody, 0},
+      {"our own link in a sticky shared directory", 01777, 0, 0, 0},
   };
   const std::string original = Lines(CanonicalLines());
   const std::string saved = CanonicalBytes(EntryRecord(), {}, FlagSet());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const bool followed = c.linkOwner == 0;
     const std::string shared = Path("shared"), link = shared + "/PLV.DIR";
+    const std::string refusal =
+        "the symbolic link " + link + " belongs to another user, so it is not followed";
     Write(Path("victim"), original);
     ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
     ASSERT_EQ(symlink(Path("victim").c_str(), link.c_str()), 0);
     ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
-    ASSERT_EQ(chown(shared.c_str(), c.dirOwner, c.dirOwner), 0);
+    ASSERT_EQ(chown(shared.c_str(), c.dirOwner, c.dirGroup), 0);
     ASSERT_EQ(chmod(shared.c_str(), c.dirMode), 0);
 
-    EXPECT_EQ(TextReader(link).IsOpen(), c.followed);
+    EXPECT_EQ(TextReader(link).IsOpen(), followed);
     const LoadResult loaded = LoadDirectoryFile(link);
-    EXPECT_EQ(loaded.file.has_value(), c.followed);
+    EXPECT_EQ(loaded.file.has_value(), followed);
     if (loaded.file) {
       EXPECT_EQ(loaded.file->document.record.Field(1), kit::Text("F1").append(38, ' '));
     } else {
-      EXPECT_EQ(loaded.refusal, "cannot read " + link + ": the symbolic link " + link + c.refusal);
+      EXPECT_EQ(loaded.refusal, "cannot read " + link + ": " + refusal);
     }
     const SaveResult result = SaveDirectoryFile(link, Document{EntryRecord(), FlagSet()}, {});
-    EXPECT_EQ(result.Saved(), c.followed) << result.reason;
-    EXPECT_EQ(Read(Path("victim")), c.followed ? saved : original);
-    if (!c.followed) {
-      EXPECT_EQ(result.reason, "the symbolic link " + link + c.refusal);
+    EXPECT_EQ(result.Saved(), followed) << result.reason;
+    EXPECT_EQ(Read(Path("victim")), followed ? saved : original);
+    if (!followed) {
+      EXPECT_EQ(result.reason, refusal);
     }
+    // A link to a file not yet there: refused, the file is not made.
+    ASSERT_EQ(unlink(Path("victim").c_str()), 0);
+    EXPECT_EQ(SaveDirectoryFile(link, Document{EntryRecord(), FlagSet()}, {}).Saved(), followed);
+    EXPECT_EQ(test_support::Exists(Path("victim")), followed);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     std::filesystem::remove_all(shared);
   }
+}
+
+// A name that was reached without a link when it was loaded, or was missing then, and leads
+// through one at the save is not written through it, whoever owns the link: someone who may
+// write the directory put it there. One that was a link when loaded is saved through it.
+TEST_F(DirectoryFile, ANameThatBecameALinkSinceItWasLoadedIsNotWrittenThrough) {
+  const std::string original = Lines(CanonicalLines());
+  const std::string victim = Path("victim"), name = Path("PLV.DIR");
+  const Document blank{EntryRecord(), FlagSet()};
+  const std::string saved = CanonicalBytes(EntryRecord(), {}, FlagSet());
+  const auto MakeLink = [&] {
+    std::filesystem::remove(name);
+    ASSERT_EQ(symlink(victim.c_str(), name.c_str()), 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> before, meanwhile;
+    bool written;
+  } cases[] = {
+      {"a file, then a link", [&] { Write(name, original); }, MakeLink, false},
+      {"missing, then a link", [] {}, MakeLink, false},
+      {"a link both times", MakeLink, [] {}, true},
+      {"a link, then a file", MakeLink,
+       [&] {
+         std::filesystem::remove(name);
+         Write(name, original);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(name);
+    Write(victim, original);
+    c.before();
+    const LoadResult loaded = LoadDirectoryFile(name);
+    ASSERT_TRUE(loaded.file) << loaded.refusal;
+    c.meanwhile();
+    SaveChecks checks;
+    checks.expected = &loaded.file->stamp;
+    const SaveResult result = SaveDirectoryFile(name, blank, {}, checks);
+    EXPECT_EQ(result.Saved(), c.written) << result.reason;
+    if (!c.written) {
+      EXPECT_EQ(result.outcome, SaveOutcome::kFailed);
+      EXPECT_EQ(result.reason, name + " became a symbolic link since it was loaded");
+      EXPECT_EQ(result.target, victim);
+      EXPECT_EQ(Read(victim), original);
+    }
+    EXPECT_EQ(Read(name), c.written ? saved : original);
+  }
+}
+
+// Someone puts a link and a file under the name by turns, over and over, while it is loaded and
+// saved 100 times: every save either wrote a file that the name held or was refused; the link's
+// target is never written.
+TEST_F(DirectoryFile, ANameSwappedForALinkDuringLoadsAndSavesNeverLeadsTheWrite) {
+  const std::string original = Lines(CanonicalLines());
+  const std::string victim = Path("victim"), name = Path("PLV.DIR");
+  const std::string nextLink = Path("next-link"), nextFile = Path("next-file");
+  Write(victim, original);
+  Write(name, original);
+  // The swapping runs in a child process: a thread would leave the test process a malloc arena
+  // of its own, address space that later tests under an address-space limit cannot spare.
+  void* shared = mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto& turns = *new (shared) std::atomic<long>(0);
+  const pid_t swapper = fork();
+  if (swapper == 0) {
+    for (;;) {
+      if (symlink(victim.c_str(), nextLink.c_str()) == 0) rename(nextLink.c_str(), name.c_str());
+      const int fd = open(nextFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd >= 0 && write(fd, original.data(), original.size()) >= 0 && close(fd) == 0)
+        rename(nextFile.c_str(), name.c_str());
+      ++turns;
+    }
+  }
+  ASSERT_GT(swapper, 0);
+  int written = 0, refused = 0, throughLink = 0, other = 0;
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "saved");
+  for (int round = 0; round < 100; ++round) {
+    // Each round meets the swapping under way, not before it starts or between two turns.
+    for (const long seen = turns; turns == seen;) std::this_thread::yield();
+    const LoadResult loaded = LoadDirectoryFile(name);
+    if (loaded.file && loaded.file->stamp.throughLink) {
+      ++throughLink;  // the victim itself was loaded: saving it then is what was asked for
+      continue;
+    }
+    if (!loaded.file) {
+      ++other;
+      continue;
+    }
+    SaveChecks checks;
+    checks.expected = &loaded.file->stamp;
+    const SaveResult result = SaveDirectoryFile(name, Document{record, FlagSet()}, {}, checks);
+    if (result.Saved())
+      ++written;
+    else if (result.reason == name + " became a symbolic link since it was loaded")
+      ++refused;
+    else
+      ++other;
+  }
+  kill(swapper, SIGKILL);
+  waitpid(swapper, nullptr, 0);
+  munmap(shared, sizeof(std::atomic<long>));
+  EXPECT_EQ(Read(victim), original);
+  // Seen in the log: the race was run, not passed by.
+  std::cout << written << " saved, " << refused << " refused as links, " << throughLink
+            << " loaded through the link, " << other << " other\n";
 }
 
 TEST_F(DirectoryFile, WholeLongNameIsUsed) {

@@ -95,7 +95,8 @@ TEST_F(HelpProgramTest, KnowsItsPathAndTheDigestOfItsContent) {
   // The SHA-256 test vector of FIPS 180-2 for "abc".
   EXPECT_EQ(program.digest(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_EQ(program.info().st_size, 3);
-  EXPECT_EQ(ContentDigest(program.fd()), program.digest()) << "digest again from the start";
+  EXPECT_EQ(ContentDigest(program.fd()).value_or(""), program.digest())
+      << "digest again from the start";
   EXPECT_EQ(fcntl(program.fd(), F_GETFD) & FD_CLOEXEC, FD_CLOEXEC) << "no other child gets it";
 }
 
@@ -116,7 +117,7 @@ TEST_F(HelpProgramTest, WhatRunsIsTheSealedCopyThatWasHashed) {
   ASSERT_TRUE(program.IsOpen());
   WriteFile(kHelpProgramName, "#!/bin/sh\necho changed >> ran.txt\n", 0755);  // same inode
 
-  EXPECT_EQ(ContentDigest(program.fd()), program.digest());
+  EXPECT_EQ(ContentDigest(program.fd()).value_or(""), program.digest());
   RunProgramFile({}, program.fd(), "./PLV-BBS.EXE");
   EXPECT_EQ(ReadFile("ran.txt"), "checked\n");
   const int seals = fcntl(program.fd(), F_GET_SEALS);

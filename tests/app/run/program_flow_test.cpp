@@ -16,6 +16,7 @@
 #include "app/formats/directory_file.h"
 #include "app/help/help_approvals.h"
 #include "app/help/help_program.h"
+#include "app/screens/flags_screen.h"
 #include "support/borrowed_backend.h"
 #include "support/memory_limit.h"
 #include "support/screen_text.h"
@@ -231,6 +232,53 @@ TEST_F(ProgramFlowTest, YWithNothingChangedLeavesTheFileAlone) {
   for (const kit::Screen& shown : backend.presented) EXPECT_NE(shown.At(25, 1).ch, 'C');
 }
 
+// A hangup or SIGTERM while the form waits ends the run through its way out: the edits, when
+// there are any, go to the first free of x.dir.save, x.dir.save.1, ..., never over anything, and
+// one line says where; the file itself is not written, and the status is 128 plus the signal.
+TEST_F(ProgramFlowTest, AHangupKeepsTheEditsBesideTheFile) {
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Loaded Board");
+  const std::string loaded = CanonicalBytes(record, {}, FlagSet());
+  kit::SetFixed(record.Field(1), "Xoaded Board");
+  const std::string edited = CanonicalBytes(record, {}, FlagSet());
+  struct Case {
+    const char* what;
+    int signal;
+    std::vector<kit::KeyCode> keys;
+    bool taken;  // x.dir.save is there already
+    const char* keptIn;
+  } cases[] = {
+      {"an edit, SIGHUP", SIGHUP, {'X'}, false, "x.dir.save"},
+      {"an edit, SIGTERM, the first name taken", SIGTERM, {'X'}, true, "x.dir.save.1"},
+      {"an edit undone: nothing to keep", SIGHUP, {'X', kit::key::kLeft, 'L'}, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"x.dir.save", "x.dir.save.1"}) std::remove(name);
+    WriteFile("x.dir", loaded);
+    if (c.taken) WriteFile("x.dir.save", "someone's");
+    session.dirFileName = "x.dir";
+    session.endSignal = 0;
+    backend.Type(c.keys);
+    backend.EndBySignal(c.signal);
+    CaptureFd err(STDERR_FILENO);
+    EXPECT_EQ(Run(), 128 + c.signal);
+    const std::string said = err.Text();
+    EXPECT_EQ(session.endSignal, c.signal);
+    EXPECT_EQ(ReadFile("x.dir"), loaded);
+    if (c.taken) {
+      EXPECT_EQ(ReadFile("x.dir.save"), "someone's");
+    }
+    if (c.keptIn) {
+      EXPECT_EQ(ReadFile(c.keptIn), edited);
+      EXPECT_EQ(said, std::string("plv-edit: the edits to x.dir are kept in ") + c.keptIn + "\n");
+    } else {
+      EXPECT_FALSE(Exists("x.dir.save"));
+      EXPECT_EQ(said, "");
+    }
+  }
+}
+
 TEST_F(ProgramFlowTest, AFailedSaveEndsWithAMessageAndStatus1OnN) {
   session.dirFileName = "no-such-dir/mybbs.dir";
   backend.Type({kit::key::kEsc, 'y', 'n'});
@@ -313,7 +361,8 @@ TEST_F(ProgramFlowTest, AnAcceptedFileTakesTheTerminalOnceAndIsEdited) {
 }
 
 // Another program wrote the file (or created it) after it was loaded: Y to the save question
-// asks again, and only Y to that replaces it; N ends without writing, as N to the save does.
+// asks again, and only Y to that replaces it; N goes back to the form, and N to the save
+// question then ends without writing.
 TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
   using kit::key::kEsc;
   const std::string ours = "2.00\r\nOurs\r\n";
@@ -323,11 +372,12 @@ TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
     bool existed;
     std::vector<kit::KeyCode> keys;
     bool replaced;
+    size_t questions;  // each beeps
   } cases[] = {
-      {"changed, then N", true, {kEsc, 'y', 'x', kit::key::kEnter, 'n'}, false},
-      {"changed, then Y", true, {kEsc, 'Y', 'y'}, true},
-      {"created meanwhile, then N", false, {kEsc, 'y', 'N'}, false},
-      {"created meanwhile, then Y", false, {kEsc, 'y', 'Y'}, true},
+      {"changed, then N", true, {kEsc, 'y', 'x', kit::key::kEnter, 'n', kEsc, 'n'}, false, 3},
+      {"changed, then Y", true, {kEsc, 'Y', 'y'}, true, 2},
+      {"created meanwhile, then N", false, {kEsc, 'y', 'N', kEsc, 'n'}, false, 3},
+      {"created meanwhile, then Y", false, {kEsc, 'y', 'Y'}, true, 2},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -344,10 +394,87 @@ TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(shown.KeysLeft(), 0u);
     EXPECT_TRUE(
         ShowedOn(shown, 25, 2, name + " was changed by another program. Replace it (Y/N)?"));
-    EXPECT_EQ(shown.tones.size(), 2u);  // each question beeps
+    EXPECT_EQ(shown.tones.size(), c.questions);
     EXPECT_EQ(ReadFile(name),
               c.replaced ? CanonicalBytes(loaded.document.record, {}, FlagSet()) : theirs);
   }
+}
+
+// The name becomes a link (F5's shell makes it one) while the form, the save question or the
+// changed-on-disk question shows: Y does not write through it but asks to try again, saying
+// why, and N ends with the message naming where the link leads; its target is untouched.
+TEST_F(ProgramFlowTest, ANameThatBecameALinkIsNotWrittenThrough) {
+  using namespace kit::key;
+  const std::string secret = "2.00\r\nSecret\r\n", ours = "2.00\r\nOurs\r\n";
+  WriteFile("victim", secret, 0600);
+  WriteFile("make-link.sh", "#!/bin/sh\nrm -f x.dir && ln -s victim x.dir\n", 0755);
+  session.environment[0] = "SHELL=" + dir.Path("make-link.sh");
+  const std::string retry = "Not saved: x.dir became a symbolic link since it was loaded. Try";
+  const struct {
+    const char* what;
+    bool existed, changed;
+    std::vector<kit::KeyCode> keys;
+  } cases[] = {
+      {"a new name, while the form shows", false, false, {kF5, kEsc, 'y', 'n'}},
+      {"at the save question", true, false, {kEsc, kF5, 'y', 'n'}},
+      {"at the changed-on-disk question", true, true, {kEsc, 'y', kF5, 'y', 'n'}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove("x.dir");
+    if (c.existed) WriteFile("x.dir", ours);
+    session.dirFileName = "x.dir";
+    LoadedFile loaded = LoadDirectoryFile("x.dir").file.value();
+    if (c.changed) WriteFile("x.dir", "2.00\r\nTheirs\r\n");
+    kit::ScriptedBackend shown;
+    kit::Console screen(shown);
+    shown.Type(c.keys);
+    std::string message;
+    {
+      CaptureFd err(STDERR_FILENO);
+      EXPECT_EQ(RunEditingSession(session, screen, loaded), 1);
+      message = err.Text();
+    }
+    EXPECT_EQ(shown.KeysLeft(), 0u);
+    EXPECT_EQ(ShowedOn(shown, 25, 2, "x.dir was changed by another program. Replace it (Y/N)?"),
+              c.changed);
+    EXPECT_TRUE(ShowedOn(shown, 25, 2, retry));
+    EXPECT_EQ(message,
+              "plv-edit: cannot write x.dir (a link to victim): x.dir became a symbolic "
+              "link since it was loaded\n");
+    EXPECT_EQ(ReadFile("victim"), secret);
+  }
+}
+
+// N and Esc at the changed-on-disk question go back to the form with every edit kept, as Esc at
+// the save question does: the edits are still there, a second Y asks again while the file is
+// still changed, and Y to that writes them.
+TEST_F(ProgramFlowTest, TheChangedOnDiskQuestionsNAndEscGoBackToTheForm) {
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  WriteFile("bin/BBSFLAGS", "H\r\n1,1,0,One\r\n2,2,0,Two\r\n");
+  WriteFile("x.dir", "2.00\r\nOurs\r\n");
+  session.dirFileName = "x.dir";
+  LoadedFile loaded = LoadDirectoryFile("x.dir").file.value();
+  WriteFile("x.dir", "2.00\r\nTheirs\r\n");
+  using namespace kit::key;
+  backend.TypeText("Edited");
+  backend.Type({kEsc, kDown, kSpace, kEsc, 'y', 'n'});  // flag 2 on; the question; N
+  backend.Type({kEsc, kEsc, 'y', kEsc});                // back, asked again; Esc
+  backend.Type({kEsc, kEsc, 'y', 'y'});                 // back, asked again; Y
+  EXPECT_EQ(RunEditingSession(session, console, loaded), 0);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EntryRecord record;
+  kit::SetFixed(record.Field(1), "Edited");
+  EXPECT_EQ(ReadFile("x.dir"), CanonicalBytes(record, {}, FlagSet()) + "2 \r\n");
+  // Each time back, the form showed the edit and the flags screen the flag.
+  int formsWithTheEdit = 0, checkedFlags = 0;
+  for (const kit::Screen& screen : backend.presented) {
+    if (test_support::RowText(screen, 3).substr(26, 6) == "Edited") ++formsWithTheEdit;
+    if (screen.At(2, 2).ch == 'P' && screen.At(5, 2).ch == kCheckMark) ++checkedFlags;
+  }
+  EXPECT_GE(formsWithTheEdit, 3);
+  EXPECT_GE(checkedFlags, 3);
+  EXPECT_EQ(backend.tones.size(), 6u);  // three save questions, three changed-file questions
 }
 
 // The file's flags that the catalogue does not list come back after the list's own.
@@ -538,20 +665,21 @@ TEST_F(ProgramFlowTest, ACatalogueTooLargeToHoldSkipsTheFlagsScreen) {
 }
 
 // As root the link can be given to another user; as anyone else the case cannot be built.
-TEST_F(ProgramFlowTest, AnotherUsersLinkInASharedDirectoryIsNotLoaded) {
+TEST_F(ProgramFlowTest, AnotherUsersLinkIsNotLoaded) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
   WriteFile("victim", "2.00\r\nSecret\r\n", 0600);
-  ASSERT_EQ(mkdir("shared", 01777), 0);
-  ASSERT_EQ(chmod("shared", 01777), 0);
-  ASSERT_EQ(symlink(dir.Path("victim").c_str(), "shared/PLV.DIR"), 0);
-  ASSERT_EQ(lchown("shared/PLV.DIR", 65534, 65534), 0);
-  session.dirFileName = "shared/PLV.DIR";
+  // The other user's own directory: its owner's link is refused all the same.
+  ASSERT_EQ(mkdir("theirs", 0755), 0);
+  ASSERT_EQ(symlink(dir.Path("victim").c_str(), "theirs/PLV.DIR"), 0);
+  ASSERT_EQ(lchown("theirs/PLV.DIR", 65534, 65534), 0);
+  ASSERT_EQ(chown("theirs", 65534, 65534), 0);
+  session.dirFileName = "theirs/PLV.DIR";
   const Ended ended = RunUpToTheTerminal();
   EXPECT_EQ(ended.status, 1);
   EXPECT_EQ(ended.terminalsOpened, 0) << "the terminal was not taken";
   EXPECT_EQ(ended.message,
-            "plv-edit: cannot read shared/PLV.DIR: the symbolic link shared/PLV.DIR belongs to "
-            "another user in a sticky world-writable directory, so it is not followed\n");
+            "plv-edit: cannot read theirs/PLV.DIR: the symbolic link theirs/PLV.DIR belongs to "
+            "another user, so it is not followed\n");
   EXPECT_EQ(ReadFile("victim"), "2.00\r\nSecret\r\n");
 }
 

@@ -146,13 +146,18 @@ TEST_F(SaveQuestionTest, EveryOtherKeyIsIgnored) {
   EXPECT_EQ(backend.tones.size(), 1u);
 }
 
-// Esc goes back to the form from the save question only; the changed-on-disk question ignores
-// it like any other key.
-TEST_F(SaveQuestionTest, EscAtTheSaveQuestionGoesBack) {
+// Esc goes back to the form from the save question; at the changed-on-disk question Esc and N
+// both go back, and only Y replaces the file.
+TEST_F(SaveQuestionTest, EscAndTheChangedFilesNGoBack) {
   backend.Type({kit::key::kEnter, kit::key::kEsc});
   EXPECT_EQ(RunSaveQuestion(console, fileName, keys), SaveAnswer::kBack);
-  backend.Type({kit::key::kEsc, kit::key::kEnter, 'n'});
-  EXPECT_FALSE(RunReplaceChangedQuestion(console, fileName, keys));
+  for (const kit::KeyCode back :
+       {kit::KeyCode{kit::key::kEsc}, kit::KeyCode{'n'}, kit::KeyCode{'N'}}) {
+    backend.Type({kit::key::kEnter, back});
+    EXPECT_EQ(RunReplaceChangedQuestion(console, fileName, keys), ReplaceAnswer::kBack) << back;
+  }
+  backend.Type({kit::key::kEnter, 'y'});
+  EXPECT_EQ(RunReplaceChangedQuestion(console, fileName, keys), ReplaceAnswer::kReplace);
   EXPECT_EQ(backend.KeysLeft(), 0u);
 }
 
@@ -178,7 +183,8 @@ TEST_F(SaveQuestionTest, AClickOnTheYOrTheNAnswers) {
     backend.Click(25, col);
     backend.Click(25, col);
     EXPECT_EQ(RunSaveQuestion(console, fileName, keys) == SaveAnswer::kYes, yes) << col;
-    EXPECT_EQ(RunReplaceChangedQuestion(console, fileName, keys), yes) << col;
+    EXPECT_EQ(RunReplaceChangedQuestion(console, fileName, keys) == ReplaceAnswer::kReplace, yes)
+        << col;
   }
 }
 

@@ -28,29 +28,30 @@ constexpr char kRecordingShell[] =
     "{ echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; echo \"mark=$PLV_MARK\"; } > "
     "started.txt\n";
 
+// The shell as the editor starts it, reading its commands from standard input: the script.
+void RunInterpreterOn(const std::vector<std::string>& environment, const std::string& script) {
+  WriteFile("commands.sh", script);
+  const int saved = dup(STDIN_FILENO);
+  const int commands = open("commands.sh", O_RDONLY | O_CLOEXEC);
+  dup2(commands, STDIN_FILENO);
+  close(commands);
+  RunInterpreter(environment);
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+}
+
 class ChildProgramsTest : public ::testing::Test {
  protected:
   ScratchDir dir;
   std::vector<std::string> environment;
 };
 
-TEST_F(ChildProgramsTest, InterpreterGetsNoArgumentsForTheShellAndDashCForACommand) {
+TEST_F(ChildProgramsTest, TheInterpreterGetsNoArgumentsAndTheGivenEnvironment) {
   WriteFile("fake-shell", kRecordingShell, 0755);
   environment = {"PLV_MARK=copied", "SHELL=" + dir.Path("fake-shell"), "SHELL=/bin/false"};
   setenv("PLV_MARK", "not the program's own environment", 1);
-  struct Case {
-    kit::Text command;
-    std::string started;
-  } cases[] = {
-      {"", "0\nmark=copied\n"},
-      {"./PLV-BBS.EXE", "2\n[-c]\n[./PLV-BBS.EXE]\nmark=copied\n"},
-      {"two words", "2\n[-c]\n[two words]\nmark=copied\n"},
-  };
-  for (const Case& c : cases) {
-    std::remove("started.txt");
-    RunInterpreter(environment, c.command);
-    EXPECT_EQ(ReadFile("started.txt"), c.started) << "command: " << c.command;
-  }
+  RunInterpreter(environment);
+  EXPECT_EQ(ReadFile("started.txt"), "0\nmark=copied\n");
   unsetenv("PLV_MARK");
 }
 
@@ -72,12 +73,12 @@ TEST_F(ChildProgramsTest, InterpreterIsBinShUnlessShellIsAnAbsolutePathToAnExecu
   for (const std::string& shell : refused) {
     SCOPED_TRACE("SHELL=" + shell);
     std::remove("out.txt");
-    RunInterpreter({"SHELL=" + shell, "SHELL=" + dir.Path("fake-shell")}, "echo ran > out.txt");
+    RunInterpreterOn({"SHELL=" + shell, "SHELL=" + dir.Path("fake-shell")}, "echo ran > out.txt");
     EXPECT_EQ(ReadFile("out.txt"), "ran\n");
     EXPECT_FALSE(Exists("started.txt"));
   }
   std::remove("out.txt");
-  RunInterpreter({"PATH=/usr/bin:/bin"}, "echo ran > out.txt");
+  RunInterpreterOn({"PATH=/usr/bin:/bin"}, "echo ran > out.txt");
   EXPECT_EQ(ReadFile("out.txt"), "ran\n") << "without SHELL";
   EXPECT_EQ(InterpreterPath({"SHELL=" + dir.Path("fake-shell")}), dir.Path("fake-shell"));
   EXPECT_EQ(InterpreterPath({"SHELL=fake-shell"}), "/bin/sh");
@@ -98,11 +99,11 @@ TEST_F(ChildProgramsTest, SignalsFromTheTerminalReachTheChildButNotTheEditor) {
     const std::string name = std::to_string(signal);
 
     // The editor ignores the signal while it waits...
-    RunInterpreter(environment, "kill -" + name + " $PPID; echo survived > parent.txt");
+    RunInterpreterOn(environment, "kill -" + name + " $PPID; echo survived > parent.txt");
     EXPECT_EQ(ReadFile("parent.txt"), "survived\n");
     EXPECT_EQ(signalsSeen, 0) << "signal " << name;
     // ...the child gets the default action and ends...
-    RunInterpreter(environment, "kill -" + name + " $$; echo survived > child.txt");
+    RunInterpreterOn(environment, "kill -" + name + " $$; echo survived > child.txt");
     EXPECT_FALSE(Exists("child.txt")) << "signal " << name;
     // ...and the editor's own handling is back afterwards.
     struct sigaction now {};
@@ -120,7 +121,7 @@ TEST_F(ChildProgramsTest, AnEndingSignalEndsTheChildBeforeTheEditor) {
   static constexpr char kScript[] = "echo $$ > child.txt; kill -TERM $PPID; sleep 30\n";
   WriteFile("program", kScript, 0755);
   const std::vector<std::function<void()>> runs = {
-      [] { RunInterpreter({"SHELL=/bin/sh"}, kScript); },
+      [] { RunInterpreterOn({"SHELL=/bin/sh"}, kScript); },
       [] {
         const int fd = open("program", O_RDONLY | O_CLOEXEC);
         RunProgramFile({}, fd, "./program");

@@ -77,6 +77,14 @@ void ShowKeys(kit::Console& console, const std::deque<int>& keys, int count) {
   console.PutText(last, 21, 1, 7);
 }
 
+// The next typed key; pasted keys and mouse events are passed over.
+kit::KeyCode NextTypedKey(kit::Console& console) {
+  for (;;) {
+    const kit::InputEvent e = console.ReadEvent();
+    if (e.IsTypedKey()) return e.key;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +108,7 @@ int main(int argc, char** argv) {
   int count = 0;
   ShowKeys(console, keys, count);
   for (;;) {
-    const kit::KeyCode key = console.ReadKey();
+    const kit::KeyCode key = NextTypedKey(console);
     ++count;
     keys.push_back(key);
     if (keys.size() > 12) keys.pop_front();

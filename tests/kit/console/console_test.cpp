@@ -208,7 +208,7 @@ TEST(ConsoleDisplay, ColourOrMonochromeFollowsTheTerminal) {
   }
 }
 
-TEST(ConsoleKeys, WaitEventDropsTypedAheadKeysReadKeyDoesNot) {
+TEST(ConsoleKeys, WaitEventDropsTypedAheadKeysReadEventDoesNot) {
   Fixture f;
   f.backend.TypeAhead({'a', 'b'});
   f.backend.Type({key::kUp});
@@ -216,21 +216,13 @@ TEST(ConsoleKeys, WaitEventDropsTypedAheadKeysReadKeyDoesNot) {
 
   f.backend.TypeAhead({'c'});
   f.backend.Type({key::kEnter});
-  EXPECT_EQ(f.console.ReadKey(), 'c');
-  EXPECT_EQ(f.console.ReadKey(), key::kEnter);
+  EXPECT_EQ(f.console.ReadEvent(), InputEvent::Key('c'));
+  EXPECT_EQ(f.console.ReadEvent(), InputEvent::Key(key::kEnter));
 }
 
-// ReadKey gives typed keys only: pasted keys, a paste's start and mouse events are passed
-// over. ReadEvent gives everything in order; WaitEvent first drops what was typed ahead.
-TEST(ConsoleKeys, EventsInOrderKeysPassOverPastesAndMouse) {
+// ReadEvent gives everything in order; WaitEvent first drops what was typed ahead.
+TEST(ConsoleKeys, EventsInOrderAfterTheTypedAheadKeys) {
   Fixture f;
-  f.backend.Paste("y\n");
-  f.backend.Click(25, 30);
-  f.backend.Wheel(true);
-  f.backend.Type({'n'});
-  EXPECT_EQ(f.console.ReadKey(), 'n');
-  EXPECT_EQ(f.backend.KeysLeft(), 0u);
-
   f.backend.TypeAhead({'a', 'b'});
   f.backend.Click(3, 4);
   EXPECT_EQ(f.console.WaitEvent(),
