@@ -93,7 +93,7 @@ ResolvedPath ResolvePath(const std::string& name) {
     if (!found) {
       if (errno != ENOENT || !rest.empty()) return fail(errno);
       if (special) {
-        st = *special;  // its text names nothing, but the kernel reaches a pipe or a socket
+        st = *special;  // its text names nothing, but the kernel reaches a pipe or the like
         found = true;
       }
     } else if (S_ISLNK(st.st_mode)) {

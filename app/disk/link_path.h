@@ -20,7 +20,7 @@ struct ResolvedPath {
   std::string path;          // the whole name the links lead to, as text, for messages
   int error = 0;             // errno of a step that failed, 0 when none did
   std::string refusal;       // why a link was not followed; empty when every link was
-  bool exists = false;       // whether entry names something in dir (then info is its lstat)
+  bool exists = false;       // whether something is there: info is its lstat (see ResolvePath)
   bool throughLink = false;  // a symbolic link was followed on the way, to a file or not
   struct stat info {};
 

@@ -45,8 +45,10 @@ void BoardTable::Add(std::string_view name, std::uint32_t source, const EntryRec
   bytes_.append(head, sizeof head);
   bytes_.append(name);
   for (int f = 1; f <= kFieldCount; ++f) {
-    const std::string_view text = WithoutTrailingBlanks(record.Field(f));
-    bytes_.push_back(static_cast<char>(text.size()));  // a field holds at most 40
+    // A field holds at most its width; its length must fit the one byte that holds it.
+    const std::string_view text =
+        WithoutTrailingBlanks(record.Field(f)).substr(0, static_cast<size_t>(FieldWidth(f)));
+    bytes_.push_back(static_cast<char>(text.size()));
     bytes_.append(text);
   }
 }

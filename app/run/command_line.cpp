@@ -14,7 +14,8 @@ constexpr char kUsage[] =
 Edits one dialing-directory file of the Parlavine offline mail reader. The FILE
 words, joined with single blanks and with leading blanks and tabs removed, name
 the file; without them it is PLV.DIR in the current directory. A file that does
-not exist starts as a blank form.
+not exist starts as a blank form. A folder, or several existing files and
+folders, open the board list: every board a row, to pick, find and edit.
 
 Options (only before the first word that is not one):
   --help      print this help and exit
@@ -35,6 +36,8 @@ KEY, in the form's order: name phone1 baud1 phone2 baud2 phone3 baud3 phone4
   flags=1,5 sets exactly those flags; flags=+7,-3 switches 7 on and 3 off.
 
 Keys:
+  Board list     Up, Down, PgUp, PgDn: move   Enter: edit   Ins: new board
+                 /: find   F3: find again   Esc: leave   Ctrl-C: quit at once
   Entry screen   Up, Down, Enter, Tab, Shift-Tab: field
                  Left, Right, Home, End: within it
                  Ins: insert or overwrite   Del, Backspace: delete   Esc: done

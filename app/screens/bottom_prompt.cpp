@@ -14,6 +14,12 @@ constexpr int kRefusedTicks = 1;
 
 std::optional<kit::Text> AskOnBottomRow(kit::Console& console, const BottomPrompt& prompt,
                                         ScreenKeys& keys) {
+  const kit::CursorState before = console.SaveCursor();
+  struct CursorBack {
+    kit::Console& console;
+    const kit::CursorState& state;
+    ~CursorBack() { console.RestoreCursor(state); }
+  } cursorBack{console, before};
   console.PutText(kit::Text(kit::kColumns, '\0'), kBottomRow, 1, palette::kBar);
   console.PutText(prompt.label, kBottomRow, 1, palette::kBar);
   const int col = 1 + static_cast<int>(prompt.label.size());

@@ -19,7 +19,8 @@ struct BottomPrompt {
 
 // Asks on row 25 and returns the text typed when Enter takes it, or nothing after Esc. Letter
 // case is kept. Every key that ends the field goes to keys first (F1 and F5 work meanwhile);
-// other keys leave the typing as it is. Row 25 is left as the question drew it.
+// other keys leave the typing as it is. Row 25 is left as the question drew it; the cursor goes
+// back where it was.
 std::optional<kit::Text> AskOnBottomRow(kit::Console& console, const BottomPrompt& prompt,
                                         ScreenKeys& keys);
 

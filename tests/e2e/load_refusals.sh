@@ -50,6 +50,11 @@ ln -s /dev/zero "$E2E_DIR/zero.dir"
 refused zero.dir "zero.dir is not a regular file"
 python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$E2E_DIR/socket.dir"
 refused socket.dir "socket.dir is not a regular file"
+# /dev/stdin on a pipe: its link in /proc names "pipe:[N]", no file, and is a pipe all the same.
+refused /dev/stdin "/dev/stdin is not a regular file" bash -c 'printf "2.00\r\nPiped\r\n" | "$0" "$1"'
+got=$(printf '%s' "2.00${CRLF}Piped${CRLF}" | "$PLV_EDIT" --print /dev/stdin 2>&1)
+check "/dev/stdin on a pipe, --print: status 1" [ $? = 1 ]
+check "/dev/stdin on a pipe, --print: says why" [ "$got" = "plv-edit: /dev/stdin is not a regular file" ]
 
 # An empty file is a blank form, as a missing one is; N leaves it empty.
 : >"$E2E_DIR/empty.dir"

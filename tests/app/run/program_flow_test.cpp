@@ -402,27 +402,61 @@ TEST_F(ProgramFlowTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
 
 // The name becomes a link (F5's shell makes it one) while the form, the save question or the
 // changed-on-disk question shows: Y does not write through it but asks to try again, saying
-// why, and N ends with the message naming where the link leads; its target is untouched.
+// why, and N ends with the message saying it too; the link's target is untouched. A link of
+// the user's own is refused as one the name became; another user's (which needs root to make)
+// as a link that is not followed.
 TEST_F(ProgramFlowTest, ANameThatBecameALinkIsNotWrittenThrough) {
   using namespace kit::key;
   const std::string secret = "2.00\r\nSecret\r\n", ours = "2.00\r\nOurs\r\n";
   WriteFile("victim", secret, 0600);
   WriteFile("make-link.sh", "#!/bin/sh\nrm -f x.dir && ln -s victim x.dir\n", 0755);
-  session.environment[0] = "SHELL=" + dir.Path("make-link.sh");
-  const std::string retry = "Not saved: x.dir became a symbolic link since it was loaded. Try";
+  WriteFile("make-their-link.sh",
+            "#!/bin/sh\nrm -f x.dir && ln -s victim x.dir && chown -h 65534 x.dir\n", 0755);
+  const std::string became = "x.dir became a symbolic link since it was loaded";
+  const std::string theirs =
+      "the symbolic link x.dir belongs to another user, so it is not followed";
   const struct {
     const char* what;
     bool existed, changed;
     std::vector<kit::KeyCode> keys;
+    const char* shell;
+    std::string reason, named;  // the reason, and the file as the message names it
   } cases[] = {
-      {"a new name, while the form shows", false, false, {kF5, kEsc, 'y', 'n'}},
-      {"at the save question", true, false, {kEsc, kF5, 'y', 'n'}},
-      {"at the changed-on-disk question", true, true, {kEsc, 'y', kF5, 'y', 'n'}},
+      {"a new name, while the form shows",
+       false,
+       false,
+       {kF5, kEsc, 'y', 'n'},
+       "make-link.sh",
+       became,
+       "x.dir (a link to victim)"},
+      {"at the save question",
+       true,
+       false,
+       {kEsc, kF5, 'y', 'n'},
+       "make-link.sh",
+       became,
+       "x.dir (a link to victim)"},
+      {"at the changed-on-disk question",
+       true,
+       true,
+       {kEsc, 'y', kF5, 'y', 'n'},
+       "make-link.sh",
+       became,
+       "x.dir (a link to victim)"},
+      {"another user's link, at the save question",
+       true,
+       false,
+       {kEsc, kF5, 'y', 'n'},
+       "make-their-link.sh",
+       theirs,
+       "x.dir"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.reason == theirs && geteuid() != 0) continue;  // only root gives a link away
     std::remove("x.dir");
     if (c.existed) WriteFile("x.dir", ours);
+    session.environment[0] = "SHELL=" + dir.Path(c.shell);
     session.dirFileName = "x.dir";
     LoadedFile loaded = LoadDirectoryFile("x.dir").file.value();
     if (c.changed) WriteFile("x.dir", "2.00\r\nTheirs\r\n");
@@ -438,10 +472,8 @@ TEST_F(ProgramFlowTest, ANameThatBecameALinkIsNotWrittenThrough) {
     EXPECT_EQ(shown.KeysLeft(), 0u);
     EXPECT_EQ(ShowedOn(shown, 25, 2, "x.dir was changed by another program. Replace it (Y/N)?"),
               c.changed);
-    EXPECT_TRUE(ShowedOn(shown, 25, 2, retry));
-    EXPECT_EQ(message,
-              "plv-edit: cannot write x.dir (a link to victim): x.dir became a symbolic "
-              "link since it was loaded\n");
+    EXPECT_TRUE(ShowedOn(shown, 25, 2, "Not saved: " + c.reason.substr(0, 20)));
+    EXPECT_EQ(message, "plv-edit: cannot write " + c.named + ": " + c.reason + "\n");
     EXPECT_EQ(ReadFile("victim"), secret);
   }
 }

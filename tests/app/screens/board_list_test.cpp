@@ -233,6 +233,11 @@ TEST(BoardListScreen, FindLooksInNamesAndFieldsAfterTheBarGoingRound) {
     EXPECT_EQ(choice.board, c.board);
     EXPECT_EQ(run.backend.tones.size(), c.tones);
     EXPECT_EQ(run.Row(25).substr(0, 40), " Enter edit  Ins new  / find  Esc leave ");
+    // Whenever the list shows (a miss's beep too), the cursor stands on the bar.
+    for (const kit::Screen& shown : run.backend.presented)
+      if (ReadableRow(shown, 25).starts_with(" Enter edit")) {
+        EXPECT_EQ(shown.At(shown.cursor.row, 40).attr, palette::kFlagsHighlight.color);
+      }
   }
 }
 
