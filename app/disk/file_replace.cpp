@@ -46,7 +46,7 @@ SaveResult Result(SaveOutcome outcome) {
 }
 
 // A failed save that left the old text in a recovery copy says where it is.
-std::string WithRecoveryCopy(std::string reason, const std::string& copy) {
+std::string WithRecoveryCopy(const std::string& reason, const std::string& copy) {
   return copy.empty() ? reason : reason + "; the old text is in " + copy;
 }
 

@@ -73,8 +73,8 @@ std::string ClearAndHome(const TerminfoCaps& caps) {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(const TerminfoCaps& caps, const TerminalFacts& facts)
-      : caps_(caps),
+  TerminalBackend(TerminfoCaps caps, const TerminalFacts& facts)
+      : caps_(std::move(caps)),
         facts_(facts),
         decoder_(facts.codeset, facts.loneEscapeWaitMs),
         renderer_(caps_, facts.depth, facts.codeset) {
