@@ -34,13 +34,15 @@ InPlaceResult Result(Outcome outcome, int error = 0, std::string recoveryCopy = 
 }
 
 // A descriptor for writing entry of dir that no read has moved, when it is still the file info
-// describes.
+// describes; else none, errno ENOENT when the name leads elsewhere now.
 kit::UniqueFd OpenForWriting(int dir, const std::string& entry, const struct stat& info) {
   kit::UniqueFd fd(openat(dir, entry.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
   struct stat now {};
-  if (!fd.IsOpen() || fstat(fd.get(), &now) != 0 || now.st_dev != info.st_dev ||
-      now.st_ino != info.st_ino)
+  if (!fd.IsOpen() || fstat(fd.get(), &now) != 0) return kit::UniqueFd();
+  if (now.st_dev != info.st_dev || now.st_ino != info.st_ino) {
+    errno = ENOENT;
     return kit::UniqueFd();
+  }
   return fd;
 }
 
@@ -100,7 +102,9 @@ InPlaceResult SaveInPlace(const SidePlaces& places, const LockedFile& file,
 
 std::string FindRecoveryCopy(const std::string& name, const std::string& stateDir) {
   const ResolvedPath place = ResolvePath(name);
-  if (!place.Reached() || !place.exists || !S_ISREG(place.info.st_mode)) return {};
+  if (place.outcome != ResolvedPath::Outcome::kReached || !place.exists ||
+      !S_ISREG(place.info.st_mode))
+    return {};
   return FindSideFile({place.dir.get(), place.entry, place.path, stateDir, {}}, kRecoverySuffix);
 }
 

@@ -21,7 +21,7 @@ std::deque<std::string> Components(const std::string& name) {
   const std::vector<std::string> names = kit::PathNames(name);
   std::deque<std::string> parts(names.begin(), names.end());
   if (!name.empty() && (name.back() == '/' || name == "." || name.ends_with("/.")))
-    parts.push_back(".");
+    parts.emplace_back(".");
   return parts;
 }
 
@@ -63,6 +63,7 @@ std::string LinkRefusal(const std::string& linkPath, const struct stat& link) {
   return "the symbolic link " + linkPath + " belongs to another user, so it is not followed";
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one walk, every check in sight
 ResolvedPath ResolvePath(const std::string& name) {
   ResolvedPath result;
   std::deque<std::string> rest = Components(name);
@@ -93,13 +94,14 @@ ResolvedPath ResolvePath(const std::string& name) {
     if (!found) {
       if (errno != ENOENT || !rest.empty()) return fail(errno);
       if (special) {
-        st = *special;  // its text names nothing, but the kernel reaches a pipe or a socket
+        st = *special;  // its text names nothing, but the kernel reaches a pipe or the like
         found = true;
       }
     } else if (S_ISLNK(st.st_mode)) {
       if (++hops > kMaxLinkHops) return fail(ELOOP);
       result.refusal = LinkRefusal(Joined(shown, part), st);
       if (!result.refusal.empty()) {
+        result.outcome = ResolvedPath::Outcome::kRefused;
         result.path = Joined(shown, part);
         return result;
       }
@@ -119,11 +121,12 @@ ResolvedPath ResolvePath(const std::string& name) {
       }
       std::deque<std::string> more = Components(target);
       rest.insert(rest.begin(), more.begin(), more.end());
-      if (rest.empty()) rest.push_back(".");  // a link to "/"
+      if (rest.empty()) rest.emplace_back(".");  // a link to "/"
       part.clear();
       continue;
     }
     if (rest.empty()) {
+      result.outcome = ResolvedPath::Outcome::kReached;
       result.exists = found;
       result.info = st;
       result.entry = part;

@@ -71,6 +71,7 @@ CommandLine::Action ActionOfWord(const std::string& word) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): a branch for each kind of word
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   using Action = CommandLine::Action;
   CommandLine result;

@@ -62,8 +62,8 @@ struct TerminalFacts {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(const TerminfoCaps& caps, const TerminalFacts& facts)
-      : caps_(caps),
+  TerminalBackend(TerminfoCaps caps, const TerminalFacts& facts)
+      : caps_(std::move(caps)),
         facts_(facts),
         decoder_(facts.utf8),
         renderer_(caps_, facts.depth, facts.utf8) {

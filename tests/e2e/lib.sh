@@ -40,6 +40,17 @@ stop_pane() {
   within 5 session_ended "$session" || echo "FAIL: processes of the pane left running" >&2
 }
 
+# watch_bells : from now on every bell the pane's program rings is counted (see bells); call
+# after start_pane.
+watch_bells() {
+  : >"$E2E_DIR/bells"
+  t set-option -g monitor-bell on >/dev/null
+  t set-option -g bell-action any >/dev/null
+  t set-hook -g alert-bell "run-shell 'echo bell >>$E2E_DIR/bells'" >/dev/null
+}
+# bells : how many bells rang since watch_bells.
+bells() { wc -l <"$E2E_DIR/bells"; }
+
 # keys KEY... : tmux send-keys (names like Down, Escape, F1, C-a, or literal text with -l).
 keys() { t send-keys -t e2e "$@"; }
 

@@ -85,6 +85,14 @@ class TerminalRenderer {
   // Paints the changes of one row; false when an erase to the end of the screen finished
   // the frame.
   bool PaintRow(State& s, std::string& out, int row) const;
+  // The unchanged cells from col up to the next change before last: erased with the blanks
+  // that change after them when they are the same erasable blank, reprinted where that is
+  // cheaper than moving over them, else left. Returns as PaintBlanks does.
+  int PaintUnchanged(State& s, std::string& out, int row, int col, int last) const;
+  // After PutCell at col - 1: the changed cells that follow it in the same look, up to last,
+  // need their glyphs alone (the terminal's last column is left to PutCell, which knows how
+  // it wraps). Returns the column after them.
+  int PutGlyphRun(State& s, std::string& out, int row, int col, int last) const;
   void PutCell(State& s, std::string& out, int row, int col) const;
   // Paints the changed part of the run of blanks that starts at col, by printing or by
   // erasing; returns the next column to look at, or -1 when the frame is finished.

@@ -132,6 +132,53 @@ TEST(SaveInPlace, TheOldBytesAreInARecoveryCopyWhileTheFileIsRewritten) {
   }
 }
 
+// A flush after which the file holds other bytes than were written, as on a file system that
+// puts writes where it likes: from its spoilFrom-th call (1-based) on, up to spoilTo.
+int spoilFrom = 0, spoilTo = 0;
+int SpoilingSync(int fd) {
+  ++syncCalls;
+  if (syncCalls >= spoilFrom && syncCalls <= spoilTo && pwrite(fd, "JUNK", 4, 0) != 4) return errno;
+  return fsync(fd) == 0 ? 0 : errno;
+}
+
+// What is read back through a new open is what counts: a difference is a failed save, the old
+// bytes put back; the recovery copy goes only when they read back right, else it stays and is
+// named.
+TEST(SaveInPlace, AFileThatDoesNotReadBackAsWrittenIsNotSaved) {
+  const std::string old = "2.00\r\nOld Board, a longer line\r\n", written = "2.00\r\nNew\r\n";
+  struct Case {
+    const char* what;
+    int spoilTo;  // the flushes from the first one up to this one spoil the file
+    bool restored;
+  } cases[] = {
+      {"the write is spoilt, putting back is not", 2, true},
+      {"putting back is spoilt too", 99, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.Path("x.dir"), copy = dir.Path("x.dir~plv");
+    WriteFile(path, old);
+    const Opened opened = LockIn(dir, "x.dir", written.size());
+    ASSERT_EQ(opened.file.outcome, LockedFile::Outcome::kLocked);
+    syncCalls = 0;
+    spoilFrom = 1;
+    spoilTo = c.spoilTo;
+    const InPlaceResult result =
+        SaveInPlace({opened.dir.get(), "x.dir", path, dir.Path("state"), {}}, opened.file, written,
+                    SpoilingSync);
+    EXPECT_EQ(result.outcome, InPlaceResult::Outcome::kNotKept);
+    if (c.restored) {
+      EXPECT_EQ(ReadFile(path), old);
+      EXPECT_EQ(result.recoveryCopy, "");
+      EXPECT_FALSE(test_support::Exists(copy));
+    } else {
+      EXPECT_EQ(result.recoveryCopy, copy);
+      EXPECT_EQ(ReadFile(copy), old);
+    }
+  }
+}
+
 // The start of a run finds a recovery copy beside the file or in the state directory, under
 // the name made of the file's whole path.
 TEST(FindRecoveryCopy, LooksBesideTheFileAndInTheStateDirectory) {

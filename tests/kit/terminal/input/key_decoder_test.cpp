@@ -269,7 +269,7 @@ TEST(KeyDecoder, APasteGivesTextOnly) {
       {"UTF-8 to the PC's characters; none for characters it lacks or control pictures",
        kBegin + "\xc3\xa9\xe2\x82\xac\xe2\x98\xba\xe2\x96\x91" + kEnd, Pasted({130, 176})},
       {"control characters, DEL and NUL are dropped",
-       kBegin + std::string("a\t\x03\x1a\x08\x7f\0b", 9) + kEnd, Pasted({'a', 'b'})},
+       kBegin + std::string("a\t\x03\x1a\x08\x7f\0b", 8) + kEnd, Pasted({'a', 'b'})},
       {"F5, cursor keys and Alt keys are dropped with their Esc",
        kBegin + "a\x1b[15~\x1b[A\x1bOP\x1bxb" + kEnd, Pasted({'a', 'b'})},
       {"an Esc before a line break is dropped, the break is not", kBegin + "a\x1b\rb" + kEnd,
