@@ -26,6 +26,8 @@ FieldResult EnterField(kit::Console& console, const kit::Text& text, const Field
       .cursorCol = options.cursorCol > 0 ? options.cursorCol : options.col,
       .mouseEnds = options.mouseEnds,
       .restOfPastedLine = options.restOfPastedLine,
+      .dropPaste = options.dropPaste,
+      .pasteDropped = options.pasteDropped,
   };
   kit::Text value = text;
   kit::EditLineResult edit;
@@ -38,8 +40,13 @@ FieldResult EnterField(kit::Console& console, const kit::Text& text, const Field
     // to overwrite, the mode every field starts in.
     line.cursorCol = edit.cursorCol;
     if (edit.mouse)
-      return {kit::TrimRight(value), kit::key::kNone, edit.length, edit.mouse, false,
-              edit.cursorCol};
+      return {kit::TrimRight(value),
+              kit::key::kNone,
+              edit.length,
+              edit.mouse,
+              false,
+              edit.cursorCol,
+              false};
     // A character that filled the last cell acts as Enter; a trailing NUL makes the lengths
     // differ and lets the character through.
     filledByPaste = false;
@@ -48,11 +55,13 @@ FieldResult EnterField(kit::Console& console, const kit::Text& text, const Field
       edit.key = kit::key::kEnter;
       filledByPaste = edit.pasted;
     }
-    line.restOfPastedLine = false;  // only the field's first edit follows the field before
+    // Only the field's first edit follows the field before.
+    line.restOfPastedLine = line.dropPaste = false;
     edit.key = keys.RunFunctionKey(console, edit.key);
   } while (StaysInField(edit.key));
-  return {kit::TrimRight(value), edit.key,      edit.length,
-          std::nullopt,          filledByPaste, edit.cursorCol};
+  const bool pastedBreak = edit.pasted && edit.key == kit::key::kEnter && !filledByPaste;
+  return {kit::TrimRight(value), edit.key,       edit.length, std::nullopt,
+          filledByPaste,         edit.cursorCol, pastedBreak};
 }
 
 }  // namespace app

@@ -25,6 +25,10 @@ struct FieldOptions {
   // The field before was left by a pasted line that filled it: the rest of that line is
   // dropped here (see kit::EditLineOptions).
   bool restOfPastedLine = false;
+  // The paste under way has no field left: the rest of it is dropped, and pasteDropped runs
+  // once if anything is (see kit::EditLineOptions).
+  bool dropPaste = false;
+  std::function<void()> pasteDropped = nullptr;
 };
 
 struct FieldResult {
@@ -34,6 +38,7 @@ struct FieldResult {
   std::optional<kit::InputEvent> mouse;  // the mouse event that left the field (key 0)
   bool filledByPaste = false;            // left because a pasted character filled the last cell
   int cursorCol = 0;                     // the cursor's screen column when the field was left
+  bool pastedBreak = false;              // left by a pasted line break
 };
 
 // Edits text at (row, col) until a key or one of the options' mouse events leaves the field.

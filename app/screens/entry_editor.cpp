@@ -97,6 +97,7 @@ void RunEntryEditor(kit::Console& console, EntryRecord& record, const EditedFile
   int f = 1;
   int cursorCol = 0;              // where a click put the cursor in the next field, or 0
   bool restOfPastedLine = false;  // the field before was filled by a pasted line that goes on
+  bool pasteAtLastField = false;  // a paste moved on from the last field: the rest is dropped
   for (;;) {
     ShowHelp(FieldHelpTopic(f), console);
     FieldOptions options;  // no normal attribute: the field keeps the value area's colour
@@ -106,7 +107,10 @@ void RunEntryEditor(kit::Console& console, EntryRecord& record, const EditedFile
     options.cursorCol = cursorCol;
     options.mouseEnds = LeavesField;
     options.restOfPastedLine = restOfPastedLine;
+    options.dropPaste = pasteAtLastField;
+    options.pasteDropped = [&console] { console.Tone(kRefusedBeep.frequency, kRefusedBeep.ticks); };
     cursorCol = 0;
+    pasteAtLastField = false;
     FieldResult edit;
     try {
       edit = EnterField(console, record.Field(f), options, keys);
@@ -131,16 +135,26 @@ void RunEntryEditor(kit::Console& console, EntryRecord& record, const EditedFile
     }
     switch (edit.key) {
       case kit::key::kUp:
+      case kit::key::kShiftTab:  // as in today's dialog forms
         f = PreviousField(f);
         break;
-      case kit::key::kDown:
       case kit::key::kEnter:
+        // A paste never wraps round over the name: it stops in the last field.
+        if (f == kFieldCount && (edit.filledByPaste || edit.pastedBreak)) {
+          pasteAtLastField = true;
+          cursorCol = edit.cursorCol;
+          break;
+        }
+        f = NextField(f);
+        break;
+      case kit::key::kDown:
+      case kit::key::kTab:
         f = NextField(f);
         break;
       case kit::key::kEsc:
         return;
       default:
-        break;  // Tab, F1, other keys: the same field again
+        break;  // PgUp, PgDn, F1 to F4, other keys: the same field again
     }
   }
 }

@@ -93,14 +93,31 @@ void Draw(Console& console, const LineEditor& e, const EditLineOptions& o, std::
 // What a paste may do in a field: type a character or end the line.
 bool PasteTypes(KeyCode key) { return key == key::kEnter || (key >= 32 && key <= 255); }
 
+// What of a paste is being dropped: the rest of a pasted line, and then the rest of the paste.
+struct PasteDrop {
+  bool line = false;
+  bool paste = false;
+  bool told = false;  // pasteDropped has run
+};
+
 // Applies one input event; the mouse event that ends the edit is kept in ending. While
-// droppingLine, pasted keys are dropped up to and with the next pasted line break.
+// dropping.line, pasted keys are dropped up to and with the next pasted line break; then,
+// while dropping.paste, every pasted key.
 EditStep HandleEvent(LineEditor& editor, const EditLineOptions& o, const InputEvent& e,
-                     std::optional<InputEvent>& ending, bool& droppingLine) {
-  if (droppingLine) {
-    droppingLine = e.kind == InputEvent::Kind::kKey && e.pasted;
-    if (droppingLine) {
-      droppingLine = e.key != key::kEnter;
+                     std::optional<InputEvent>& ending, PasteDrop& dropping) {
+  const bool pastedKey = e.kind == InputEvent::Kind::kKey && e.pasted;
+  if (dropping.line) {
+    dropping.line = pastedKey;
+    if (dropping.line) {
+      dropping.line = e.key != key::kEnter;
+      return EditStep::kContinue;
+    }
+  }
+  if (dropping.paste) {
+    dropping.paste = pastedKey;
+    if (dropping.paste) {
+      if (!dropping.told && o.pasteDropped) o.pasteDropped();
+      dropping.told = true;
       return EditStep::kContinue;
     }
   }
@@ -182,7 +199,7 @@ EditLineResult EditLine(Console& console, Text& text, const EditLineOptions& o) 
                     o.capitals);
   editor.refused = o.refused;
   std::optional<InputEvent> mouse;
-  bool droppingLine = o.restOfPastedLine;
+  PasteDrop dropping{o.restOfPastedLine, o.dropPaste};
   InputEvent e;
   do {
     Draw(console, editor, o, o.editAttr);
@@ -190,7 +207,7 @@ EditLineResult EditLine(Console& console, Text& text, const EditLineOptions& o) 
     console.SetCursorShape((editor.insert ? kInsertStart : kOverwriteStart) | hidden, kCursorEnd);
     console.SetCursorPosition(o.row, o.col + editor.cursor);
     e = console.ReadEvent();
-  } while (HandleEvent(editor, o, e, mouse, droppingLine) == EditStep::kContinue);
+  } while (HandleEvent(editor, o, e, mouse, dropping) == EditStep::kContinue);
 
   Draw(console, editor, o, o.normalAttr);
   console.SetCursorShape(entry.startLine, entry.endLine);

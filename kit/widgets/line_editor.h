@@ -57,6 +57,11 @@ struct EditLineOptions {
   // characters up to the next pasted line break, and the break) is dropped, so each pasted
   // line fills one field. Anything not pasted, the start of a new paste too, ends the dropping.
   bool restOfPastedLine = false;
+  // The paste under way has no field left to fill: every pasted key is dropped (after the rest
+  // of the pasted line, when restOfPastedLine drops that), up to anything not pasted, the
+  // start of a new paste too. pasteDropped, when set, runs once, at the first key dropped so.
+  bool dropPaste = false;
+  std::function<void()> pasteDropped = nullptr;
 };
 
 struct EditLineResult {

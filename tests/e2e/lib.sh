@@ -11,6 +11,8 @@ E2E_FAILED=0
 CRLF=$'\r\n'
 
 e2e_cleanup() {
+  # A GNU screen session started here, should it outlive its pane.
+  [ -d "$E2E_DIR/.screen" ] && SCREENDIR="$E2E_DIR/.screen" screen -X quit >/dev/null 2>&1
   tmux -L "$E2E_SOCKET" kill-server 2>/dev/null
   rm -rf "$E2E_DIR"
 }
@@ -31,6 +33,17 @@ start_pane() {
   t set-option -s exit-empty off >/dev/null
 }
 
+# start_screen_pane COMMAND... : runs the command in a window of GNU screen, itself in the
+# pane (start_pane), with screen's defaults (altscreen off: it ignores the alternate screen)
+# and a socket directory of its own; the session ends with the pane. STY is set in the window.
+start_screen_pane() {
+  mkdir -p -m 700 "$E2E_DIR/.screen"
+  printf '%s\n' "startup_message off" "altscreen off" "autodetach off" "defutf8 on" \
+    >"$E2E_DIR/.screenrc"
+  start_pane env SCREENDIR="$E2E_DIR/.screen" SYSSCREENRC=/dev/null \
+    screen -c "$E2E_DIR/.screenrc" "$@"
+}
+
 # stop_pane : ends the pane's session and waits until every process in it has ended, so that
 # start_pane can run another command on a clean slate.
 stop_pane() {
@@ -39,6 +52,17 @@ stop_pane() {
   t kill-session -t e2e 2>/dev/null
   within 5 session_ended "$session" || echo "FAIL: processes of the pane left running" >&2
 }
+
+# watch_bells : from now on every bell the pane's program rings is counted (see bells); call
+# after start_pane.
+watch_bells() {
+  : >"$E2E_DIR/bells"
+  t set-option -g monitor-bell on >/dev/null
+  t set-option -g bell-action any >/dev/null
+  t set-hook -g alert-bell "run-shell 'echo bell >>$E2E_DIR/bells'" >/dev/null
+}
+# bells : how many bells rang since watch_bells.
+bells() { wc -l <"$E2E_DIR/bells"; }
 
 # keys KEY... : tmux send-keys (names like Down, Escape, F1, C-a, or literal text with -l).
 keys() { t send-keys -t e2e "$@"; }

@@ -2,7 +2,8 @@
 # A paste of one line per field fills one field per line: sixteen pasted lines, one exactly
 # filling its field and one longer than its field, fill the sixteen fields in order; the one
 # that fills moves on once, what lies beyond the longer one's last cell is dropped, and nothing
-# wraps round over the name. A second paste after one that filled its field is no rest of it.
+# wraps round over the name. A paste of more lines than fields left stops in field 16, the rest
+# dropped with one beep. A second paste after one that filled its field is no rest of it.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 paste() {
@@ -19,15 +20,35 @@ wait_for "Press the [ESC] key to continue..."
 paste "$text"$'\n'
 wait_for "Lines per message...... 99"
 settle
-check "the last line break moved on to field 1" [ "$(t display -p -t e2e '#{cursor_y}')" = 2 ]
+check "the last line break stayed in field 16" [ "$(t display -p -t e2e '#{cursor_y}')" = 17 ]
 keys Escape
 wait_for "(Y/N)?"
 answer y
 check "saved with status 0" [ "$(wait_exit)" = 0 ]
-for ((f = 1; f <= 16; f++)); do
-  want=${LINES[f - 1]:0:${WIDTHS[f - 1]}}
-  check "field $f holds line $f" [ "$(sed -n "$((f + 1))p" "$E2E_DIR/x.dir" | tr -d '\r')" = "$want" ]
-done
+expected=(2.00)
+for ((f = 1; f <= 16; f++)); do expected+=("${LINES[f - 1]:0:${WIDTHS[f - 1]}}"); done
+check "each field holds its line, cut to the field" cmp -s "$E2E_DIR/x.dir" \
+  <(printf '%s\r\n' "${expected[@]}")
+stop_pane
+
+# Eighteen lines: sixteen fill the fields, the last two are dropped with one beep, and the name
+# and the first phone keep their lines.
+start_pane "$PLV_EDIT" z.dir
+watch_bells
+wait_for "Press the [ESC] key to continue..."
+paste "$(printf 'L%s\n' {1..18})"
+wait_for "Lines per message...... L16"
+settle
+check "eighteen lines: the paste stopped in field 16" [ "$(t display -p -t e2e '#{cursor_y}')" = 17 ]
+within 10 test "$(bells)" -ge 1 || e2e_timeout "the beep"
+check "eighteen lines: one beep" [ "$(bells)" = 1 ]
+check "eighteen lines: the name kept its line" on_screen "BBS system name........ L1 "
+keys Escape
+wait_for "(Y/N)?"
+answer y
+check "eighteen lines: saved with status 0" [ "$(wait_exit)" = 0 ]
+check "eighteen lines: the sixteen fields and nothing more" cmp -s "$E2E_DIR/z.dir" \
+  <(printf '%s\r\n' 2.00 L1 L2 L3 L4 L5 L6 L7 L8 L9 L L11 L12 L13 L14 L15 L16)
 stop_pane
 
 # A second paste after one that filled its field goes into the next field: it is no rest of the

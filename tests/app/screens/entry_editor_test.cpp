@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ class EntryEditorTest : public ::testing::Test {
  protected:
   EntryEditorTest() { console.ClearScreen(); }
 
-  void Run(std::vector<KeyCode> typed) {
+  void Run(const std::vector<KeyCode>& typed) {
     backend.Type(typed);
     RunEntryEditor(console, record, {"board.dir"}, runKeys);
     EXPECT_EQ(backend.KeysLeft(), 0u);
@@ -180,7 +181,15 @@ TEST_F(EntryEditorTest, MovesBetweenFieldsWithWrapAround) {
       {"Up moves back", {key::kDown, key::kDown, key::kUp, key::kEsc}, {3, 4, 5, 4}},
       {"Down from field 16 goes to field 1", {key::kUp, key::kDown, key::kEsc}, {3, 18, 3}},
       {"Enter from field 16 goes to field 1", {key::kUp, key::kEnter, key::kEsc}, {3, 18, 3}},
-      {"Tab, F1 and PgDn stay", {key::kTab, key::kF1, key::kPgDn, key::kEsc}, {3, 3, 3, 3}},
+      {"Tab moves on, Shift-Tab back, as Down and Up",
+       {key::kTab, key::kTab, key::kShiftTab, key::kEsc},
+       {3, 4, 5, 4}},
+      {"Shift-Tab from field 1 goes to field 16, Tab from 16 to 1",
+       {key::kShiftTab, key::kTab, key::kEsc},
+       {3, 18, 3}},
+      {"F1, F2, F4, PgUp and PgDn stay",
+       {key::kF1, key::kF2, key::kF4, key::kPgUp, key::kPgDn, key::kEsc},
+       {3, 3, 3, 3, 3, 3}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,9 +203,9 @@ TEST_F(EntryEditorTest, MovesBetweenFieldsWithWrapAround) {
 // same field again at its first cell.
 TEST_F(EntryEditorTest, ExtendedKeysStartTheSameFieldAgain) {
   for (const KeyCode extended :
-       {key::kShiftTab, key::kCtrlLeft, key::kCtrlRight, key::kCtrlHome, key::kCtrlEnd,
-        key::kCtrlPgUp, key::kCtrlPgDn, key::kShiftF1, KeyCode(key::kCtrlF1 - 4),
-        KeyCode(key::kAltF1 - 9), key::kF11, key::kF12}) {
+       {key::kPgUp, key::kCtrlLeft, key::kCtrlRight, key::kCtrlHome, key::kCtrlEnd, key::kCtrlPgUp,
+        key::kCtrlPgDn, key::kShiftF1, KeyCode(key::kCtrlF1 - 4), KeyCode(key::kAltF1 - 9),
+        key::kF11, key::kF12}) {
     SCOPED_TRACE(extended);
     SetFixed(record.Field(1), "Hello");
     backend.presented.clear();
@@ -324,7 +333,8 @@ TEST_F(EntryEditorTest, APasteOfTwoLinesFillsTwoFields) {
 
 // A paste of one line per field fills one field per line: a line that fills its field exactly
 // moves on once, not twice, and a longer one has what lies beyond the last cell dropped, so
-// sixteen lines never wrap round over the first fields.
+// sixteen lines never wrap round over the first fields; the last line break stays in field 16,
+// and nothing is lost, so nothing beeps.
 TEST_F(EntryEditorTest, APasteOfOneLinePerFieldFillsOneFieldPerLine) {
   const std::vector<std::string> lines = {
       "Night Owl BBS",
@@ -352,7 +362,53 @@ TEST_F(EntryEditorTest, APasteOfOneLinePerFieldFillsOneFieldPerLine) {
     const std::string want = lines[static_cast<size_t>(f - 1)].substr(0, record.Field(f).size());
     EXPECT_EQ(TrimRight(record.Field(f)), want) << "field " << f;
   }
-  EXPECT_EQ(EditedRows().back(), 3) << "the last line break moved on to field 1";
+  EXPECT_EQ(EditedRows().back(), 18) << "the last line break stayed in field 16";
+  EXPECT_TRUE(backend.tones.empty());
+}
+
+// A paste of more lines than there are fields left stops in field 16: the rest is dropped with
+// one beep, and the first fields keep what they held. What comes after the paste is no part
+// of it: a key typed then goes into field 16.
+TEST_F(EntryEditorTest, APasteNeverWrapsFromTheLastFieldToTheFirst) {
+  std::string eighteen;
+  for (int line = 1; line <= 18; ++line) eighteen += "L" + std::to_string(line) + "\n";
+  const struct {
+    const char* what;
+    int startField;
+    std::string pasted;
+    std::map<int, std::string> fields;  // the others keep "O"
+    size_t beeps;
+  } cases[] = {
+      {"eighteen lines from field 1", 1, eighteen,
+       [] {
+         std::map<int, std::string> all;
+         for (int f = 1; f <= kFieldCount; ++f) all[f] = "L" + std::to_string(f);
+         return all;
+       }(),
+       1},
+      {"four lines from field 15", 15, "A\nB\nC\nD", {{15, "A"}, {16, "B"}}, 1},
+      {"a line filling field 16, then more", 16, "1234567\nX\n", {{16, "123456"}}, 1},
+      {"a line filling field 16, its break and no more", 16, "123456\n", {{16, "123456"}}, 0},
+      {"one line and its break in field 16", 16, "9\n", {{16, "9"}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    backend = kit::ScriptedBackend();
+    record = EntryRecord();
+    for (int f = 1; f <= kFieldCount; ++f) SetFixed(record.Field(f), "O");
+    backend.Type(DownTo(c.startField));
+    backend.Type({key::kHome});
+    backend.Paste(c.pasted);
+    Run({key::kEnd, 'Z', key::kEsc});  // typed after the paste: still in field 16
+    for (int f = 1; f <= kFieldCount; ++f) {
+      const auto it = c.fields.find(f);
+      const size_t width = record.Field(f).size();
+      std::string want = (it != c.fields.end() ? it->second : "O").substr(0, width);
+      if (f == kFieldCount) want = want.substr(0, width - 1) + "Z";
+      EXPECT_EQ(TrimRight(record.Field(f)), want) << "field " << f;
+    }
+    EXPECT_EQ(backend.tones.size(), c.beeps);
+  }
 }
 
 // The rest of a pasted line is dropped only within the paste: a key typed, or a new paste,

@@ -107,7 +107,11 @@ TEST_F(ForegroundJobTest, TheChildHasAGroupOfItsOwnAndTheProgramsMaskComesBack) 
     const pid_t child = fork();
     if (child == 0) {
       job.EnterInChild();
-      execl("/bin/sh", "sh", "-c", "ps -o pgid= -p $$ > group; grep SigBlk /proc/$$/status > mask",
+      // The mask is read by the shell's last command, exec'd in its place: a shell blocks
+      // every signal for a moment while it forks, so its own mask, read from a child, may
+      // show that moment.
+      execl("/bin/sh", "sh", "-c",
+            "ps -o pgid= -p $$ > group; exec grep SigBlk /proc/self/status > mask",
             static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -123,6 +127,7 @@ TEST_F(ForegroundJobTest, TheChildHasAGroupOfItsOwnAndTheProgramsMaskComesBack) 
 // On a terminal of its own (a new session with a pty as its controlling terminal): the child's
 // group has the terminal while it runs, and the program has it back afterwards, also after a
 // child that ended before it was waited for.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): the forked program's steps in order
 TEST_F(ForegroundJobTest, TheChildHasTheTerminalWhileItRunsAndTheProgramAfterwards) {
   const pid_t program = fork();
   if (program == 0) {

@@ -34,8 +34,8 @@ class EditLineTest : public ::testing::Test {
   }
 
   // Runs the widget on text at (kRow, kCol), in insert mode from the start when insert is set.
-  Outcome Run(Text text, std::vector<KeyCode> keys, int cursorCol = kCol, bool capitals = false,
-              bool insert = false) {
+  Outcome Run(Text text, const std::vector<KeyCode>& keys, int cursorCol = kCol,
+              bool capitals = false, bool insert = false) {
     backend.Type(keys);
     EditLineOptions options = Options(cursorCol, capitals);
     options.insert = insert;
@@ -435,6 +435,60 @@ TEST_F(EditLineTest, APasteTypesItsCharactersAndEndsOnItsLineBreak) {
     EXPECT_EQ(text, c.expectText);
     EXPECT_EQ(r.key, c.expectKey);
     EXPECT_FALSE(r.mouse);
+    EXPECT_EQ(backend.KeysLeft(), 0u);
+  }
+}
+
+// A paste with no field left is dropped up to whatever is not pasted, which then acts; the
+// caller hears of it once, only when something was dropped, and not for the rest of a pasted
+// line that restOfPastedLine drops first.
+TEST_F(EditLineTest, APasteWithNoFieldLeftIsDroppedAndToldOnce) {
+  const InputEvent begin{InputEvent::Kind::kPasteBegin};
+  const InputEvent end{InputEvent::Kind::kPasteEnd};
+  struct {
+    const char* name;
+    bool restOfLine;
+    std::vector<InputEvent> events;
+    Text expectText;
+    int told;
+  } cases[] = {
+      {"lines dropped, then a typed key acts",
+       false,
+       {InputEvent::Pasted('a'), InputEvent::Pasted(kEnter), InputEvent::Pasted('b'), end,
+        InputEvent::Key('q'), InputEvent::Key(kEsc)},
+       "qyz  ",
+       1},
+      {"nothing left of the paste: nothing told", false, {end, InputEvent::Key(kEsc)}, "xyz  ", 0},
+      {"the rest of the line unannounced, then the next line told",
+       true,
+       {InputEvent::Pasted('a'), InputEvent::Pasted(kEnter), InputEvent::Pasted('b'),
+        InputEvent::Pasted('c'), InputEvent::Key(kEsc)},
+       "xyz  ",
+       1},
+      {"only the rest of the line",
+       true,
+       {InputEvent::Pasted('a'), InputEvent::Pasted(kEnter), end, InputEvent::Key(kEsc)},
+       "xyz  ",
+       0},
+      {"a new paste is typed",
+       false,
+       {end, begin, InputEvent::Pasted('n'), InputEvent::Key(kEsc)},
+       "nyz  ",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.Send(c.events);
+    Text text = "xyz  ";
+    int told = 0;
+    EditLineOptions options = Options();
+    options.restOfPastedLine = c.restOfLine;
+    options.dropPaste = true;
+    options.pasteDropped = [&] { ++told; };
+    const EditLineResult r = EditLine(console, text, options);
+    EXPECT_EQ(text, c.expectText);
+    EXPECT_EQ(r.key, kEsc);
+    EXPECT_EQ(told, c.told);
     EXPECT_EQ(backend.KeysLeft(), 0u);
   }
 }
