@@ -10,7 +10,10 @@ namespace app {
 struct CommandLine {
   enum class Action { kEdit, kHelp, kVersion, kPrint, kJson, kSet, kCatalogue, kUsageError };
   Action action = Action::kEdit;
-  bool noMouse = false;                // --no-mouse: leave mouse reporting off
+  // --mouse: paste and mouse reports even in GNU screen; --no-mouse: no mouse reports. The
+  // last one given counts.
+  enum class Mouse { kUsual, kOn, kOff };
+  Mouse mouse = Mouse::kUsual;
   bool json = false;                   // --json beside --catalogue: the catalogue as JSON
   std::vector<std::string> fileWords;  // the FILE words (ReadFileWords tells what they name)
   bool afterDashDash = false;          // the FILE words came after "--": each is taken literally
@@ -21,11 +24,12 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program name. Options come before the first word that is not
-// one, and every later word is a FILE word: --help (-h), --version (-V), --no-mouse, --print,
-// --json, --set KEY=VALUE, --set-from FILE, --catalogue, and -- which ends them. Another word
-// starting with "-" is a usage error unless a file of that name exists (which makes it the
-// first FILE word). The first of --help and --version decides the action; otherwise --print,
-// --json or --set (with --set-from), one of them only; --catalogue takes --json and no FILE.
+// one, and every later word is a FILE word: --help (-h), --version (-V), --mouse, --no-mouse,
+// --print, --json, --set KEY=VALUE, --set-from FILE, --catalogue, and -- which ends them.
+// Another word starting with "-" is a usage error unless a file of that name exists (which
+// makes it the first FILE word). The first of --help and --version decides the action;
+// otherwise --print, --json or --set (with --set-from), one of them only; --catalogue takes
+// --json and no FILE.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The text --help prints: synopsis, options, keys, files and exit status.

@@ -42,11 +42,13 @@ offered() {
   keys C-u
 }
 
-OPTIONS="-- --catalogue --help --json --no-mouse --print --set --set-from --version"
+OPTIONS="-- --catalogue --help --json --mouse --no-mouse --print --set --set-from --version"
 FILES="B.DIR a.dir k=v.dir other sub"
 cases=(
   "plv-edit -|$OPTIONS"
   "plv-edit --n|--no-mouse"
+  "plv-edit --m|--mouse"
+  "plv-edit --mouse |$FILES"
   "plv-edit --no-mouse --|$OPTIONS"
   "plv-edit --p|--print"
   "plv-edit --set p|phone1= phone2= phone3= phone4="

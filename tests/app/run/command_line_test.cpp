@@ -10,6 +10,7 @@ namespace app {
 namespace {
 
 using Action = CommandLine::Action;
+using Mouse = CommandLine::Mouse;
 using Words = std::vector<std::string>;
 
 std::string Shown(const std::vector<std::string>& arguments) {
@@ -29,54 +30,59 @@ TEST_F(ParseCommandLineTest, OnlyOptionWordsBeforeTheFileWordsAreOptions) {
   struct Case {
     Words arguments;
     Action action;
-    bool noMouse;
+    Mouse mouse;
     Words fileWords;
     bool afterDashDash = false;
   } cases[] = {
-      {{}, Action::kEdit, false, {}},
-      {{"t.dir"}, Action::kEdit, false, {"t.dir"}},
-      {{"--help"}, Action::kHelp, false, {}},
-      {{"-h"}, Action::kHelp, false, {}},
-      {{"--version"}, Action::kVersion, false, {}},
-      {{"-V"}, Action::kVersion, false, {}},
-      {{"--no-mouse"}, Action::kEdit, true, {}},
-      {{"--no-mouse", "t.dir"}, Action::kEdit, true, {"t.dir"}},
-      {{"--no-mouse", "my", "bbs.dir"}, Action::kEdit, true, {"my", "bbs.dir"}},
+      {{}, Action::kEdit, Mouse::kUsual, {}},
+      {{"t.dir"}, Action::kEdit, Mouse::kUsual, {"t.dir"}},
+      {{"--help"}, Action::kHelp, Mouse::kUsual, {}},
+      {{"-h"}, Action::kHelp, Mouse::kUsual, {}},
+      {{"--version"}, Action::kVersion, Mouse::kUsual, {}},
+      {{"-V"}, Action::kVersion, Mouse::kUsual, {}},
+      {{"--no-mouse"}, Action::kEdit, Mouse::kOff, {}},
+      {{"--no-mouse", "t.dir"}, Action::kEdit, Mouse::kOff, {"t.dir"}},
+      {{"--no-mouse", "my", "bbs.dir"}, Action::kEdit, Mouse::kOff, {"my", "bbs.dir"}},
+      {{"--mouse", "t.dir"}, Action::kEdit, Mouse::kOn, {"t.dir"}},
+      // Of --mouse and --no-mouse the last one given counts.
+      {{"--mouse", "--no-mouse"}, Action::kEdit, Mouse::kOff, {}},
+      {{"--no-mouse", "--mouse"}, Action::kEdit, Mouse::kOn, {}},
+      {{"t.dir", "--mouse"}, Action::kEdit, Mouse::kUsual, {"t.dir", "--mouse"}},
       // The first of --help and --version decides; options after it still count as options.
-      {{"--version", "--help"}, Action::kVersion, false, {}},
-      {{"-h", "-V", "--no-mouse"}, Action::kHelp, true, {}},
-      {{"--help", "t.dir"}, Action::kHelp, false, {"t.dir"}},
-      {{"--help", "-y"}, Action::kHelp, false, {"-y"}},
+      {{"--version", "--help"}, Action::kVersion, Mouse::kUsual, {}},
+      {{"-h", "-V", "--no-mouse"}, Action::kHelp, Mouse::kOff, {}},
+      {{"--help", "t.dir"}, Action::kHelp, Mouse::kUsual, {"t.dir"}},
+      {{"--help", "-y"}, Action::kHelp, Mouse::kUsual, {"-y"}},
       // After the first file word, option words are file words.
-      {{"t.dir", "--help"}, Action::kEdit, false, {"t.dir", "--help"}},
-      {{"t.dir", "-y"}, Action::kEdit, false, {"t.dir", "-y"}},
-      {{"t.dir", "--"}, Action::kEdit, false, {"t.dir", "--"}},
+      {{"t.dir", "--help"}, Action::kEdit, Mouse::kUsual, {"t.dir", "--help"}},
+      {{"t.dir", "-y"}, Action::kEdit, Mouse::kUsual, {"t.dir", "-y"}},
+      {{"t.dir", "--"}, Action::kEdit, Mouse::kUsual, {"t.dir", "--"}},
       // "--" ends the options and is no file word.
-      {{"--"}, Action::kEdit, false, {}, true},
-      {{"--", "--help"}, Action::kEdit, false, {"--help"}, true},
-      {{"--", "--", "x"}, Action::kEdit, false, {"--", "x"}, true},
-      {{"--no-mouse", "--", "-y"}, Action::kEdit, true, {"-y"}, true},
+      {{"--"}, Action::kEdit, Mouse::kUsual, {}, true},
+      {{"--", "--help"}, Action::kEdit, Mouse::kUsual, {"--help"}, true},
+      {{"--", "--", "x"}, Action::kEdit, Mouse::kUsual, {"--", "x"}, true},
+      {{"--no-mouse", "--", "-y"}, Action::kEdit, Mouse::kOff, {"-y"}, true},
       // A word like an option that names an existing file is that file.
-      {{"-x"}, Action::kEdit, false, {"-x"}},
-      {{"--print", "-x"}, Action::kPrint, false, {"-x"}},
+      {{"-x"}, Action::kEdit, Mouse::kUsual, {"-x"}},
+      {{"--print", "-x"}, Action::kPrint, Mouse::kUsual, {"-x"}},
       // Near misses that name no file are usage errors, whatever follows.
-      {{"--hepl"}, Action::kUsageError, false, {"--hepl"}},
-      {{"-y"}, Action::kUsageError, false, {"-y"}},
-      {{"-"}, Action::kUsageError, false, {"-"}},
-      {{"--HELP"}, Action::kUsageError, false, {"--HELP"}},
-      {{"--help=x"}, Action::kUsageError, false, {"--help=x"}},
-      {{"--no-mouse "}, Action::kUsageError, false, {"--no-mouse "}},
-      {{"--hepl", "--help"}, Action::kUsageError, false, {"--hepl", "--help"}},
-      {{"--set", "name=x", "-y"}, Action::kUsageError, false, {"-y"}},
+      {{"--hepl"}, Action::kUsageError, Mouse::kUsual, {"--hepl"}},
+      {{"-y"}, Action::kUsageError, Mouse::kUsual, {"-y"}},
+      {{"-"}, Action::kUsageError, Mouse::kUsual, {"-"}},
+      {{"--HELP"}, Action::kUsageError, Mouse::kUsual, {"--HELP"}},
+      {{"--help=x"}, Action::kUsageError, Mouse::kUsual, {"--help=x"}},
+      {{"--no-mouse "}, Action::kUsageError, Mouse::kUsual, {"--no-mouse "}},
+      {{"--hepl", "--help"}, Action::kUsageError, Mouse::kUsual, {"--hepl", "--help"}},
+      {{"--set", "name=x", "-y"}, Action::kUsageError, Mouse::kUsual, {"-y"}},
       // Words not starting with "-" are file words, and end the options.
-      {{" --help"}, Action::kEdit, false, {" --help"}},
-      {{"", "--help"}, Action::kEdit, false, {"", "--help"}},
-      {{"./--hepl"}, Action::kEdit, false, {"./--hepl"}},
+      {{" --help"}, Action::kEdit, Mouse::kUsual, {" --help"}},
+      {{"", "--help"}, Action::kEdit, Mouse::kUsual, {"", "--help"}},
+      {{"./--hepl"}, Action::kEdit, Mouse::kUsual, {"./--hepl"}},
   };
   for (const Case& c : cases) {
     const CommandLine result = ParseCommandLine(c.arguments);
     EXPECT_EQ(result.action, c.action) << Shown(c.arguments);
-    EXPECT_EQ(result.noMouse, c.noMouse) << Shown(c.arguments);
+    EXPECT_EQ(result.mouse, c.mouse) << Shown(c.arguments);
     EXPECT_EQ(result.fileWords, c.fileWords) << Shown(c.arguments);
     EXPECT_EQ(result.afterDashDash, c.afterDashDash) << Shown(c.arguments);
   }
@@ -197,8 +203,8 @@ TEST_F(ParseCommandLineTest, SetFromNamesOneFileWhoseLinesStandWhereItStands) {
 TEST(UsageTextTest, ListsEveryOptionAndSaysOtherWordsAreFileNames) {
   const std::string usage = UsageText();
   EXPECT_EQ(usage.rfind("Usage: plv-edit ", 0), 0u);
-  for (const char* option : {"--help, -h", "--version, -V", "--no-mouse", "--print", "--json",
-                             "--set KEY=VALUE", "--set-from FILE", "--catalogue", "--  "})
+  for (const char* option : {"--help, -h", "--version, -V", "--no-mouse", "--mouse", "--print",
+                             "--json", "--set KEY=VALUE", "--set-from FILE", "--catalogue", "--  "})
     EXPECT_NE(usage.find(std::string("\n  ") + option), std::string::npos) << option;
   EXPECT_NE(usage.find("./-x"), std::string::npos);
   // The keys of --set, each as a word of its own.
