@@ -18,19 +18,22 @@ WERROR     ?= ON
 BUILD_PACKAGES = cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make \
   libncurses-dev:/usr/include/ncursesw/curses.h nettle-dev:/usr/include/nettle/sha2.h
 PACKAGE_PACKAGES = dpkg-dev:/usr/bin/dpkg-shlibdeps
-# The package's test also checks it with lintian, reads its man page and completes with it.
+# The package's test also checks it with lintian, reads its man page and completes with it; the
+# end-to-end scripts run the program in GNU screen and in xterm under Xvfb besides tmux.
 TEST_PACKAGES = $(PACKAGE_PACKAGES) lintian:/usr/bin/lintian man-db:/usr/bin/man git:/usr/bin/git \
   bash-completion:/usr/share/bash-completion/bash_completion \
   libgtest-dev:/usr/include/gtest/gtest.h \
   libgmock-dev:/usr/include/gmock/gmock.h tmux:/usr/bin/tmux python3:/usr/bin/python3 \
   locales:/usr/sbin/locale-gen groff-base:/usr/bin/groff jq:/usr/bin/jq \
   acl:/usr/bin/setfacl attr:/usr/bin/setfattr dosfstools:/usr/sbin/mkfs.vfat \
-  fusefat:/usr/bin/fusefat
+  fusefat:/usr/bin/fusefat screen:/usr/bin/screen xvfb:/usr/bin/Xvfb xterm:/usr/bin/xterm \
+  xdotool:/usr/bin/xdotool xfonts-base:/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz
 BENCH_PACKAGES = libbenchmark-dev:/usr/include/benchmark/benchmark.h python3:/usr/bin/python3 \
   gcc:/usr/bin/gcc
 FUZZ_PACKAGES = clang:/usr/bin/clang++ \
   libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
 FORMAT_PACKAGES = clang-format:/usr/bin/clang-format
+LINT_PACKAGES = clang:/usr/bin/clang++ clang-tidy:/usr/bin/clang-tidy
 
 # $(call need,PACKAGES): installs the missing ones with apt-get when root, else names the command
 # (with sudo where there is one).
@@ -52,8 +55,14 @@ need = @missing=""; for entry in $(1); do \
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The test builds: warnings as errors and every index into a standard container checked.
 CHECKED = -DPLV_WERROR=$(WERROR) -DPLV_ASSERTIONS=ON
+# The unit tests and benchmarks built with clang too, so that code only one compiler takes does
+# not land; its compile database is what `make lint` reads.
+CLANG_CONFIGURE = CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBUILD_TESTING=ON -DPLV_BENCH=ON $(CHECKED) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+FUZZ_CONFIGURE = CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLV_FUZZ=ON \
+  -DBUILD_TESTING=OFF -DPLV_WERROR=$(WERROR) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all deps test-deps run test package bench fuzz install clean format
+.PHONY: all deps test-deps run test lint package bench fuzz install clean format
 
 # The program and its man page only: the tests, configured whenever GoogleTest is installed,
 # are built by `make test`.
@@ -65,7 +74,7 @@ deps:
 	$(call need,$(BUILD_PACKAGES))
 
 test-deps:
-	$(call need,$(BUILD_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES))
+	$(call need,$(BUILD_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(LINT_PACKAGES))
 
 run: all
 	./$(BUILD)/plv-edit $(FILE)
@@ -80,7 +89,25 @@ test: test-deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE 'e2e|package'
+	$(CLANG_CONFIGURE) >/dev/null
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'e2e|package'
+	$(MAKE) --no-print-directory lint
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
+
+# clang-tidy (.clang-tidy) over the project's sources as the clang build compiles them, the
+# fuzz targets as the fuzz build does; any finding fails. Only configured, not built.
+lint: deps
+	$(call need,$(LINT_PACKAGES))
+	$(CLANG_CONFIGURE) >/dev/null
+	$(FUZZ_CONFIGURE) >/dev/null
+	@files() { sed -n 's/^ *"file": "\(.*\)",\{0,1\}$$/\1/p' $$1/compile_commands.json | grep -E "^$(CURDIR)/($$2)/"; }; \
+	set -e; for build in "$(CLANG_BUILD) kit|app|tests|bench" "$(FUZZ_BUILD) fuzz"; do \
+	  set -- $$build; list=$$(files $$1 "$$2"); \
+	  echo "clang-tidy: $$(echo "$$list" | wc -l) files of $$2"; \
+	  echo "$$list" | xargs -n 2 -P $(JOBS) clang-tidy -p $$1 --quiet 2>$$1/clang-tidy.log || \
+	    { grep -v 'warnings\{0,1\} generated\.$$' $$1/clang-tidy.log || true; echo "clang-tidy found faults"; exit 1; }; \
+	done
 
 # The Debian package, build-deb/plv-edit_VERSION_ARCH.deb: a build of its own, linking the
 # system's shared libraries, hardened, reproducible (docs/HACKING.md, Builds).
@@ -93,8 +120,7 @@ package: deps
 # build-fuzz/artifacts.
 fuzz: deps
 	$(call need,$(FUZZ_PACKAGES))
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLV_FUZZ=ON -DBUILD_TESTING=OFF \
-	  -DPLV_WERROR=$(WERROR) >/dev/null
+	$(FUZZ_CONFIGURE) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@rm -rf $(FUZZ_BUILD)/artifacts; mkdir -p $(FUZZ_BUILD)/artifacts
 	@set -e; for target in $$(ls fuzz/*_fuzz.cpp 2>/dev/null | xargs -r -n1 basename | sed 's/\.cpp$$//'); do \
@@ -127,4 +153,4 @@ format:
 	find kit app tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

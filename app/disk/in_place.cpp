@@ -102,7 +102,9 @@ InPlaceResult SaveInPlace(const SidePlaces& places, const LockedFile& file,
 
 std::string FindRecoveryCopy(const std::string& name, const std::string& stateDir) {
   const ResolvedPath place = ResolvePath(name);
-  if (!place.Reached() || !place.exists || !S_ISREG(place.info.st_mode)) return {};
+  if (place.outcome != ResolvedPath::Outcome::kReached || !place.exists ||
+      !S_ISREG(place.info.st_mode))
+    return {};
   return FindSideFile({place.dir.get(), place.entry, place.path, stateDir, {}}, kRecoverySuffix);
 }
 

@@ -21,7 +21,7 @@ std::deque<std::string> Components(const std::string& name) {
   const std::vector<std::string> names = kit::PathNames(name);
   std::deque<std::string> parts(names.begin(), names.end());
   if (!name.empty() && (name.back() == '/' || name == "." || name.ends_with("/.")))
-    parts.push_back(".");
+    parts.emplace_back(".");
   return parts;
 }
 
@@ -63,6 +63,7 @@ std::string LinkRefusal(const std::string& linkPath, const struct stat& link) {
   return "the symbolic link " + linkPath + " belongs to another user, so it is not followed";
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one walk, every check in sight
 ResolvedPath ResolvePath(const std::string& name) {
   ResolvedPath result;
   std::deque<std::string> rest = Components(name);
@@ -100,6 +101,7 @@ ResolvedPath ResolvePath(const std::string& name) {
       if (++hops > kMaxLinkHops) return fail(ELOOP);
       result.refusal = LinkRefusal(Joined(shown, part), st);
       if (!result.refusal.empty()) {
+        result.outcome = ResolvedPath::Outcome::kRefused;
         result.path = Joined(shown, part);
         return result;
       }
@@ -119,11 +121,12 @@ ResolvedPath ResolvePath(const std::string& name) {
       }
       std::deque<std::string> more = Components(target);
       rest.insert(rest.begin(), more.begin(), more.end());
-      if (rest.empty()) rest.push_back(".");  // a link to "/"
+      if (rest.empty()) rest.emplace_back(".");  // a link to "/"
       part.clear();
       continue;
     }
     if (rest.empty()) {
+      result.outcome = ResolvedPath::Outcome::kReached;
       result.exists = found;
       result.info = st;
       result.entry = part;

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <deque>
+#include <optional>
 
 #include "app/disk/safe_place.h"
 #include "kit/posix/path_parts.h"
@@ -54,6 +55,42 @@ std::string WhyNotPrivate(const struct stat& dir) {
   return "may be written by others";
 }
 
+// Why the open directory `shown` may not be used, as its result; nothing when it may.
+std::optional<PrivateDir> RefusedDir(int fd, const std::string& shown) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return Unsafe(shown, std::strerror(errno));
+  if (const std::string why = WhyNotPrivate(info); !why.empty()) return Unsafe(shown, why);
+  return std::nullopt;
+}
+
+// Follows `name` in `current`, the links-th link of the walk, when it is a symbolic link the
+// user or root owns: its target's names go in front of `names`, and a target from the root
+// starts the walk there again. Nothing when it was followed, else the result that refuses it.
+std::optional<PrivateDir> FollowLink(kit::UniqueFd& current, std::string& shown,
+                                     const std::string& name, std::deque<std::string>& names,
+                                     int links) {
+  const std::string path = Joined(shown, name);
+  struct stat link {};
+  if (fstatat(current.get(), name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISLNK(link.st_mode))
+    return Unsafe(path, "is not a directory");
+  if (link.st_uid != CurrentUser() && link.st_uid != 0)
+    return Unsafe(path, "is a symbolic link of another user");
+  if (links > kMostLinks) return Unsafe(path, "leads through too many links");
+  char target[PATH_MAX];
+  const ssize_t n = readlinkat(current.get(), name.c_str(), target, sizeof target);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof target)
+    return Unsafe(path, "cannot be read as a link");
+  const std::string text(target, static_cast<size_t>(n));
+  PushNames(text, names);
+  if (text[0] == '/') {
+    shown = "/";
+    current.Reset(OpenDirAt(AT_FDCWD, "/"));
+  }
+  if (!current.IsOpen()) return Unsafe("/", std::strerror(errno));
+  return std::nullopt;
+}
+
 }  // namespace
 
 PrivateDir OpenPrivateDir(const std::string& dir, bool create) {
@@ -65,9 +102,7 @@ PrivateDir OpenPrivateDir(const std::string& dir, bool create) {
   if (!current.IsOpen()) return Unsafe("/", std::strerror(errno));
   int links = 0;
   for (;;) {
-    struct stat info {};
-    if (fstat(current.get(), &info) != 0) return Unsafe(shown, std::strerror(errno));
-    if (const std::string why = WhyNotPrivate(info); !why.empty()) return Unsafe(shown, why);
+    if (auto refused = RefusedDir(current.get(), shown)) return std::move(*refused);
     if (names.empty()) break;
 
     const std::string name = names.front();
@@ -80,24 +115,8 @@ PrivateDir OpenPrivateDir(const std::string& dir, bool create) {
       next = OpenDirAt(current.get(), name);
     }
     if (next < 0 && (errno == ELOOP || errno == ENOTDIR)) {
-      struct stat link {};
-      if (fstatat(current.get(), name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 ||
-          !S_ISLNK(link.st_mode))
-        return Unsafe(Joined(shown, name), "is not a directory");
-      if (link.st_uid != CurrentUser() && link.st_uid != 0)
-        return Unsafe(Joined(shown, name), "is a symbolic link of another user");
-      if (++links > kMostLinks) return Unsafe(Joined(shown, name), "leads through too many links");
-      char target[PATH_MAX];
-      const ssize_t n = readlinkat(current.get(), name.c_str(), target, sizeof target);
-      if (n <= 0 || static_cast<size_t>(n) >= sizeof target)
-        return Unsafe(Joined(shown, name), "cannot be read as a link");
-      const std::string text(target, static_cast<size_t>(n));
-      PushNames(text, names);
-      if (text[0] == '/') {
-        shown = "/";
-        current.Reset(OpenDirAt(AT_FDCWD, "/"));
-      }
-      if (!current.IsOpen()) return Unsafe("/", std::strerror(errno));
+      if (auto refused = FollowLink(current, shown, name, names, ++links))
+        return std::move(*refused);
       continue;
     }
     if (next < 0)

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "app/run/session.h"
 #include "kit/text/printable.h"
 
@@ -79,21 +81,20 @@ FileTargets Several(const std::vector<std::string>& words) {
 FileTargets ReadFileWords(const std::vector<std::string>& words, bool literal) {
   if (words.empty()) return OneName(kDefaultFileName);
   if (literal) {
-    for (const std::string& word : words)
-      if (IsBlank(word))
-        return Refused((word.empty() ? std::string("an empty FILE word")
-                                     : "a blank FILE word '" + kit::Printable(word) + "'") +
-                           " names no file",
-                       2);
+    if (const auto blank = std::find_if(words.begin(), words.end(), IsBlank); blank != words.end())
+      return Refused((blank->empty() ? std::string("an empty FILE word")
+                                     : "a blank FILE word '" + kit::Printable(*blank) + "'") +
+                         " names no file",
+                     2);
   } else {
     const std::string asWritten = Joined(words);
     if (Exists(asWritten)) return OneName(asWritten);
     const std::string joined = JoinedFileName(words);
     if (Exists(joined)) return OneName(joined);
   }
-  for (const std::string& word : words)
-    if (IsUnmatchedPattern(word))
-      return Refused("no file matches '" + kit::Printable(word) + "'", 1);
+  if (const auto unmatched = std::find_if(words.begin(), words.end(), IsUnmatchedPattern);
+      unmatched != words.end())
+    return Refused("no file matches '" + kit::Printable(*unmatched) + "'", 1);
   if (words.size() == 1) return OneName(literal ? words[0] : JoinedFileName(words));
   const std::string* missing = nullptr;
   bool anyFile = false;

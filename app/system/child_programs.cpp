@@ -35,6 +35,7 @@ bool IsUsableShell(const std::string& path) {
 // execve wants mutable, null-terminated arrays; the strings outlive the spawn.
 std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
   for (std::string& s : strings) pointers.push_back(s.data());
   pointers.push_back(nullptr);
   return pointers;

@@ -16,8 +16,7 @@ std::optional<std::string> EnvironmentValue(const std::vector<std::string>& envi
 
 std::optional<std::string> XdgBaseDir(const std::vector<std::string>& environment,
                                       std::string_view variable, std::string_view underHome) {
-  if (const auto value = EnvironmentValue(environment, variable);
-      value && kit::IsAbsolutePath(*value))
+  if (auto value = EnvironmentValue(environment, variable); value && kit::IsAbsolutePath(*value))
     return value;
   if (const auto home = EnvironmentValue(environment, "HOME"); home && kit::IsAbsolutePath(*home))
     return kit::InDirectory(*home, underHome);

@@ -32,7 +32,7 @@ std::string SearchCommand(const std::string& argv0, const std::vector<std::strin
   const std::string path = EnvironmentValue(environment, "PATH").value_or(DefaultSearchPath());
   for (const std::string& dir : kit::PathList(path)) {
     // An empty entry is the working directory.
-    const std::string candidate = kit::InDirectory(dir.empty() ? "." : dir, argv0);
+    std::string candidate = kit::InDirectory(dir.empty() ? "." : dir, argv0);
     if (IsExecutableFile(candidate)) return candidate;
   }
   return {};

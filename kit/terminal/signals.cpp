@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 namespace kit::terminal_signals {
 namespace {
@@ -138,7 +137,7 @@ void SetTerminalLent(bool lent) { gLent = lent ? 1 : 0; }
 void SetCrashRestore(const std::string& bytes, const termios& shellModes) {
   gCrashLength = 0;
   const size_t n = std::min(bytes.size(), sizeof gCrashBytes);
-  std::memcpy(gCrashBytes, bytes.data(), n);
+  std::copy_n(bytes.data(), n, gCrashBytes);
   gShellModes = shellModes;
   gHaveShellModes = 1;
   gCrashLength = static_cast<sig_atomic_t>(n);

@@ -38,6 +38,10 @@ build=$(grep -- '^cmake --build' cmake.log)
 check "make run builds once" [ "$(wc -l <<<"$build")" = 1 ]
 check "make run builds the program and its man page only" \
   [ "$(sed 's/.*--target //' <<<"$build")" = "plv-edit man_page" ]
+# Whatever a test build left in the cache: a newer compiler's warning never stops the user's
+# build, and the program is built without the test builds' index checks.
+check "make run builds without -Werror and without index checks" \
+  grep -q -- '^cmake -S \. .*-DPLV_WERROR=OFF -DPLV_ASSERTIONS=OFF' cmake.log
 
 missing=BUILD_PACKAGES=plv-no-such-package:/nonexistent/plv-no-such-file
 out=$(in_make stubs deps "$missing")

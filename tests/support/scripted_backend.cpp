@@ -15,7 +15,8 @@ void ScriptedBackend::TypeText(std::string_view text) {
 void ScriptedBackend::Paste(std::string_view text) {
   later_.push_back({InputEvent::Kind::kPasteBegin});
   for (char c : text)
-    later_.push_back(InputEvent::Pasted(c == '\n' ? key::kEnter : static_cast<unsigned char>(c)));
+    later_.push_back(InputEvent::Pasted(
+        c == '\n' ? key::kEnter : static_cast<KeyCode>(static_cast<unsigned char>(c))));
 }
 
 void ScriptedBackend::Click(int row, int col) {

@@ -40,6 +40,7 @@ VtModel::Cell VtModel::Blank() const {
   return c;
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): the parser's states, one switch
 void VtModel::Feed(std::string_view bytes) {
   std::string data = partial_ + std::string(bytes);
   partial_.clear();
@@ -114,7 +115,7 @@ void VtModel::Control(unsigned char c) {
       shifted_ = false;
       break;
     default:
-      unknown_.push_back(std::string(1, static_cast<char>(c)));
+      unknown_.emplace_back(1, static_cast<char>(c));
   }
 }
 
@@ -167,13 +168,14 @@ void VtModel::Escape(std::string_view seq) {
     if (row_ > 0) {
       --row_;
     } else {
-      unknown_.push_back("reverse index at the top");
+      unknown_.emplace_back("reverse index at the top");
     }
   } else if (kind != '=' && kind != '>' && kind != '7' && kind != '8') {
-    unknown_.push_back(std::string(seq));
+    unknown_.emplace_back(seq);
   }
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one case a sequence
 void VtModel::Csi(std::string_view params, char final, bool priv, std::string_view inter) {
   const std::vector<int> p = Numbers(params);
   if (priv) {
@@ -254,6 +256,7 @@ void VtModel::Csi(std::string_view params, char final, bool priv, std::string_vi
   pending_ = false;
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one case an attribute
 void VtModel::Sgr(const std::vector<int>& p) {
   // Each attribute has a code that sets it and one that clears it.
   static constexpr struct {

@@ -29,7 +29,10 @@ std::string Expand(const char* s) {
 // A capability from the loaded entry, or null when the terminal lacks it (absent, or
 // cancelled: (char*)-1). The standard ones are read through term.h's variables, which index
 // the entry directly; extended ones are looked up by name.
-const char* Valid(const char* s) { return s == reinterpret_cast<const char*>(-1) ? nullptr : s; }
+const char* Valid(const char* s) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the cancelled mark is that pointer
+  return s == reinterpret_cast<const char*>(-1) ? nullptr : s;
+}
 const char* Extended(const char* name) { return Valid(tigetstr(name)); }
 
 std::string Fixed(const char* s) { return Expand(Valid(s)); }

@@ -50,13 +50,13 @@ KeyCode AltCharacterKey(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(-kLetterScan[c - 'a']);
   if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(-kLetterScan[c - 'A']);
   // The digit row has codes of its own with Alt, whether Shift is held or not.
-  static constexpr char kDigitRow[] = "1234567890-=";
-  static constexpr char kShiftedDigitRow[] = "!@#$%^&*()_+";
+  static constexpr unsigned char kDigitRow[] = "1234567890-=";
+  static constexpr unsigned char kShiftedDigitRow[] = "!@#$%^&*()_+";
   for (int i = 0; i < 12; ++i)
     if (c == kDigitRow[i] || c == kShiftedDigitRow[i]) return static_cast<KeyCode>(-(120 + i));
   // The punctuation keys give their scan codes, shifted or not.
   static constexpr struct {
-    char plain, shifted;
+    unsigned char plain, shifted;
     KeyCode scan;
   } kPunctuation[] = {{'[', '{', 26},  {']', '}', 27}, {';', ':', 39},
                       {'\'', '"', 40}, {'`', '~', 41}, {'\\', '|', 43},

@@ -32,10 +32,17 @@ SgrWant WantOf(std::uint32_t key) {
 constexpr std::uint8_t kBlankGlyph = 0;  // every blank code has glyph number 0
 constexpr int kMaxReprint = 8;           // longer gaps are always cheaper to move over
 
+// The glyph table in the codeset, the line-drawing set used where the terminal can switch to it.
+GlyphTable GlyphsFor(std::string_view codesetName, const TerminfoCaps& caps) {
+  Codeset codeset{std::string(codesetName)};
+  return GlyphTable(codeset, caps.lineSetOn.empty() ? std::string() : caps.lineSetChars);
+}
+
 }  // namespace
 
-TerminalRenderer::TerminalRenderer(const TerminfoCaps& caps, ColorDepth depth, bool utf8)
-    : glyphs_(utf8, caps.lineSetOn.empty() ? std::string() : caps.lineSetChars),
+TerminalRenderer::TerminalRenderer(const TerminfoCaps& caps, ColorDepth depth,
+                                   std::string_view codeset)
+    : glyphs_(GlyphsFor(codeset, caps)),
       sgr_(caps, depth),
       moves_(caps),
       ech_(caps.ech),
@@ -107,7 +114,7 @@ void TerminalRenderer::Compose(const Screen& screen) {
       if (blank) {
         out[c] = blankKey_[cell.attr];
         if (blankColor_[cell.attr] >= 0)
-          ++blankCounts_[static_cast<size_t>(blankColor_[cell.attr])];
+          ++blankCounts_[static_cast<std::uint8_t>(blankColor_[cell.attr])];
       } else {
         out[c] = glyph | styleKey_[cell.attr];
         ++glyphCells_;
@@ -244,41 +251,46 @@ bool TerminalRenderer::PaintRow(State& s, std::string& out, int row) const {
   int x = first;
   while (x <= last) {
     if (want[x] == have[x]) {
-      int y = x + 1;
-      while (want[y] == have[y]) ++y;  // y <= last
-      // Unchanged blanks that run on to the next change can be erased with it.
-      int run = x;
-      while (run < y && want[run + 1] == want[x]) ++run;
-      if (run >= y && Erasable(want[x])) {
-        x = PaintBlanks(s, out, row, x, last);
-        if (x < 0) return false;
-        continue;
-      }
-      if (ReprintCheaper(s, row, x, y))
-        for (int i = x; i < y; ++i) PutCell(s, out, row, i);
-      x = y;
-      continue;
-    }
-    if (Erasable(want[x])) {
+      x = PaintUnchanged(s, out, row, x, last);
+    } else if (Erasable(want[x])) {
       x = PaintBlanks(s, out, row, x, last);
-      if (x < 0) return false;
-      continue;
+    } else {
+      PutCell(s, out, row, x);
+      x = PutGlyphRun(s, out, row, x + 1, last);
     }
-    PutCell(s, out, row, x);
-    // The rest of a run of changed glyphs in the same look needs the glyphs alone (the
-    // terminal's last column is left to PutCell, which knows how it wraps).
-    const std::uint32_t look = want[x] >> 8;
-    const int start = ++x;
-    while (x <= last && x + 1 < cols_ && want[x] != have[x] && want[x] >> 8 == look) {
-      const TerminalGlyph& g = glyphs_[GlyphOf(want[x])];
-      if (g.blank || (usesLineSet_ && s.lineSet != (g.lineSet ? 1 : 0))) break;
-      out.append(g.bytes, g.length);
-      have[x] = want[x];
-      ++x;
-    }
-    if (x > start) s.cursor.col = x;
+    if (x < 0) return false;
   }
   return true;
+}
+
+int TerminalRenderer::PaintUnchanged(State& s, std::string& out, int row, int col, int last) const {
+  const std::uint32_t* want = &want_[static_cast<size_t>(row * kColumns)];
+  const std::uint32_t* have = &s.cells[static_cast<size_t>(row * kColumns)];
+  int next = col + 1;
+  while (want[next] == have[next]) ++next;  // next <= last
+  // Unchanged blanks that run on to the next change can be erased with it.
+  int run = col;
+  while (run < next && want[run + 1] == want[col]) ++run;
+  if (run >= next && Erasable(want[col])) return PaintBlanks(s, out, row, col, last);
+  if (ReprintCheaper(s, row, col, next))
+    for (int i = col; i < next; ++i) PutCell(s, out, row, i);
+  return next;
+}
+
+int TerminalRenderer::PutGlyphRun(State& s, std::string& out, int row, int col, int last) const {
+  const std::uint32_t* want = &want_[static_cast<size_t>(row * kColumns)];
+  std::uint32_t* have = &s.cells[static_cast<size_t>(row * kColumns)];
+  const std::uint32_t look = want[col - 1] >> 8;
+  int x = col;
+  while (x <= last && x + 1 < cols_ && want[x] != have[x] && want[x] >> 8 == look) {
+    const TerminalGlyph& g = glyphs_[GlyphOf(want[x])];
+    if (g.blank || (usesLineSet_ && s.lineSet != (g.lineSet ? 1 : 0))) break;
+    out.append(g.bytes, g.length);
+    have[x] = want[x];
+    ++x;
+  }
+  if (x > col) s.cursor.col = x;
+  return x;
 }
 
 void TerminalRenderer::PutCell(State& s, std::string& out, int row, int col) const {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/console/screen.h"
@@ -21,8 +22,8 @@ namespace kit {
 
 class TerminalRenderer {
  public:
-  // utf8: the locale's character set is UTF-8 (glyphs go out as UTF-8).
-  TerminalRenderer(const TerminfoCaps& caps, ColorDepth depth, bool utf8);
+  // codeset: the locale's character set, which glyphs go out in.
+  TerminalRenderer(const TerminfoCaps& caps, ColorDepth depth, std::string_view codeset);
 
   // How the grid sits on the terminal (its size, and the grid row left out on a terminal one
   // row short); the contents count as unknown afterwards.
@@ -85,6 +86,14 @@ class TerminalRenderer {
   // Paints the changes of one row; false when an erase to the end of the screen finished
   // the frame.
   bool PaintRow(State& s, std::string& out, int row) const;
+  // The unchanged cells from col up to the next change before last: erased with the blanks
+  // that change after them when they are the same erasable blank, reprinted where that is
+  // cheaper than moving over them, else left. Returns as PaintBlanks does.
+  int PaintUnchanged(State& s, std::string& out, int row, int col, int last) const;
+  // After PutCell at col - 1: the changed cells that follow it in the same look, up to last,
+  // need their glyphs alone (the terminal's last column is left to PutCell, which knows how
+  // it wraps). Returns the column after them.
+  int PutGlyphRun(State& s, std::string& out, int row, int col, int last) const;
   void PutCell(State& s, std::string& out, int row, int col) const;
   // Paints the changed part of the run of blanks that starts at col, by printing or by
   // erasing; returns the next column to look at, or -1 when the frame is finished.

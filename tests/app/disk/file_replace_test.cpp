@@ -419,6 +419,7 @@ TEST_F(FileSave, ALinkFlippedDuringTheSaveNeverSendsTheWriteElsewhere) {
 
 // Two copies of the program answer Y at the same moment, both expecting the file as loaded:
 // one saves, the other waits for it and then sees the change, replaced or written in place.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): both copies' steps in order
 TEST_F(FileSave, OfTwoSavesAtOnceTheSecondSeesTheFirst) {
   const std::string path = Path("x.dir"), original = "2.00\r\nOld\r\n";
   int wrong = 0;

@@ -77,7 +77,7 @@ class HostileInput : public ::testing::Test {
   static std::string Make(const std::string& name, const std::string& head,
                           const std::string& piece, std::size_t count,
                           const std::string& tail = "") {
-    const std::string path = dir_ + "/" + name;
+    std::string path = dir_ + "/" + name;
     std::ofstream out(path, std::ios::binary);
     out << head;
     const std::size_t mark = piece.find('#');
@@ -120,8 +120,8 @@ test_support::TempDir* HostileInput::temp_ = nullptr;
 std::string HostileInput::dir_;
 
 // Loads the directory file; check sees what was loaded (a refused file never reaches it).
-std::function<bool()> LoadDirectory(const std::string& path,
-                                    std::function<bool(const EntryRecord&, const FlagSet&)> check) {
+std::function<bool()> LoadDirectory(
+    const std::string& path, const std::function<bool(const EntryRecord&, const FlagSet&)>& check) {
   return [=] {
     const LoadResult result = LoadDirectoryFile(path);
     return result.file && check(result.file->document.record, result.file->document.flags);
@@ -130,7 +130,7 @@ std::function<bool()> LoadDirectory(const std::string& path,
 
 // Loads the directory file; check sees the whole document, the dropped lines too.
 std::function<bool()> LoadDocument(const std::string& path,
-                                   std::function<bool(const Document&)> check) {
+                                   const std::function<bool(const Document&)>& check) {
   return [=] {
     const LoadResult result = LoadDirectoryFile(path);
     return result.file && check(result.file->document);
@@ -146,7 +146,7 @@ std::function<bool()> RefuseDirectory(const std::string& path) {
 }
 
 std::function<bool()> LoadCatalogue(const std::string& path,
-                                    std::function<bool(const FlagCatalogue&)> check) {
+                                    const std::function<bool(const FlagCatalogue&)>& check) {
   return [=] { return check(LoadFlagCatalogue({path})); };
 }
 
@@ -239,7 +239,7 @@ TEST_F(HostileInput, GigabyteLinesAndItemsLoadInLittleMemory) {
   // head, then a hole of 256 MiB (or of hole bytes), then tail.
   const auto sparse = [](const std::string& name, const std::string& head, const std::string& tail,
                          std::uintmax_t hole = 256 * kMiB) {
-    const std::string path = dir_ + "/" + name;
+    std::string path = dir_ + "/" + name;
     std::ofstream(path, std::ios::binary) << head;
     std::filesystem::resize_file(path, head.size() + hole);
     std::ofstream(path, std::ios::binary | std::ios::app) << tail;

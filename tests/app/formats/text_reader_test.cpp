@@ -34,7 +34,7 @@ std::vector<std::string> RunOps(TextReader& reader, const std::string& ops) {
         out.push_back(std::to_string(reader.ReadNumber()));
         break;
       case 'E':
-        out.push_back(reader.AtEnd() ? "end" : "more");
+        out.emplace_back(reader.AtEnd() ? "end" : "more");
         break;
     }
   }
@@ -297,7 +297,7 @@ TEST_F(TextReaderFile, BlockBoundariesAreInvisible) {
       "&H1F,3",
       "12345678 ",
       "\r\n\r\n\n",
-      "ab\x1A"
+      "ab\x1A"  // NOLINT(bugprone-suspicious-missing-comma): split to end the escape
       "cd",
       "1\r\x1A",
       "\"" + std::string(block + 9, 'q') + "\"",

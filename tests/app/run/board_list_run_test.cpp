@@ -54,7 +54,7 @@ class BoardListRunTest : public ::testing::Test {
     int status = -1;
     std::string message;
   };
-  Ended Run(std::vector<kit::KeyCode> keys, std::vector<std::string> words = {"f"}) {
+  Ended Run(const std::vector<kit::KeyCode>& keys, const std::vector<std::string>& words = {"f"}) {
     backend.Type(keys);
     Ended ended;
     CaptureFd err(STDERR_FILENO);

@@ -61,8 +61,8 @@ struct ListRun {
 
   explicit ListRun(bool colors = true) : backend(colors) {}
 
-  BoardListChoice Run(const BoardTable& boards, std::vector<KeyCode> keys, int start = 1,
-                      BoardListTitle title = {"boards", 0}, size_t eventsLeft = 0) {
+  BoardListChoice Run(const BoardTable& boards, const std::vector<KeyCode>& keys, int start = 1,
+                      const BoardListTitle& title = {"boards", 0}, size_t eventsLeft = 0) {
     backend.Type(keys);
     BoardListChoice choice =
         list.Run(console, boards, title, start, runKeys, [&](const std::string& name) {

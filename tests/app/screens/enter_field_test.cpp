@@ -27,7 +27,7 @@ class EnterFieldTest : public ::testing::Test {
     console.FillRect(kRow, kCol, kRow, 79, kFieldAttr, ' ');
   }
 
-  FieldResult Run(const Text& text, std::vector<KeyCode> typed, bool capitals = false,
+  FieldResult Run(const Text& text, const std::vector<KeyCode>& typed, bool capitals = false,
                   std::optional<std::uint8_t> normalAttr = std::nullopt) {
     backend.Type(typed);
     return EnterField(console, text,

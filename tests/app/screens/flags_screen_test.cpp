@@ -63,7 +63,7 @@ struct FlagsRun {
     flags.Set(2);
     flags.Set(5);
   }
-  void Run(const std::string& bytes, std::vector<KeyCode> keys) {
+  void Run(const std::string& bytes, const std::vector<KeyCode>& keys) {
     if (!bytes.empty()) {
       TextReader reader = TextReader::FromBytes(bytes);
       catalogue = ReadFlagCatalogue(reader);

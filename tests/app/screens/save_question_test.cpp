@@ -126,7 +126,8 @@ TEST_F(SaveQuestionTest, AUtf8NameShowsAsItsCharacters) {
 }
 
 TEST_F(SaveQuestionTest, YAndNInEitherCaseAnswer) {
-  for (kit::KeyCode answer : {'y', 'Y', 'n', 'N'}) {
+  for (const kit::KeyCode answer :
+       {kit::KeyCode{'y'}, kit::KeyCode{'Y'}, kit::KeyCode{'n'}, kit::KeyCode{'N'}}) {
     SCOPED_TRACE(std::string(1, static_cast<char>(answer)));
     kit::ScriptedBackend caseBackend;
     kit::Console caseConsole(caseBackend);

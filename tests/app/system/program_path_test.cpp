@@ -21,7 +21,7 @@ TEST(SearchCommand, FindsTheProgramAsAShellWould) {
   test_support::WriteFile("c/tool", "#!/bin/sh\n", 0755);
   test_support::WriteFile("d/tool", "#!/bin/sh\n", 0755);
   test_support::WriteFile("tool", "#!/bin/sh\n", 0755);
-  const std::string here = dir.path();
+  const std::string& here = dir.path();
   const struct {
     const char* what;
     std::string argv0;

@@ -20,7 +20,7 @@ TEST(UniqueFd, TheOneOwnerClosesItOnce) {
     fd = first.get();
     ASSERT_TRUE(IsOpenFd(fd));
     UniqueFd second(std::move(first));
-    EXPECT_FALSE(first.IsOpen());
+    EXPECT_FALSE(first.IsOpen());  // NOLINT(bugprone-use-after-move): the moved-from state
     EXPECT_EQ(second.get(), fd);
     UniqueFd third;
     third = std::move(second);

@@ -107,20 +107,12 @@ TEST_F(ForegroundJobTest, TheChildHasAGroupOfItsOwnAndTheProgramsMaskComesBack) 
     const pid_t child = fork();
     if (child == 0) {
       job.EnterInChild();
-      // The job's process itself reports its group, and then, as grep run with no shell in
-      // between (a shell blocks signals of its own while it starts and waits for a command),
-      // the mask it runs with.
-      const int group = open("group", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      char digits[16];
-      int at = sizeof digits;
-      for (pid_t n = getpgrp(); at > 0 && (n > 0 || at == sizeof digits); n /= 10)
-        digits[--at] = static_cast<char>('0' + n % 10);
-      const int mask = open("mask", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (group < 0 || mask < 0 ||
-          write(group, digits + at, sizeof digits - static_cast<size_t>(at)) < 0 ||
-          dup2(mask, STDOUT_FILENO) < 0)
-        _exit(126);
-      execlp("grep", "grep", "SigBlk", "/proc/self/status", static_cast<char*>(nullptr));
+      // The mask is read by the shell's last command, exec'd in its place: a shell blocks
+      // every signal for a moment while it forks, so its own mask, read from a child, may
+      // show that moment.
+      execl("/bin/sh", "sh", "-c",
+            "ps -o pgid= -p $$ > group; exec grep SigBlk /proc/self/status > mask",
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     job.Wait(child);
@@ -135,6 +127,7 @@ TEST_F(ForegroundJobTest, TheChildHasAGroupOfItsOwnAndTheProgramsMaskComesBack) 
 // On a terminal of its own (a new session with a pty as its controlling terminal): the child's
 // group has the terminal while it runs, and the program has it back afterwards, also after a
 // child that ended before it was waited for.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): the forked program's steps in order
 TEST_F(ForegroundJobTest, TheChildHasTheTerminalWhileItRunsAndTheProgramAfterwards) {
   const pid_t program = fork();
   if (program == 0) {

@@ -34,8 +34,8 @@ class EditLineTest : public ::testing::Test {
   }
 
   // Runs the widget on text at (kRow, kCol), in insert mode from the start when insert is set.
-  Outcome Run(Text text, std::vector<KeyCode> keys, int cursorCol = kCol, bool capitals = false,
-              bool insert = false) {
+  Outcome Run(Text text, const std::vector<KeyCode>& keys, int cursorCol = kCol,
+              bool capitals = false, bool insert = false) {
     backend.Type(keys);
     EditLineOptions options = Options(cursorCol, capitals);
     options.insert = insert;
