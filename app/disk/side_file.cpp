@@ -89,8 +89,12 @@ std::string StateDirName(const std::string& absolutePath, const std::string& suf
 SideFile MakeSideFile(const SidePlaces& places, const std::string& suffix, const SideFill& fill,
                       bool numbered) {
   const std::string beside = BesideName(places, suffix);
+  // Why it is not beside the file, said when the state directory cannot take it either.
+  SideFile failed;
+  failed.error = EACCES;
   if (places.dir >= 0 && TakesNewNames(places.dir)) {
     SideFile made = MakeIn(places.dir, beside, fill, numbered);
+    failed.error = made.error;
     if (made.outcome == SideFile::Outcome::kNameTaken) made.shown = BesideShown(places, beside);
     if (made.outcome != SideFile::Outcome::kFailed) {
       if (made.outcome == SideFile::Outcome::kMade) {
@@ -100,8 +104,6 @@ SideFile MakeSideFile(const SidePlaces& places, const std::string& suffix, const
       return made;
     }
   }
-  SideFile failed;
-  failed.error = EACCES;
   if (places.stateDir.empty()) return failed;
   const std::string absolute =
       places.dir < 0 ? places.absolutePath : AbsolutePathOf(places.dir, places.entry);
@@ -139,20 +141,39 @@ void RemoveSideFile(const SideFile& made) {
   if (made.outcome == SideFile::Outcome::kMade) unlinkat(made.dir.get(), made.entry.c_str(), 0);
 }
 
-std::string FindSideFile(const SidePlaces& places, const std::string& suffix) {
-  struct stat info {};
-  const std::string beside = BesideName(places, suffix);
-  if (fstatat(places.dir, beside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
-    return BesideShown(places, beside);
-  if (places.stateDir.empty()) return {};
+namespace {
+
+// The side file in the state directory open as stateDirFd; empty when there is none.
+std::string FindInStateDir(const SidePlaces& places, const std::string& suffix, int stateDirFd) {
   const std::string absolute = AbsolutePathOf(places.dir, places.entry);
   if (absolute.empty()) return {};
-  const PrivateDir state = OpenPrivateDir(places.stateDir, false);
-  if (state.outcome != PrivateDir::Outcome::kOpened) return {};
   const std::string name = StateDirName(absolute, suffix);
-  if (fstatat(state.fd.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+  struct stat info {};
+  if (fstatat(stateDirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
     return kit::InDirectory(places.stateDir, name);
   return {};
+}
+
+bool BesideThere(const SidePlaces& places, const std::string& beside) {
+  struct stat info {};
+  return fstatat(places.dir, beside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+}  // namespace
+
+std::string FindSideFile(const SidePlaces& places, const std::string& suffix) {
+  const std::string beside = BesideName(places, suffix);
+  if (BesideThere(places, beside)) return BesideShown(places, beside);
+  if (places.stateDir.empty()) return {};
+  const PrivateDir state = OpenPrivateDir(places.stateDir, false);
+  if (state.outcome != PrivateDir::Outcome::kOpened) return {};
+  return FindInStateDir(places, suffix, state.fd.get());
+}
+
+std::string FindSideFileIn(const SidePlaces& places, const std::string& suffix, int stateDirFd) {
+  const std::string beside = BesideName(places, suffix);
+  if (BesideThere(places, beside)) return BesideShown(places, beside);
+  return stateDirFd < 0 ? std::string() : FindInStateDir(places, suffix, stateDirFd);
 }
 
 }  // namespace app
