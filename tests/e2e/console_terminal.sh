@@ -39,11 +39,11 @@ stop_pane
 # --- ending signals restore the terminal and end the process by the signal
 for pair in TERM:143 INT:130 HUP:129 QUIT:131; do
   sig=${pair%:*} status=${pair#*:}
-  start_pane bash -c "'$PROBE' --pidfile pid; echo probe-status=\$?; stty -a; echo stty-shown; sleep 600"
+  start_pane bash -c "'$PROBE' --pidfile pid; echo probe-status=\$?; stty -a; echo modes-shown; sleep 600"
   wait_for "PROBE READY"
   kill -"$sig" "$(probe_pid)"
   wait_for "probe-status=$status"
-  wait_for "stty-shown"  # the modes are on the screen, not still being written
+  wait_for "modes-shown"  # all of stty's modes are on the screen
   check "SIG$sig: tty sane afterwards (icanon, echo)" bash -c \
     "grep -qw icanon <<<\"\$1\" && ! grep -q -- '-icanon' <<<\"\$1\" && grep -qw echo <<<\"\$1\" && ! grep -q -- '-echo ' <<<\"\$1\"" _ "$(screen_text)"
   check "SIG$sig: cursor visible" test "$(cursor_flag)" = 1
