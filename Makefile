@@ -18,14 +18,16 @@ WERROR     ?= ON
 BUILD_PACKAGES = cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make \
   libncurses-dev:/usr/include/ncursesw/curses.h nettle-dev:/usr/include/nettle/sha2.h
 PACKAGE_PACKAGES = dpkg-dev:/usr/bin/dpkg-shlibdeps
-# The package's test also checks it with lintian, reads its man page and completes with it.
+# The package's test also checks it with lintian, reads its man page and completes with it; the
+# end-to-end scripts run the program in GNU screen and in xterm under Xvfb besides tmux.
 TEST_PACKAGES = $(PACKAGE_PACKAGES) lintian:/usr/bin/lintian man-db:/usr/bin/man git:/usr/bin/git \
   bash-completion:/usr/share/bash-completion/bash_completion \
   libgtest-dev:/usr/include/gtest/gtest.h \
   libgmock-dev:/usr/include/gmock/gmock.h tmux:/usr/bin/tmux python3:/usr/bin/python3 \
   locales:/usr/sbin/locale-gen groff-base:/usr/bin/groff jq:/usr/bin/jq \
   acl:/usr/bin/setfacl attr:/usr/bin/setfattr dosfstools:/usr/sbin/mkfs.vfat \
-  fusefat:/usr/bin/fusefat
+  fusefat:/usr/bin/fusefat screen:/usr/bin/screen xvfb:/usr/bin/Xvfb xterm:/usr/bin/xterm \
+  xdotool:/usr/bin/xdotool xfonts-base:/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz
 BENCH_PACKAGES = libbenchmark-dev:/usr/include/benchmark/benchmark.h python3:/usr/bin/python3 \
   gcc:/usr/bin/gcc
 FUZZ_PACKAGES = clang:/usr/bin/clang++ \

@@ -11,7 +11,7 @@ namespace {
 void Decode(benchmark::State& state, const std::string& bytes) {
   size_t events = 0;
   for (auto _ : state) {
-    kit::KeyDecoder decoder(true);
+    kit::KeyDecoder decoder("UTF-8");
     for (char b : bytes) decoder.Add(static_cast<unsigned char>(b));
     decoder.Timeout();
     while (decoder.HasEvent()) {

@@ -24,7 +24,7 @@ void Require(bool condition) {
 }
 
 struct Run {
-  explicit Run(bool utf8) : decoder(utf8) {}
+  explicit Run(bool utf8) : decoder(utf8 ? "UTF-8" : "ISO-8859-1") {}
 
   void Add(const std::string& bytes) {
     for (char b : bytes) {

@@ -129,11 +129,11 @@ SaveResult SaveFile(const std::string& name, const std::string& bytes, const Sav
   for (int look = 0; look < kMaxLooks; ++look) {
     const ResolvedPath place = ResolvePath(name);
     std::optional<SaveResult> result;
-    if (!place.refusal.empty())
+    if (place.outcome == ResolvedPath::Outcome::kRefused)
       result = SaveFailure(place.refusal);
     else if (BecameLink(place, checks))
       result = SaveFailure(name + " became a symbolic link since it was loaded");
-    else if (place.error != 0)
+    else if (place.outcome == ResolvedPath::Outcome::kFailed)
       result = Failure(place.error);
     else
       result = SaveResolved(place, bytes, checks);

@@ -60,14 +60,16 @@ int CopyWhole(int source, int fd) {
 }
 
 // Puts the old bytes back through a new descriptor (the one that wrote may be what went wrong)
-// and tells whether they read back as they were; never when not all of them are held.
+// and tells whether they read back as they were. Not when only the head of a long file is held:
+// that over the new text would be neither; the recovery copy has them all.
 bool PutBack(const SidePlaces& places, const LockedFile& file, int (*sync)(int)) {
+  if (!file.held.Whole()) return false;
   const kit::UniqueFd fd = OpenForWriting(places.dir, places.entry, file.info);
   struct stat now {};
   if (!fd.IsOpen() || fstat(fd.get(), &now) != 0) return false;
   // Written as new bytes over whatever is there now; nothing to fall back to if that fails.
   RewriteInPlace(fd.get(), ReadBack(), now.st_size, file.held.bytes, sync);
-  return file.held.Whole() && ReadsBackAs(places.dir, places.entry, file.info, file.held.bytes);
+  return ReadsBackAs(places.dir, places.entry, file.info, file.held.bytes);
 }
 
 }  // namespace
@@ -102,7 +104,9 @@ InPlaceResult SaveInPlace(const SidePlaces& places, const LockedFile& file,
 
 std::string FindRecoveryCopy(const std::string& name, const std::string& stateDir) {
   const ResolvedPath place = ResolvePath(name);
-  if (!place.Reached() || !place.exists || !S_ISREG(place.info.st_mode)) return {};
+  if (place.outcome != ResolvedPath::Outcome::kReached || !place.exists ||
+      !S_ISREG(place.info.st_mode))
+    return {};
   return FindSideFile({place.dir.get(), place.entry, place.path, stateDir, {}}, kRecoverySuffix);
 }
 

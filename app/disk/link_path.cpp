@@ -101,6 +101,7 @@ ResolvedPath ResolvePath(const std::string& name) {
       if (++hops > kMaxLinkHops) return fail(ELOOP);
       result.refusal = LinkRefusal(Joined(shown, part), st);
       if (!result.refusal.empty()) {
+        result.outcome = ResolvedPath::Outcome::kRefused;
         result.path = Joined(shown, part);
         return result;
       }
@@ -125,6 +126,7 @@ ResolvedPath ResolvePath(const std::string& name) {
       continue;
     }
     if (rest.empty()) {
+      result.outcome = ResolvedPath::Outcome::kReached;
       result.exists = found;
       result.info = st;
       result.entry = part;

@@ -15,16 +15,20 @@
 namespace app {
 
 struct ResolvedPath {
-  kit::UniqueFd dir;         // the directory holding the last name (O_PATH), when it was reached
-  std::string entry;         // the last name, never a symbolic link when it exists
+  // kReached: the directory of the last name is open (the name itself may not exist yet);
+  // kRefused: a link on the way was not followed; kFailed: a step failed.
+  enum class Outcome { kFailed, kRefused, kReached };
+  Outcome outcome = Outcome::kFailed;
+  kit::UniqueFd dir;         // kReached: the directory holding the last name (O_PATH)
+  std::string entry;         // kReached: the last name, never a symbolic link when it exists
   std::string path;          // the whole name the links lead to, as text, for messages
-  int error = 0;             // errno of a step that failed, 0 when none did
-  std::string refusal;       // why a link was not followed; empty when every link was
+  int error = 0;             // kFailed: errno of the step that failed
+  std::string refusal;       // kRefused: why the link was not followed
   bool exists = false;       // whether something is there: info is its lstat (see ResolvePath)
   bool throughLink = false;  // a symbolic link was followed on the way, to a file or not
   struct stat info {};
 
-  bool Reached() const { return error == 0 && refusal.empty(); }
+  bool Reached() const { return outcome == Outcome::kReached; }
 };
 
 // Why the link at linkPath, described by link, is not followed; empty when it may be.

@@ -61,15 +61,16 @@ OpenedFile OpenRegularFile(const std::string& name) {
   OpenedFile file;
   for (int look = 0; look < kMaxLooks; ++look) {
     const ResolvedPath link = ResolvePath(name);
-    if (!link.refusal.empty()) {
+    if (link.outcome == ResolvedPath::Outcome::kRefused) {
       file = OutcomeOnly(Outcome::kLinkRefused);
       file.refusal = link.refusal;
       return file;
     }
-    file = Failed(link.error != 0 ? link.error : ENOENT);
+    const bool reached = link.outcome == ResolvedPath::Outcome::kReached;
+    file = Failed(reached ? ENOENT : link.error);
     // Looking first means a device or FIFO is never opened at all: opening some devices has
     // effects of its own.
-    if (link.error == 0 && link.exists)
+    if (reached && link.exists)
       file = S_ISREG(link.info.st_mode) ? OpenSeen(link.dir.get(), link.entry)
                                         : OutcomeOnly(Outcome::kNotRegular);
     file.throughLink = link.throughLink;

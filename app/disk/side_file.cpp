@@ -89,8 +89,12 @@ std::string StateDirName(const std::string& absolutePath, const std::string& suf
 SideFile MakeSideFile(const SidePlaces& places, const std::string& suffix, const SideFill& fill,
                       bool numbered) {
   const std::string beside = BesideName(places, suffix);
+  // Why it is not beside the file, said when the state directory cannot take it either.
+  SideFile failed;
+  failed.error = EACCES;
   if (places.dir >= 0 && TakesNewNames(places.dir)) {
     SideFile made = MakeIn(places.dir, beside, fill, numbered);
+    failed.error = made.error;
     if (made.outcome == SideFile::Outcome::kNameTaken) made.shown = BesideShown(places, beside);
     if (made.outcome != SideFile::Outcome::kFailed) {
       if (made.outcome == SideFile::Outcome::kMade) {
@@ -100,8 +104,6 @@ SideFile MakeSideFile(const SidePlaces& places, const std::string& suffix, const
       return made;
     }
   }
-  SideFile failed;
-  failed.error = EACCES;
   if (places.stateDir.empty()) return failed;
   const std::string absolute =
       places.dir < 0 ? places.absolutePath : AbsolutePathOf(places.dir, places.entry);

@@ -40,11 +40,11 @@ kit::UniqueFd OpenFolder(const std::string& folder, std::string& refusal, bool& 
   const ResolvedPath place = ResolvePath(folder);
   throughLink = place.throughLink;
   int error = 0;
-  if (!place.refusal.empty()) {
+  if (place.outcome == ResolvedPath::Outcome::kRefused) {
     refusal = "cannot read " + kit::Printable(folder) + ": " + kit::Printable(place.refusal);
     return kit::UniqueFd();
   }
-  if (place.error != 0)
+  if (place.outcome == ResolvedPath::Outcome::kFailed)
     error = place.error;
   else if (!place.exists)
     error = ENOENT;

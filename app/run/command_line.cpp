@@ -6,7 +6,7 @@ namespace app {
 namespace {
 
 constexpr char kUsage[] =
-    R"(Usage: plv-edit [--no-mouse] [--] [FILE...]
+    R"(Usage: plv-edit [--mouse | --no-mouse] [--] [FILE...]
        plv-edit --print | --json [--] [FILE...]
        plv-edit --set KEY=VALUE [--set KEY=VALUE]... [--] [FILE...]
        plv-edit --help | --version
@@ -21,6 +21,8 @@ Options (only before the first word that is not one):
   --help      print this help and exit
   --version   print the version and exit
   --no-mouse  leave the mouse to the terminal (its own text selection)
+  --mouse     mouse and paste reports in GNU screen too, where Esc then waits
+              for the next key
   --print     write the file's fields as KEY=VALUE lines, without a terminal
   --json      write them as one JSON object
   --set KEY=VALUE  change a field or the flags and save the file (repeatable)
@@ -36,7 +38,8 @@ KEY, in the form's order: name phone1 baud1 phone2 baud2 phone3 baud3 phone4
 Keys:
   Board list     Up, Down, PgUp, PgDn: move   Enter: edit   Ins: new board
                  /: find   F3: find again   Esc: leave   Ctrl-C: quit at once
-  Entry screen   Up, Down, Enter: field   Left, Right, Home, End: within it
+  Entry screen   Up, Down, Enter, Tab, Shift-Tab: field
+                 Left, Right, Home, End: within it
                  Ins: insert or overwrite   Del, Backspace: delete   Esc: done
   Flags screen   Up, Down: move   Left, Right: page   Space: switch   Esc: done
   Save question  Y or N   Esc: back to the form
@@ -86,8 +89,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       break;
     }
     const Action action = ActionOfWord(word);
-    if (word == "--no-mouse") {
-      result.noMouse = true;
+    if (word == "--mouse" || word == "--no-mouse") {
+      result.mouse = word == "--mouse" ? CommandLine::Mouse::kOn : CommandLine::Mouse::kOff;
     } else if (action == Action::kHelp || action == Action::kVersion) {
       if (info == Action::kEdit) info = action;
     } else if (action != Action::kEdit) {

@@ -9,7 +9,10 @@ namespace app {
 struct CommandLine {
   enum class Action { kEdit, kHelp, kVersion, kPrint, kJson, kSet, kUsageError };
   Action action = Action::kEdit;
-  bool noMouse = false;                // --no-mouse: leave mouse reporting off
+  // --mouse: paste and mouse reports even in GNU screen; --no-mouse: no mouse reports. The
+  // last one given counts.
+  enum class Mouse { kUsual, kOn, kOff };
+  Mouse mouse = Mouse::kUsual;
   std::vector<std::string> fileWords;  // the FILE words (ReadFileWords tells what they name)
   bool afterDashDash = false;          // the FILE words came after "--": each is taken literally
   std::vector<std::string> settings;   // the arguments of --set, in order
@@ -17,7 +20,8 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program name: only the exact words --help, --version,
-// --print, --json, --set (with the next word as its argument), --no-mouse and -- are options,
+// --print, --json, --set (with the next word as its argument), --mouse, --no-mouse and -- are
+// options,
 // and only before the first word that is not one; every later word is part of the file name.
 // The first of --help and --version decides the action; otherwise --print, --json or the
 // --set words, one of them only.

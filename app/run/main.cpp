@@ -43,8 +43,12 @@ int main(int argc, char** argv) {
     return targets.status;
   }
   if (targets.outcome == app::FileTargets::Outcome::kOneFile) session.dirFileName = targets.file;
-  const app::TerminalOpener openTerminal = [&command](std::string& error) {
-    return kit::MakeTerminalBackend(error, {.mouse = !command.noMouse});
+  using Mouse = app::CommandLine::Mouse;
+  const kit::InputReports reports = command.mouse == Mouse::kOn    ? kit::InputReports::kAll
+                                    : command.mouse == Mouse::kOff ? kit::InputReports::kNoMouse
+                                                                   : kit::InputReports::kUsual;
+  const app::TerminalOpener openTerminal = [reports](std::string& error) {
+    return kit::MakeTerminalBackend(error, {.reports = reports});
   };
   // A folder, or several files and folders: the board list.
   const int status = targets.outcome == app::FileTargets::Outcome::kBoards

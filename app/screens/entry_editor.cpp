@@ -135,6 +135,7 @@ void RunEntryEditor(kit::Console& console, EntryRecord& record, const EditedFile
     }
     switch (edit.key) {
       case kit::key::kUp:
+      case kit::key::kShiftTab:  // as in today's dialog forms
         f = PreviousField(f);
         break;
       case kit::key::kEnter:
@@ -147,12 +148,13 @@ void RunEntryEditor(kit::Console& console, EntryRecord& record, const EditedFile
         f = NextField(f);
         break;
       case kit::key::kDown:
+      case kit::key::kTab:
         f = NextField(f);
         break;
       case kit::key::kEsc:
         return;
       default:
-        break;  // Tab, F1, other keys: the same field again
+        break;  // PgUp, PgDn, F1 to F4, other keys: the same field again
     }
   }
 }

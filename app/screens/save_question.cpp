@@ -36,7 +36,9 @@ SaveAnswer Ask(kit::Console& console, const std::string& question, ScreenKeys& k
                bool escGoesBack) {
   BlankBottomRow(console, kQuestionAttr);
   console.PutText(question, kBottomRow, kQuestionColumn, kQuestionAttr);
-  const long yColumn = kQuestionColumn + static_cast<long>(question.size()) - 5;
+  // Every question ends in "(Y/N)?": a click on its Y or its N answers.
+  constexpr long kYFromEnd = 5, kNAfterY = 2;
+  const long yColumn = kQuestionColumn + static_cast<long>(question.size()) - kYFromEnd;
   console.Tone(kQuestionBeep.frequency, kQuestionBeep.ticks);
   // Keys typed before the question never answer it, and neither does anything pasted.
   for (;;) {
@@ -46,7 +48,7 @@ SaveAnswer Ask(kit::Console& console, const std::string& question, ScreenKeys& k
       key = keys.RunFunctionKey(console, e.key);
     } else if (e.IsClick() && e.row == kBottomRow) {
       if (e.col == yColumn) key = 'Y';
-      if (e.col == yColumn + 2) key = 'N';
+      if (e.col == yColumn + kNAfterY) key = 'N';
     }
     if (key > 0 && key < 256) key = kit::UpperAscii(static_cast<unsigned char>(key));
     if (key == 'N') return SaveAnswer::kNo;

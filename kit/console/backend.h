@@ -30,7 +30,9 @@ class Backend {
   virtual void SetSpareRow(int row) { (void)row; }
   // Sounds a tone (frequency >= 37 Hz) and blocks for |ticks|/18.2 s, whatever the sign.
   virtual void Tone(int frequency, int ticks) = 0;
-  // Hands the terminal to a child: normal tty mode, a cleared screen, cursor at the top left.
+  // Hands the terminal to a child: normal tty mode and the terminal's own screen as it was (the
+  // grid is cleared first, so a terminal without a screen of its own starts the child at the
+  // top left of a blank one).
   virtual void Release() = 0;
   // Takes the terminal back after a child; the next Present repaints everything.
   virtual void Reclaim() = 0;

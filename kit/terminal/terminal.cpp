@@ -54,19 +54,30 @@ termios ProgramModes(const termios& shell) {
   return raw;
 }
 
+// How long the release of a press that ends the program's turn may take to come: a quick click
+// sends both at once, a slower one within this.
+constexpr int kReleaseWaitMs = 100;
+
 struct TerminalFacts {
   ColorDepth depth = ColorDepth::kMono;
-  bool utf8 = false;
+  std::string codeset;  // the locale's character set
+  int loneEscapeWaitMs = kLoneEscapeWaitMs;
   InputModes modes;  // bracketed paste and mouse reports
 };
+
+// Clears the screen and puts the cursor at the top left.
+std::string ClearAndHome(const TerminfoCaps& caps) {
+  if (!caps.clear.empty()) return caps.clear;
+  return Param(caps.cup, 0, 0) + caps.clearToEnd;
+}
 
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend(TerminfoCaps caps, const TerminalFacts& facts)
       : caps_(std::move(caps)),
         facts_(facts),
-        decoder_(facts.utf8),
-        renderer_(caps_, facts.depth, facts.utf8) {
+        decoder_(facts.codeset, facts.loneEscapeWaitMs),
+        renderer_(caps_, facts.depth, facts.codeset) {
     for (const auto& [bytes, code] : caps_.keys) decoder_.AddSequence(bytes, code);
   }
   ~TerminalBackend() override { Close(); }
@@ -98,9 +109,14 @@ class TerminalBackend final : public Backend {
   // extra bytes after it, in one write.
   void Draw(const std::string& extra = std::string());
   void AppendNotice(std::string& out);
-  // Gives the terminal back: normal tty modes, visible cursor, the terminal's own cursor
-  // style and screen, no paste or mouse reports; then extra bytes (a clear, for instance).
-  void Leave(const std::string& extra = std::string());
+  // Gives the terminal back: no paste or mouse reports, the grid cleared with the cursor at the
+  // top left (what a terminal without an alternate screen keeps), visible cursor, the
+  // terminal's own cursor style and screen, normal tty modes. With mouse reports on, the
+  // release of a press the program acted on is taken first (takeRelease), and input not read
+  // is discarded, so that no report reaches the next program.
+  void Leave(bool takeRelease = true);
+  // Waits up to kReleaseWaitMs for the release of the last press given.
+  void TakeRelease();
   // Reads what the tty has; ends the process when the terminal is gone.
   void ReadInput();
   // Takes the next decoded event and gives it in grid terms when the program has a use for
@@ -123,6 +139,7 @@ class TerminalBackend final : public Backend {
   bool entered_ = false;                 // the program's screen and key modes are on
   bool framePending_ = false;            // wanted_ is not drawn yet
   bool resumePending_ = false;           // the terminal must be looked at afresh and repainted
+  bool pressHeld_ = false;               // a mouse press was given and its release has not come
   int spareRow_ = 0;                     // the grid row a terminal one row short leaves out
   GridFit fit_{kRows, kColumns, 0};      // the terminal's size and how the grid sits on it
   std::optional<InputEvent> next_;       // an event taken to answer EventWaiting, not yet read
@@ -138,10 +155,11 @@ void TerminalBackend::Start() {
   wakeFd_ = terminal_signals::Install();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
   state_ = State::kActive;
-  // What a crash handler writes: cursor back, style and attributes reset, keypad and
-  // alternate screen left.
+  // What a crash handler writes: cursor back, style and attributes reset, the grid cleared,
+  // keypad and alternate screen left.
   terminal_signals::SetCrashRestore(facts_.modes.off + caps_.cursorNormal + caps_.attrsOff +
-                                        caps_.keypadOff + caps_.exitCa + caps_.shapeReset,
+                                        ClearAndHome(caps_) + caps_.keypadOff + caps_.exitCa +
+                                        caps_.shapeReset,
                                     shellModes_);
   terminal_signals::SetTerminalActive(true);
   UpdateSize();
@@ -249,25 +267,41 @@ void TerminalBackend::AppendNotice(std::string& out) {
   renderer_.Invalidate();  // the grid is drawn afresh once there is room
 }
 
-void TerminalBackend::Leave(const std::string& extra) {
-  std::string out;
+void TerminalBackend::Leave(bool takeRelease) {
   if (entered_) {
-    out = facts_.modes.off + caps_.attrsOff + caps_.cursorNormal + caps_.shapeReset;
-    if (caps_.enterCa.empty()) {
-      // No screen of its own: the prompt comes back on the last line.
-      winsize ws{};
-      ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws);
-      out += Param(caps_.cup, ws.ws_row > 0 ? ws.ws_row - 1 : 0, 0);
-    }
-    out += caps_.keypadOff;
-    out += caps_.exitCa;
+    if (takeRelease && facts_.modes.mouse) TakeRelease();
+    // Cleared on the program's own screen: a terminal that has none (or ignores it, as GNU
+    // screen with altscreen off does) is left clean, the prompt at the top; one that has it
+    // shows its own text again.
+    const std::string out = facts_.modes.off + caps_.attrsOff + ClearAndHome(caps_) +
+                            caps_.cursorNormal + caps_.shapeReset + caps_.keypadOff + caps_.exitCa;
+    WriteAll(STDOUT_FILENO, out);
   }
-  out += extra;
-  WriteAll(STDOUT_FILENO, out);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
+  // Reports the terminal sent before it read the mode's end are discarded with the rest of
+  // the unread input: the shell must not get them as typing.
+  tcsetattr(STDIN_FILENO, entered_ && facts_.modes.mouse ? TCSAFLUSH : TCSADRAIN, &shellModes_);
   terminal_signals::SetTerminalActive(false);
   renderer_.Invalidate();
   entered_ = false;
+}
+
+void TerminalBackend::TakeRelease() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kReleaseWaitMs);
+  while (pressHeld_) {
+    while (decoder_.HasEvent())
+      if (decoder_.TakeEvent().kind == InputEvent::Kind::kMouseRelease) pressHeld_ = false;
+    if (!pressHeld_) return;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return;
+    pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
+    unsigned char buffer[64];
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) return;  // the terminal is gone: nothing is left to keep from anyone
+    for (ssize_t i = 0; i < n; ++i) decoder_.Add(buffer[i]);
+  }
 }
 
 InputEvent TerminalBackend::ReadEvent() {
@@ -335,6 +369,8 @@ void TerminalBackend::ReadInput() {
 
 std::optional<InputEvent> TerminalBackend::TakeUsable() {
   InputEvent event = decoder_.TakeEvent();
+  if (event.kind == InputEvent::Kind::kMousePress) pressHeld_ = true;
+  if (event.kind == InputEvent::Kind::kMouseRelease) pressHeld_ = false;
   if (TerminalKey(event) || !fit_.Fits()) return std::nullopt;
   switch (event.kind) {
     case InputEvent::Kind::kKey:
@@ -380,7 +416,7 @@ void TerminalBackend::Tone(int frequency, int ticks) {
 void TerminalBackend::Release() {
   if (state_ != State::kActive) return;     // never started: the user's screen is as it was
   terminal_signals::SetTerminalLent(true);  // first: an ending signal is noted from now on
-  Leave(caps_.clear);                       // a child starts on a cleared screen, at the top
+  Leave();  // the child starts where the terminal's own screen has its cursor
   framePending_ = false;
   state_ = State::kReleased;
 }
@@ -395,18 +431,16 @@ void TerminalBackend::Reclaim() {
 }
 
 void TerminalBackend::Close() {
-  if (state_ == State::kActive) {
-    // Leaving the alternate screen brings back what the terminal showed before, the prompt
-    // below it; without one, the prompt comes back on a cleared screen, at the top.
-    Leave(caps_.enterCa.empty() ? caps_.clear : std::string());
-  }
+  if (state_ == State::kActive) Leave();
   state_ = State::kClosed;
 }
 
 void TerminalBackend::End(int sig) {
-  if (state_ == State::kActive) Leave();
-  state_ = State::kClosed;  // whatever the handler does, the terminal is not taken again
+  // First: the hangup that follows a closed terminal's end of file must not end the process
+  // in the middle of these steps, once Leave has told the handlers nothing is to be restored.
   terminal_signals::HoldEndSignals();
+  if (state_ == State::kActive) Leave(false);  // ending now: no wait for a click's release
+  state_ = State::kClosed;  // whatever the handler does, the terminal is not taken again
   // Outside the signal handler, so the handler may do what the run needs (keep the edits).
   if (endHandler_) std::exchange(endHandler_, nullptr)(sig);
   terminal_signals::EndBySignal(sig);
@@ -448,11 +482,16 @@ std::unique_ptr<Backend> MakeTerminalBackend(std::string& error, const TerminalO
   }
   TerminalFacts facts;
   facts.depth = DepthOf(caps);
-  facts.modes = InputModesFor(caps.pasteOn, caps.pasteOff, caps.reportsMouse, options.mouse);
+  // GNU screen's windows have STY; TERM does not tell it from tmux, whose default is screen too.
+  const char* screenSession = std::getenv("STY");
+  const bool holdsLoneEsc = screenSession != nullptr && *screenSession != '\0';
+  facts.modes = InputModesFor(caps.pasteOn, caps.pasteOff, caps.reportsMouse,
+                              WantedInputModes(options.reports, holdsLoneEsc));
+  facts.loneEscapeWaitMs = LoneEscapeWaitFrom(std::getenv("ESCDELAY"));
   // Only the character type follows the user's locale: that is what glyph output and typed
   // characters need, and numbers and texts elsewhere keep their plain form.
   std::setlocale(LC_CTYPE, "");
-  facts.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  facts.codeset = nl_langinfo(CODESET);
   return std::make_unique<TerminalBackend>(caps, facts);
 }
 

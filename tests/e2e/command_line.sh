@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The command line with the real program: --help and --version print on stdout and end without
-# taking the terminal; --no-mouse and -- come before the file words; any other word, option
+# taking the terminal; --mouse, --no-mouse and -- come before the file words; any other word, option
 # words after the first file word included, is part of the file name; words that name several
 # files are refused.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -11,8 +11,8 @@ version=$(sed -n 's/^project(plv-edit VERSION \([0-9.]*\).*/\1/p' "$PLV_SOURCE/C
 start_pane "$PLV_EDIT" --help
 check "--help ends with status 0" [ "$(wait_exit)" = 0 ]
 screen=$(t capture-pane -p -S - -t e2e)  # with the lines scrolled off the top
-check "--help starts with the synopsis" grep -qx "Usage: plv-edit \[--no-mouse\] \[--\] \[FILE...\]" <<<"$screen"
-for option in --help --version --no-mouse "--  "; do
+check "--help starts with the synopsis" grep -qx "Usage: plv-edit \[--mouse | --no-mouse\] \[--\] \[FILE...\]" <<<"$screen"
+for option in --help --version --mouse --no-mouse "--  "; do
   check "--help lists $option" grep -qF -- "  $option" <<<"$screen"
 done
 check "--help says other words are file names" grep -qF -- "./--hepl" <<<"$screen"
@@ -28,7 +28,7 @@ stop_pane
 
 # --- without a terminal both still work, on stdout only
 check "--help on stdout, also without a terminal" \
-  [ "$("$PLV_EDIT" --help </dev/null 2>/dev/null | head -1)" = "Usage: plv-edit [--no-mouse] [--] [FILE...]" ]
+  [ "$("$PLV_EDIT" --help </dev/null 2>/dev/null | head -1)" = "Usage: plv-edit [--mouse | --no-mouse] [--] [FILE...]" ]
 check "--help writes nothing on stderr" [ -z "$("$PLV_EDIT" --help 2>&1 >/dev/null)" ]
 check "--version without a terminal" [ "$("$PLV_EDIT" --version </dev/null)" = "plv-edit $version" ]
 for option in --help --version; do

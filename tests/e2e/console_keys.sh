@@ -97,4 +97,18 @@ check "cursor hidden" within 5 same_output 0 cursor_flag
 keys q
 check "exit status 0" test "$(wait_exit)" = 0
 check "cursor visible after exit" test "$(cursor_flag)" = 1
+stop_pane
+
+# ESCDELAY for a slow link: an arrow whose bytes come 200 ms apart is still the arrow, and Esc
+# alone still arrives once the longer wait is over.
+start_pane env ESCDELAY=1000 "$PROBE"
+wait_for "PROBE READY"
+before=$(key_count)
+keys Escape
+sleep 0.2 # the link's pause inside the sequence
+keys -l "[B"
+keys x # come apart, the arrow would be 27 91 66 before it
+within 5 keys_read $((before + 2))
+check "ESCDELAY=1000: Esc, 200 ms, [B is Down" grep -qE "keys:.* -80 120 *\$" <(screen_row 20)
+send_and_expect "ESCDELAY=1000: Esc alone still arrives" "27" Escape
 e2e_done

@@ -11,6 +11,8 @@ E2E_FAILED=0
 CRLF=$'\r\n'
 
 e2e_cleanup() {
+  # A GNU screen session started here, should it outlive its pane.
+  [ -d "$E2E_DIR/.screen" ] && SCREENDIR="$E2E_DIR/.screen" screen -X quit >/dev/null 2>&1
   tmux -L "$E2E_SOCKET" kill-server 2>/dev/null
   rm -rf "$E2E_DIR"
 }
@@ -29,6 +31,17 @@ start_pane() {
   t set-option -g remain-on-exit on >/dev/null
   # The server outlives the session, so that the next start_pane never meets it shutting down.
   t set-option -s exit-empty off >/dev/null
+}
+
+# start_screen_pane COMMAND... : runs the command in a window of GNU screen, itself in the
+# pane (start_pane), with screen's defaults (altscreen off: it ignores the alternate screen)
+# and a socket directory of its own; the session ends with the pane. STY is set in the window.
+start_screen_pane() {
+  mkdir -p -m 700 "$E2E_DIR/.screen"
+  printf '%s\n' "startup_message off" "altscreen off" "autodetach off" "defutf8 on" \
+    >"$E2E_DIR/.screenrc"
+  start_pane env SCREENDIR="$E2E_DIR/.screen" SYSSCREENRC=/dev/null \
+    screen -c "$E2E_DIR/.screenrc" "$@"
 }
 
 # stop_pane : ends the pane's session and waits until every process in it has ended, so that

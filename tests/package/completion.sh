@@ -20,17 +20,19 @@ completes() {
 }
 
 cases=(
-  "plv-edit -|-- --help --json --no-mouse --print --set --version"
+  "plv-edit -|-- --help --json --mouse --no-mouse --print --set --version"
   "plv-edit --n|--no-mouse"
-  "plv-edit --no-mouse --|-- --help --json --no-mouse --print --set --version"
+  "plv-edit --m|--mouse"
+  "plv-edit --mouse |B.DIR a.dir other sub"
+  "plv-edit --no-mouse --|-- --help --json --mouse --no-mouse --print --set --version"
   "plv-edit --p|--print"
   "plv-edit --set p|phone1= phone2= phone3= phone4="
   "plv-edit --set r|rip-language="
   "plv-edit --set name=x --set f|flags="
-  "plv-edit --set name=x -|-- --help --json --no-mouse --print --set --version"
+  "plv-edit --set name=x -|-- --help --json --mouse --no-mouse --print --set --version"
   "plv-edit --set name=x |B.DIR a.dir other sub"
   "plv-edit --print |B.DIR a.dir other sub"
-  "plv-edit --json -|-- --help --json --no-mouse --print --set --version"
+  "plv-edit --json -|-- --help --json --mouse --no-mouse --print --set --version"
   "plv-edit x.dir --set |"
   "plv-edit --set name=x a.dir |"
   "plv-edit --no-mouse |B.DIR a.dir other sub"

@@ -20,14 +20,14 @@ check "sections in the usual order" [ "$sections" = \
 # section NAME : the page's text from that .SH to the next.
 section() { awk -v name="$1" '/^\.SH/ { on = ($0 == ".SH " name || $0 == ".SH \"" name "\"") } on' "$MAN"; }
 check "the page is dated with the project version" grep -qx ".TH PLV-EDIT 1 \"[0-9]*\" \"plv-edit $VERSION\" \"User Commands\"" "$MAN"
-for variable in SHELL TERM NO_COLOR LANG LC_ALL XDG_CONFIG_HOME XDG_CONFIG_DIRS XDG_STATE_HOME; do
+for variable in SHELL TERM STY ESCDELAY NO_COLOR LANG LC_ALL XDG_CONFIG_HOME XDG_CONFIG_DIRS XDG_STATE_HOME; do
   check "ENVIRONMENT names $variable" grep -q "^\.BR* .*\b$variable\b" <(section ENVIRONMENT)
 done
 
 # Every option that --help lists, as the man page (roff escapes the dashes) writes it: the man
 # page is the one reference; the README is a short start that points to it.
 options=$("$PLV_EDIT" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
-check "--help lists seven options" [ "$(wc -w <<<"$options")" = 7 ]
+check "--help lists eight options" [ "$(wc -w <<<"$options")" = 8 ]
 for option in $options; do
   check "man OPTIONS describes $option" grep -qx "\.B ${option//-/\\\\-}" <(section OPTIONS)
 done

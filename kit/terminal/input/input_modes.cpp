@@ -11,19 +11,27 @@ constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
 
 }  // namespace
 
+WantedModes WantedInputModes(InputReports reports, bool holdsLoneEsc) {
+  const bool usual = !holdsLoneEsc || reports == InputReports::kAll;
+  return {.paste = usual, .mouse = usual && reports != InputReports::kNoMouse};
+}
+
 InputModes InputModesFor(const std::string& bracketedOn, const std::string& bracketedOff,
-                         bool reportsMouse, bool mouse) {
+                         bool reportsMouse, const WantedModes& wanted) {
   InputModes modes;
-  if (!bracketedOn.empty() && !bracketedOff.empty()) {
-    modes.on = bracketedOn;
-    modes.off = bracketedOff;
-  } else if (reportsMouse) {
-    modes.on = kPasteOn;
-    modes.off = kPasteOff;
+  if (wanted.paste) {
+    if (!bracketedOn.empty() && !bracketedOff.empty()) {
+      modes.on = bracketedOn;
+      modes.off = bracketedOff;
+    } else if (reportsMouse) {
+      modes.on = kPasteOn;
+      modes.off = kPasteOff;
+    }
   }
-  if (reportsMouse && mouse) {
+  if (reportsMouse && wanted.mouse) {
     modes.on += kMouseOn;
     modes.off = kMouseOff + modes.off;
+    modes.mouse = true;
   }
   return modes;
 }

@@ -167,7 +167,19 @@ bool Numbers(std::string_view text, int* numbers, int count) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) { held_.reserve(kMaxSequenceBytes); }
+int LoneEscapeWaitFrom(const char* escDelay) {
+  if (escDelay == nullptr) return kLoneEscapeWaitMs;
+  const int ms = Number(escDelay);
+  return ms >= 0 && ms <= kMaxEscapeDelayMs ? ms : kLoneEscapeWaitMs;
+}
+
+KeyDecoder::KeyDecoder(std::string_view codeset, int loneEscapeWaitMs)
+    : utf8_(IsUtf8Codeset(codeset)),
+      codeset_(std::string(codeset)),
+      loneEscapeWaitMs_(loneEscapeWaitMs),
+      sequenceWaitMs_(std::max(kEscapeWaitMs, loneEscapeWaitMs)) {
+  held_.reserve(kMaxSequenceBytes);
+}
 
 void KeyDecoder::AddSequence(std::string_view bytes, KeyCode key) {
   // Single bytes (Backspace as ^H or DEL, say) are decoded as characters, never by table;
@@ -184,10 +196,11 @@ void KeyDecoder::AddSequence(std::string_view bytes, KeyCode key) {
 void KeyDecoder::Add(unsigned char byte) {
   // The reader of each state, in the order of State; both string states share one.
   using Reader = void (KeyDecoder::*)(unsigned char);
-  static constexpr Reader kReaders[] = {
-      &KeyDecoder::Ground,   &KeyDecoder::Utf8,          &KeyDecoder::Escape,
-      &KeyDecoder::Csi,      &KeyDecoder::LinuxFunction, &KeyDecoder::Ss3,
-      &KeyDecoder::X10Mouse, &KeyDecoder::String,        &KeyDecoder::String};
+  static constexpr Reader kReaders[] = {&KeyDecoder::Ground,      &KeyDecoder::Utf8,
+                                        &KeyDecoder::CodesetByte, &KeyDecoder::Escape,
+                                        &KeyDecoder::Csi,         &KeyDecoder::LinuxFunction,
+                                        &KeyDecoder::Ss3,         &KeyDecoder::X10Mouse,
+                                        &KeyDecoder::String,      &KeyDecoder::String};
   static_assert(std::size(kReaders) == static_cast<size_t>(State::kStringEscape) + 1);
   const Reader read = kReaders[static_cast<size_t>(state_)];
   (this->*read)(byte);
@@ -245,12 +258,17 @@ void KeyDecoder::Ground(unsigned char byte) {
   }
   const bool afterCr = lastWasCr_;
   lastWasCr_ = false;
-  if (byte < 0x80 || !utf8_) {
+  if (byte < 0x80) {
     if (inPaste_) {
       PasteByte(byte, afterCr);
     } else {
       EmitByte(byte);
     }
+    return;
+  }
+  if (!utf8_) {
+    state_ = State::kCodeset;
+    CodesetByte(byte);
     return;
   }
   const Utf8Lead lead = ReadUtf8Lead(byte);
@@ -273,6 +291,29 @@ void KeyDecoder::Utf8(unsigned char byte) {
   if (--utf8Left_ > 0) return;
   Reset();
   EmitCharacter(utf8Code_);
+}
+
+void KeyDecoder::CodesetByte(unsigned char byte) {
+  // A character is a few bytes at most; anything longer is no character.
+  constexpr size_t kLongestCharacter = 8;
+  const bool first = held_.empty();
+  if (!first && byte < 0x20) {
+    BreakOff(byte);  // no codeset has control codes inside its characters
+    return;
+  }
+  Hold(byte);
+  const Codeset::Decoded decoded = codeset_.Decode(held_);
+  using Outcome = Codeset::Decoded::Outcome;
+  if (decoded.outcome == Outcome::kCharacter) {
+    Reset();
+    EmitCharacter(decoded.c);
+  } else if (decoded.outcome == Outcome::kInvalid || held_.size() >= kLongestCharacter) {
+    if (first) {
+      Reset();  // a byte that starts no character: dropped
+    } else {
+      BreakOff(byte);  // the start of a character cut short: the byte on its own
+    }
+  }
 }
 
 void KeyDecoder::Escape(unsigned char byte) {
@@ -522,10 +563,6 @@ void KeyDecoder::EmitByte(unsigned char byte) {
     Emit(key::kBackspace);  // terminals send DEL for Backspace
     return;
   }
-  if (byte >= 0x80) {
-    EmitCharacter(byte);
-    return;
-  }
   Emit(static_cast<KeyCode>(byte));
 }
 
@@ -533,8 +570,6 @@ void KeyDecoder::PasteByte(unsigned char byte, bool afterCr) {
   if (byte == '\r' || (byte == '\n' && !afterCr)) {
     lastWasCr_ = byte == '\r';
     EmitTyped(key::kEnter);
-  } else if (byte >= 0x80) {
-    EmitCharacter(byte);
   } else if (byte >= 0x20 && byte != 0x7F) {
     EmitTyped(static_cast<KeyCode>(byte));
   }

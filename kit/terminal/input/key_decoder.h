@@ -20,24 +20,33 @@
 
 #include "kit/console/input_event.h"
 #include "kit/console/key_code.h"
+#include "kit/text/codeset.h"
 
 namespace kit {
 
 // How long to wait for the rest of an escape sequence before taking what came as keys.
 inline constexpr int kEscapeWaitMs = 25;
 // The shorter wait after an Esc that ended what the terminal sent: a terminal sends a key's
-// sequence in one go, so an Esc with nothing behind it is almost always the Esc key.
+// sequence in one go, so an Esc with nothing behind it is almost always the Esc key. A slow
+// link may ask for longer (ESCDELAY).
 inline constexpr int kLoneEscapeWaitMs = 10;
+// The longest wait ESCDELAY may ask for.
+inline constexpr int kMaxEscapeDelayMs = 10000;
 // The longest control sequence kept for decoding; keys and mouse reports are far shorter.
 inline constexpr std::size_t kMaxSequenceBytes = 32;
 // How long a paste may go without a byte before it counts as ended: a terminal sends a paste
 // in one go, so a pause this long means its end marker was lost (or never meant to come).
 inline constexpr int kPasteIdleMs = 1000;
 
+// The lone-Esc wait that the value of ESCDELAY (milliseconds, as curses reads it) asks for:
+// kLoneEscapeWaitMs when it is unset or not a number from 0 to kMaxEscapeDelayMs.
+int LoneEscapeWaitFrom(const char* escDelay);
+
 class KeyDecoder {
  public:
-  // utf8: bytes 128-255 form UTF-8 characters; otherwise each is one ISO 8859-1 character.
-  explicit KeyDecoder(bool utf8);
+  // codeset: the locale's character set, which bytes 128-255 form characters in (UTF-8 is
+  // decoded here, any other through iconv).
+  explicit KeyDecoder(std::string_view codeset, int loneEscapeWaitMs = kLoneEscapeWaitMs);
 
   // Adds or replaces the key that an escape sequence (starting with Esc) stands for.
   void AddSequence(std::string_view bytes, KeyCode key);
@@ -53,7 +62,7 @@ class KeyDecoder {
   // were all the terminal had sent: short for an Esc alone, the full wait for anything longer,
   // kPasteIdleMs inside a paste with nothing held, and -1 (no limit) when nothing waits on time.
   int WaitMs() const {
-    if (Pending()) return state_ == State::kEscape ? kLoneEscapeWaitMs : kEscapeWaitMs;
+    if (Pending()) return state_ == State::kEscape ? loneEscapeWaitMs_ : sequenceWaitMs_;
     return inPaste_ ? kPasteIdleMs : -1;
   }
   // True when a decoded event is ready.
@@ -69,6 +78,7 @@ class KeyDecoder {
   enum class State : std::uint8_t {
     kGround,
     kUtf8,           // a UTF-8 lead byte came; continuation bytes follow
+    kCodeset,        // the start of a character of another codeset (held)
     kEscape,         // Esc
     kCsi,            // Esc [ and parameters or intermediates
     kLinuxFunction,  // Esc [ [ : one letter follows
@@ -84,6 +94,7 @@ class KeyDecoder {
   void LinuxFunction(unsigned char byte);
   void Ss3(unsigned char byte);
   void Utf8(unsigned char byte);
+  void CodesetByte(unsigned char byte);
   void String(unsigned char byte);
   void X10Mouse(unsigned char byte);
   void FinishCsi();
@@ -103,8 +114,9 @@ class KeyDecoder {
   void Emit(KeyCode key);
   // A character key, marked as pasted inside a paste.
   void EmitTyped(KeyCode key);
+  // An ASCII byte outside any sequence, typed.
   void EmitByte(unsigned char byte);
-  // A byte outside any sequence inside a paste; afterCr: the byte before it was a CR.
+  // An ASCII byte outside any sequence inside a paste; afterCr: the byte before it was a CR.
   void PasteByte(unsigned char byte, bool afterCr);
   void EmitCharacter(char32_t c);
   KeyCode Lookup(std::string_view sequence) const;
@@ -116,6 +128,9 @@ class KeyDecoder {
   };
 
   bool utf8_;
+  Codeset codeset_;  // used only when it is not UTF-8
+  int loneEscapeWaitMs_;
+  int sequenceWaitMs_;                // never shorter than the lone-Esc wait
   std::vector<AddedSequence> added_;  // sorted by bytes
   State state_ = State::kGround;
   std::string held_;           // the sequence being read, from its Esc; capped

@@ -25,15 +25,24 @@ char MapPiece(const std::string& acsc, char vt100) {
 
 }  // namespace
 
-GlyphTable::GlyphTable(bool utf8, const std::string& lineSetChars) {
+GlyphTable::GlyphTable(Codeset& codeset, const std::string& lineSetChars) {
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
     TerminalGlyph& g = glyphs_[c];
     const char32_t unicode = Cp437Glyph(c);
     g.blank = unicode == U' ';
-    if (utf8 && wcwidth(static_cast<wchar_t>(unicode)) == 1) {
-      g.length = static_cast<std::uint8_t>(EncodeUtf8(unicode, g.bytes));
+    const bool oneColumn = wcwidth(static_cast<wchar_t>(unicode)) == 1;
+    if (oneColumn && codeset.IsUtf8()) {
+      g.length = static_cast<std::uint8_t>(EncodeUtf8(unicode, g.bytes));  // no copy at start-up
       continue;
+    }
+    if (oneColumn) {
+      const std::string shown = codeset.Encode(unicode);
+      if (!shown.empty() && shown.size() <= sizeof g.bytes) {
+        shown.copy(g.bytes, shown.size());
+        g.length = static_cast<std::uint8_t>(shown.size());
+        continue;
+      }
     }
     const char piece = MapPiece(lineSetChars, Vt100Piece(Cp437LinePiece(c)));
     if (piece != 0) {

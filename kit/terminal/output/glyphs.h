@@ -1,11 +1,13 @@
-// What the terminal is sent for each code page 437 character: its UTF-8 glyph where the
-// locale is UTF-8 and the glyph takes one column, else the terminal's line-drawing piece
-// (from terminfo's acsc) for the line and block characters, else an ASCII look-alike.
+// What the terminal is sent for each code page 437 character: its glyph in the locale's
+// codeset where the codeset has it and it takes one column, else the terminal's line-drawing
+// piece (from terminfo's acsc) for the line and block characters, else an ASCII look-alike.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "kit/text/codeset.h"
 
 namespace kit {
 
@@ -18,9 +20,9 @@ struct TerminalGlyph {
 
 class GlyphTable {
  public:
-  // utf8: the locale's character set is UTF-8. lineSetChars: terminfo's acsc, empty when the
+  // codeset: the locale's character set. lineSetChars: terminfo's acsc, empty when the
   // terminal has no line-drawing set.
-  GlyphTable(bool utf8, const std::string& lineSetChars);
+  GlyphTable(Codeset& codeset, const std::string& lineSetChars);
 
   // What the terminal is sent for a code.
   const TerminalGlyph& operator[](std::uint8_t code) const { return glyphs_[code]; }

@@ -32,10 +32,17 @@ SgrWant WantOf(std::uint32_t key) {
 constexpr std::uint8_t kBlankGlyph = 0;  // every blank code has glyph number 0
 constexpr int kMaxReprint = 8;           // longer gaps are always cheaper to move over
 
+// The glyph table in the codeset, the line-drawing set used where the terminal can switch to it.
+GlyphTable GlyphsFor(std::string_view codesetName, const TerminfoCaps& caps) {
+  Codeset codeset{std::string(codesetName)};
+  return GlyphTable(codeset, caps.lineSetOn.empty() ? std::string() : caps.lineSetChars);
+}
+
 }  // namespace
 
-TerminalRenderer::TerminalRenderer(const TerminfoCaps& caps, ColorDepth depth, bool utf8)
-    : glyphs_(utf8, caps.lineSetOn.empty() ? std::string() : caps.lineSetChars),
+TerminalRenderer::TerminalRenderer(const TerminfoCaps& caps, ColorDepth depth,
+                                   std::string_view codeset)
+    : glyphs_(GlyphsFor(codeset, caps)),
       sgr_(caps, depth),
       moves_(caps),
       ech_(caps.ech),

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/console/screen.h"
@@ -21,8 +22,8 @@ namespace kit {
 
 class TerminalRenderer {
  public:
-  // utf8: the locale's character set is UTF-8 (glyphs go out as UTF-8).
-  TerminalRenderer(const TerminfoCaps& caps, ColorDepth depth, bool utf8);
+  // codeset: the locale's character set, which glyphs go out in.
+  TerminalRenderer(const TerminfoCaps& caps, ColorDepth depth, std::string_view codeset);
 
   // How the grid sits on the terminal (its size, and the grid row left out on a terminal one
   // row short); the contents count as unknown afterwards.

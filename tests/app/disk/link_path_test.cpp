@@ -47,7 +47,7 @@ TEST_F(LinkPathTest, NamesAreFollowedToTheFileTheyLeadTo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const ResolvedPath r = ResolvePath(c.name);
-    EXPECT_TRUE(r.Reached()) << r.error << " " << r.refusal;
+    EXPECT_EQ(r.outcome, ResolvedPath::Outcome::kReached) << r.error << " " << r.refusal;
     EXPECT_EQ(r.path, c.path);
     EXPECT_EQ(r.entry, c.entry);
     EXPECT_EQ(r.exists, c.exists);
@@ -69,7 +69,7 @@ TEST_F(LinkPathTest, StepsThatCannotBeTakenSayWhy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const ResolvedPath r = ResolvePath(c.name);
-    EXPECT_FALSE(r.Reached());
+    EXPECT_EQ(r.outcome, ResolvedPath::Outcome::kFailed);
     EXPECT_EQ(r.error, c.error);
   }
 }
@@ -113,7 +113,7 @@ TEST_F(LinkPathTest, SaysWhetherALinkWasOnTheWay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const ResolvedPath r = ResolvePath(c.name);
-    EXPECT_TRUE(r.Reached());
+    EXPECT_EQ(r.outcome, ResolvedPath::Outcome::kReached);
     EXPECT_EQ(r.throughLink, c.throughLink);
   }
 }
@@ -127,7 +127,7 @@ TEST_F(LinkPathTest, ADescriptorsLinkToAPipeIsKnownForWhatItLeadsTo) {
        {"/proc/self/fd/" + std::to_string(ends[0]), "/dev/fd/" + std::to_string(ends[1])}) {
     SCOPED_TRACE(name);
     const ResolvedPath r = ResolvePath(name);
-    EXPECT_TRUE(r.Reached()) << r.error;
+    EXPECT_EQ(r.outcome, ResolvedPath::Outcome::kReached) << r.error;
     EXPECT_TRUE(r.exists);
     EXPECT_TRUE(S_ISFIFO(r.info.st_mode));
   }

@@ -10,6 +10,7 @@ namespace app {
 namespace {
 
 using Action = CommandLine::Action;
+using Mouse = CommandLine::Mouse;
 
 std::string Shown(const std::vector<std::string>& arguments) {
   std::string shown;
@@ -21,47 +22,52 @@ TEST(ParseCommandLineTest, OnlyExactOptionWordsBeforeTheFileWordsAreOptions) {
   struct Case {
     std::vector<std::string> arguments;
     Action action;
-    bool noMouse;
+    Mouse mouse;
     std::string fileName;
   } cases[] = {
-      {{}, Action::kEdit, false, "PLV.DIR"},
-      {{"t.dir"}, Action::kEdit, false, "t.dir"},
-      {{"--help"}, Action::kHelp, false, "PLV.DIR"},
-      {{"--version"}, Action::kVersion, false, "PLV.DIR"},
-      {{"--no-mouse"}, Action::kEdit, true, "PLV.DIR"},
-      {{"--no-mouse", "t.dir"}, Action::kEdit, true, "t.dir"},
-      {{"--no-mouse", "my", "bbs.dir"}, Action::kEdit, true, "my bbs.dir"},
+      {{}, Action::kEdit, Mouse::kUsual, "PLV.DIR"},
+      {{"t.dir"}, Action::kEdit, Mouse::kUsual, "t.dir"},
+      {{"--help"}, Action::kHelp, Mouse::kUsual, "PLV.DIR"},
+      {{"--version"}, Action::kVersion, Mouse::kUsual, "PLV.DIR"},
+      {{"--no-mouse"}, Action::kEdit, Mouse::kOff, "PLV.DIR"},
+      {{"--no-mouse", "t.dir"}, Action::kEdit, Mouse::kOff, "t.dir"},
+      {{"--no-mouse", "my", "bbs.dir"}, Action::kEdit, Mouse::kOff, "my bbs.dir"},
+      {{"--mouse", "t.dir"}, Action::kEdit, Mouse::kOn, "t.dir"},
+      // Of --mouse and --no-mouse the last one given counts.
+      {{"--mouse", "--no-mouse"}, Action::kEdit, Mouse::kOff, "PLV.DIR"},
+      {{"--no-mouse", "--mouse"}, Action::kEdit, Mouse::kOn, "PLV.DIR"},
+      {{"t.dir", "--mouse"}, Action::kEdit, Mouse::kUsual, "t.dir --mouse"},
       // The first of --help and --version decides; options after it still count as options.
-      {{"--version", "--help"}, Action::kVersion, false, "PLV.DIR"},
-      {{"--help", "--version", "--no-mouse"}, Action::kHelp, true, "PLV.DIR"},
-      {{"--help", "t.dir"}, Action::kHelp, false, "t.dir"},
+      {{"--version", "--help"}, Action::kVersion, Mouse::kUsual, "PLV.DIR"},
+      {{"--help", "--version", "--no-mouse"}, Action::kHelp, Mouse::kOff, "PLV.DIR"},
+      {{"--help", "t.dir"}, Action::kHelp, Mouse::kUsual, "t.dir"},
       // After the first file word, option words are part of the name.
-      {{"t.dir", "--help"}, Action::kEdit, false, "t.dir --help"},
-      {{"t.dir", "--no-mouse"}, Action::kEdit, false, "t.dir --no-mouse"},
-      {{"t.dir", "--"}, Action::kEdit, false, "t.dir --"},
+      {{"t.dir", "--help"}, Action::kEdit, Mouse::kUsual, "t.dir --help"},
+      {{"t.dir", "--no-mouse"}, Action::kEdit, Mouse::kUsual, "t.dir --no-mouse"},
+      {{"t.dir", "--"}, Action::kEdit, Mouse::kUsual, "t.dir --"},
       // "--" ends the options and is not part of the name.
-      {{"--"}, Action::kEdit, false, "PLV.DIR"},
-      {{"--", "--help"}, Action::kEdit, false, "--help"},
-      {{"--", "--", "x"}, Action::kEdit, false, "-- x"},
-      {{"--no-mouse", "--", "--version"}, Action::kEdit, true, "--version"},
-      {{"--", "--no-mouse"}, Action::kEdit, false, "--no-mouse"},
+      {{"--"}, Action::kEdit, Mouse::kUsual, "PLV.DIR"},
+      {{"--", "--help"}, Action::kEdit, Mouse::kUsual, "--help"},
+      {{"--", "--", "x"}, Action::kEdit, Mouse::kUsual, "-- x"},
+      {{"--no-mouse", "--", "--version"}, Action::kEdit, Mouse::kOff, "--version"},
+      {{"--", "--no-mouse"}, Action::kEdit, Mouse::kUsual, "--no-mouse"},
       // Near misses are file words, and end the options.
-      {{"--hepl"}, Action::kEdit, false, "--hepl"},
-      {{"-h"}, Action::kEdit, false, "-h"},
-      {{"-V"}, Action::kEdit, false, "-V"},
-      {{"--HELP"}, Action::kEdit, false, "--HELP"},
-      {{"--help=x"}, Action::kEdit, false, "--help=x"},
-      {{"--no-mouse "}, Action::kEdit, false, "--no-mouse "},
-      {{" --help"}, Action::kEdit, false, "--help"},
-      {{"--hepl", "--help"}, Action::kEdit, false, "--hepl --help"},
-      {{"", "--help"}, Action::kEdit, false, "--help"},
-      {{"-"}, Action::kEdit, false, "-"},
-      {{"./--hepl"}, Action::kEdit, false, "./--hepl"},
+      {{"--hepl"}, Action::kEdit, Mouse::kUsual, "--hepl"},
+      {{"-h"}, Action::kEdit, Mouse::kUsual, "-h"},
+      {{"-V"}, Action::kEdit, Mouse::kUsual, "-V"},
+      {{"--HELP"}, Action::kEdit, Mouse::kUsual, "--HELP"},
+      {{"--help=x"}, Action::kEdit, Mouse::kUsual, "--help=x"},
+      {{"--no-mouse "}, Action::kEdit, Mouse::kUsual, "--no-mouse "},
+      {{" --help"}, Action::kEdit, Mouse::kUsual, "--help"},
+      {{"--hepl", "--help"}, Action::kEdit, Mouse::kUsual, "--hepl --help"},
+      {{"", "--help"}, Action::kEdit, Mouse::kUsual, "--help"},
+      {{"-"}, Action::kEdit, Mouse::kUsual, "-"},
+      {{"./--hepl"}, Action::kEdit, Mouse::kUsual, "./--hepl"},
   };
   for (const Case& c : cases) {
     const CommandLine result = ParseCommandLine(c.arguments);
     EXPECT_EQ(result.action, c.action) << Shown(c.arguments);
-    EXPECT_EQ(result.noMouse, c.noMouse) << Shown(c.arguments);
+    EXPECT_EQ(result.mouse, c.mouse) << Shown(c.arguments);
     EXPECT_EQ(JoinedFileName(result.fileWords), c.fileName) << Shown(c.arguments);
   }
 }

@@ -181,7 +181,15 @@ TEST_F(EntryEditorTest, MovesBetweenFieldsWithWrapAround) {
       {"Up moves back", {key::kDown, key::kDown, key::kUp, key::kEsc}, {3, 4, 5, 4}},
       {"Down from field 16 goes to field 1", {key::kUp, key::kDown, key::kEsc}, {3, 18, 3}},
       {"Enter from field 16 goes to field 1", {key::kUp, key::kEnter, key::kEsc}, {3, 18, 3}},
-      {"Tab, F1 and PgDn stay", {key::kTab, key::kF1, key::kPgDn, key::kEsc}, {3, 3, 3, 3}},
+      {"Tab moves on, Shift-Tab back, as Down and Up",
+       {key::kTab, key::kTab, key::kShiftTab, key::kEsc},
+       {3, 4, 5, 4}},
+      {"Shift-Tab from field 1 goes to field 16, Tab from 16 to 1",
+       {key::kShiftTab, key::kTab, key::kEsc},
+       {3, 18, 3}},
+      {"F1, F2, F4, PgUp and PgDn stay",
+       {key::kF1, key::kF2, key::kF4, key::kPgUp, key::kPgDn, key::kEsc},
+       {3, 3, 3, 3, 3, 3}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,9 +203,9 @@ TEST_F(EntryEditorTest, MovesBetweenFieldsWithWrapAround) {
 // same field again at its first cell.
 TEST_F(EntryEditorTest, ExtendedKeysStartTheSameFieldAgain) {
   for (const KeyCode extended :
-       {key::kShiftTab, key::kCtrlLeft, key::kCtrlRight, key::kCtrlHome, key::kCtrlEnd,
-        key::kCtrlPgUp, key::kCtrlPgDn, key::kShiftF1, KeyCode(key::kCtrlF1 - 4),
-        KeyCode(key::kAltF1 - 9), key::kF11, key::kF12}) {
+       {key::kPgUp, key::kCtrlLeft, key::kCtrlRight, key::kCtrlHome, key::kCtrlEnd, key::kCtrlPgUp,
+        key::kCtrlPgDn, key::kShiftF1, KeyCode(key::kCtrlF1 - 4), KeyCode(key::kAltF1 - 9),
+        key::kF11, key::kF12}) {
     SCOPED_TRACE(extended);
     SetFixed(record.Field(1), "Hello");
     backend.presented.clear();

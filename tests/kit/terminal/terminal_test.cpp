@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 
 #include <chrono>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "kit/terminal/input/key_decoder.h"
 #include "kit/text/cp437.h"
 #include "support/pty_on_stdio.h"
+#include "support/vt_model.h"
 
 namespace kit {
 namespace {
@@ -87,115 +89,137 @@ TEST(TerminalBackend, KeysTypedAheadAreHandledBeforeTheNextFrame) {
   backend->Close();
 }
 
-// Bracketed paste and the mouse reports are on while the program owns the terminal (the
-// mouse only when asked for) and off once it hands the terminal back. One backend a process:
-// the terminal's description stays loaded for the process's life.
-void ExpectModesWhileOwned(bool mouse) {
+// Bracketed paste and the mouse reports are on while the program owns the terminal (as the
+// user asks, and neither in GNU screen unless asked) and off once it hands the terminal back.
+// One backend a process: the terminal's description stays loaded for the process's life.
+struct ModesCase {
+  const char* name;
+  InputReports reports;
+  const char* sty;  // GNU screen's session, or null outside it
+  bool paste, mouse;
+};
+void ExpectModesWhileOwned(const ModesCase& c) {
+  SCOPED_TRACE(c.name);
   const std::string pasteOn = "\x1b[?2004h", pasteOff = "\x1b[?2004l";
   const std::string mouseOn = "\x1b[?1000h\x1b[?1006h", mouseOff = "\x1b[?1006l\x1b[?1000l";
   test_support::PtyOnStdio pty;
   ASSERT_TRUE(pty.ok());
-  std::unique_ptr<Backend> backend = XtermBackend({.mouse = mouse});
+  if (c.sty != nullptr) {
+    setenv("STY", c.sty, 1);
+  } else {
+    unsetenv("STY");
+  }
+  std::unique_ptr<Backend> backend = XtermBackend({.reports = c.reports});
+  unsetenv("STY");
   ASSERT_TRUE(backend);
   backend->Present(Screen());
   backend->Flush();
   const std::string owned = pty.Settled();
-  EXPECT_NE(owned.find(pasteOn), std::string::npos);
-  EXPECT_EQ(owned.find(mouseOn) != std::string::npos, mouse);
+  EXPECT_EQ(owned.find(pasteOn) != std::string::npos, c.paste);
+  EXPECT_EQ(owned.find(mouseOn) != std::string::npos, c.mouse);
   backend->Release();
   const std::string released = pty.Settled().substr(owned.size());
-  EXPECT_NE(released.find(mouse ? mouseOff + pasteOff : pasteOff), std::string::npos);
-  EXPECT_EQ(released.find("\x1b[?1000l") != std::string::npos, mouse);
+  EXPECT_EQ(released.find(pasteOff) != std::string::npos, c.paste);
+  EXPECT_EQ(released.find(mouseOff) != std::string::npos, c.mouse);
   backend->Reclaim();
   backend->Present(Screen());
   backend->Flush();
   const std::string again = pty.Settled().substr(owned.size() + released.size());
-  EXPECT_NE(again.find(pasteOn), std::string::npos);
+  EXPECT_EQ(again.find(pasteOn) != std::string::npos, c.paste);
   backend->Close();
-  EXPECT_NE(pty.Settled().rfind(pasteOff), std::string::npos);
+  const std::string closed = pty.Settled().substr(owned.size() + released.size() + again.size());
+  EXPECT_EQ(closed.find(pasteOff) != std::string::npos, c.paste);
 }
-TEST(TerminalBackend, PasteAndMouseModesWhileTheTerminalIsOwned) { ExpectModesWhileOwned(true); }
-TEST(TerminalBackend, PasteModeWithoutTheMouse) { ExpectModesWhileOwned(false); }
+TEST(TerminalBackend, PasteAndMouseModesWhileTheTerminalIsOwned) {
+  ExpectModesWhileOwned({"usual", InputReports::kUsual, nullptr, true, true});
+}
+TEST(TerminalBackend, PasteModeWithoutTheMouse) {
+  ExpectModesWhileOwned({"--no-mouse", InputReports::kNoMouse, nullptr, true, false});
+}
+TEST(TerminalBackend, NeitherModeInGnuScreen) {
+  ExpectModesWhileOwned({"GNU screen", InputReports::kUsual, "1234.pts-0.host", false, false});
+}
+TEST(TerminalBackend, BothModesInGnuScreenWhenAsked) {
+  ExpectModesWhileOwned({"GNU screen, --mouse", InputReports::kAll, "1234.pts-0.host", true, true});
+}
+TEST(TerminalBackend, AnEmptyStyIsNoGnuScreen) {
+  ExpectModesWhileOwned({"empty STY", InputReports::kUsual, "", true, true});
+}
 
-// On 24 rows with a spare row the grid fits: clicks on the last terminal row are on grid row
-// 25, the ones above it on their own rows. Pasted characters arrive marked after the paste's
-// start (which parts them from an earlier paste); its end marker does not arrive.
-TEST(TerminalBackend, On24RowsMouseRowsMapToTheGrid) {
-  test_support::PtyOnStdio pty(24, 80);
+// ESCDELAY lengthens the wait for the rest of a key after Esc: an arrow whose bytes are
+// 200 ms apart is still the arrow with ESCDELAY=1000, where the usual wait takes it as Esc.
+TEST(TerminalBackend, EscDelayHoldsALoneEscLonger) {
+  test_support::PtyOnStdio pty;
   ASSERT_TRUE(pty.ok());
+  setenv("ESCDELAY", "1000", 1);
   std::unique_ptr<Backend> backend = XtermBackend();
+  unsetenv("ESCDELAY");
   ASSERT_TRUE(backend);
-  backend->SetSpareRow(24);
   backend->Present(Screen());
   backend->Flush();
-  pty.Type("\x1b[<0;5;24M\x1b[<0;6;23m\x1b[<65;7;1M\x1b[<0;81;3M\x1b[200~a\rb\x1b[201~x");
-  using Kind = InputEvent::Kind;
-  using Button = InputEvent::Button;
-  const InputEvent want[] = {
-      InputEvent::Mouse(Kind::kMousePress, Button::kLeft, 25, 5),
-      InputEvent::Mouse(Kind::kMouseRelease, Button::kLeft, 23, 6),
-      InputEvent::Mouse(Kind::kWheelDown, Button::kNone, 1, 7),
-      InputEvent{Kind::kPasteBegin},
-      InputEvent::Pasted('a'),
-      InputEvent::Pasted(key::kEnter),
-      InputEvent::Pasted('b'),
-      InputEvent::Key('x'),  // the click past column 80 gave nothing
-  };
-  for (const InputEvent& e : want) {
-    ASSERT_TRUE(EventArrives(*backend));
-    EXPECT_EQ(backend->ReadEvent(), e);
-  }
+  std::thread typist([&pty] {
+    pty.Type("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    pty.Type("[B");
+  });
+  EXPECT_EQ(backend->ReadEvent(), InputEvent::Key(key::kDown));
+  typist.join();
   backend->Close();
 }
 
-// A paste whose end marker never comes ends once it has gone quiet: a function key typed
-// after the pause acts, although the terminal never ended the paste.
-TEST(TerminalBackend, APasteWithoutItsEndEndsWhenItGoesQuiet) {
+// Bytes waiting in the terminal's input when the program leaves it (the release of a click,
+// reports sent before the terminal read the end of mouse mode, keys typed ahead).
+int UnreadInput() {
+  int waiting = 0;
+  ioctl(STDIN_FILENO, FIONREAD, &waiting);
+  return waiting;
+}
+
+// A press that ends the run: its release, 20 ms behind it, is taken, and nothing the terminal
+// sent is left for the shell. Without the mouse, typed-ahead keys are the shell's.
+TEST(TerminalBackend, AClicksReleaseAndUnreadReportsStayWithTheProgram) {
   test_support::PtyOnStdio pty;
   ASSERT_TRUE(pty.ok());
   std::unique_ptr<Backend> backend = XtermBackend();
   ASSERT_TRUE(backend);
   backend->Present(Screen());
   backend->Flush();
-  pty.Type("\x1b[200~a");
+  pty.Type("\x1b[<0;35;25M");
   ASSERT_TRUE(EventArrives(*backend));
-  EXPECT_EQ(backend->ReadEvent(), InputEvent{InputEvent::Kind::kPasteBegin});
-  EXPECT_EQ(backend->ReadEvent(), InputEvent::Pasted('a'));
-  // Typed while the backend waits, well after the pause that ends the paste; should the
-  // paste still be open, F5 is dropped and the late end marker lets 'y' through.
+  ASSERT_EQ(backend->ReadEvent().kind, InputEvent::Kind::kMousePress);
   std::thread typist([&pty] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2 * kPasteIdleMs + 500));
-    pty.Type("\x1b[15~\x1b[201~y");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pty.Type("\x1b[<0;35;25m");
+    pty.Type("\x1b[<0;3;3M");  // after the release: a report not read
   });
-  EXPECT_EQ(backend->ReadEvent(), InputEvent::Key(key::kF5));
-  typist.join();
   backend->Close();
+  typist.join();
+  EXPECT_EQ(UnreadInput(), 0);
 }
-
-// A terminal that does not tell its size counts as 80x24: with a spare row the grid fits and
-// keys arrive; without one it is too small and keys are dropped.
-void ExpectUnknownSizeAs80x24(int spare) {
-  test_support::PtyOnStdio pty(0, 0);
+void ExpectUnreadInputAtAChildsTurn(InputReports reports, int left) {
+  test_support::PtyOnStdio pty;
   ASSERT_TRUE(pty.ok());
-  std::unique_ptr<Backend> backend = XtermBackend();
+  std::unique_ptr<Backend> backend = XtermBackend({.reports = reports});
   ASSERT_TRUE(backend);
-  backend->SetSpareRow(spare);
   backend->Present(Screen());
   backend->Flush();
-  pty.Type("a");
-  EXPECT_EQ(EventArrives(*backend), spare != 0);
-  if (spare != 0) {
-    EXPECT_EQ(backend->ReadEvent(), InputEvent::Key('a'));
-  }
-  const std::string shown = pty.Settled();
-  EXPECT_EQ(shown.find("Please resize the terminal to 80x25") != std::string::npos, spare == 0);
+  pty.Type("ls\r");
+  for (int i = 0; i < 50 && UnreadInput() == 0; ++i) usleep(20000);
+  backend->Release();  // a child's turn
+  EXPECT_EQ(UnreadInput(), left);
+  backend->Reclaim();
   backend->Close();
 }
-TEST(TerminalBackend, AnUnknownSizeCountsAs80x24) { ExpectUnknownSizeAs80x24(24); }
-TEST(TerminalBackend, AnUnknownSizeIsTooSmallWithoutASpareRow) { ExpectUnknownSizeAs80x24(0); }
+TEST(TerminalBackend, WithTheMouseUnreadInputIsDiscardedAtAChildsTurn) {
+  ExpectUnreadInputAtAChildsTurn(InputReports::kUsual, 0);
+}
+TEST(TerminalBackend, WithoutTheMouseKeysTypedAheadStayForTheChild) {
+  ExpectUnreadInputAtAChildsTurn(InputReports::kNoMouse, 3);
+}
 
-// Each turn of a backend on TERM: what the terminal received from taking it to a child's turn
-// (Release), from taking it back to the end (Close), and the terminal's clear string.
+// Each turn of a backend on TERM, a frame with text drawn first: what the terminal received
+// from taking it to a child's turn (Release), from taking it back to the end (Close), and the
+// terminal's clear string.
 struct Turns {
   std::string owned, released, closed, clear;
 };
@@ -209,43 +233,63 @@ Turns TurnsOn(const char* term) {
   if (!backend) return {};
   Turns turns;
   turns.clear = LoadTerminfoCaps().clear;
-  backend->Present(Screen());
+  Screen screen;
+  for (int i = 0; i < 80 * 25; i += 7) screen.cells[static_cast<size_t>(i)].ch = 'X';
+  screen.cursor.row = 25;
+  screen.cursor.col = 40;
+  backend->Present(screen);
   backend->Flush();
   turns.owned = pty.Settled();
   backend->Release();
   turns.released = pty.Settled().substr(turns.owned.size());
   backend->Reclaim();
-  backend->Present(Screen());
+  backend->Present(screen);
   backend->Flush();
   backend->Close();
   turns.closed = pty.Settled().substr(turns.owned.size() + turns.released.size());
   return turns;
 }
 
-// Where terminfo has an alternate screen the program draws there, and what the terminal showed
-// before comes back at the end: nothing is cleared after leaving it. A child program runs on
-// the normal screen, cleared for it.
-TEST(TerminalBackend, TheAlternateScreenBringsBackTheTerminalsTextAtTheEnd) {
+// A terminal that ignores the alternate screen (GNU screen with altscreen off, or one without)
+// keeps what it was sent last: the model below has one screen only. At a child's turn and at
+// the end it is left blank, the cursor visible at the top left, where the prompt comes.
+void ExpectLeftClean(const char* term) {
+  const Turns turns = TurnsOn(term);
+  for (const std::string* left : {&turns.released, &turns.closed}) {
+    SCOPED_TRACE(left == &turns.closed ? "at the end" : "at a child's turn");
+    test_support::VtModel vt(kRows, kColumns, false);
+    vt.Feed(turns.owned);
+    if (left == &turns.closed) vt.Feed(turns.released);
+    vt.Feed(*left);
+    int marks = 0;
+    for (int row = 0; row < kRows; ++row)
+      for (int col = 0; col < kColumns; ++col) marks += vt.At(row, col).glyph != U' ';
+    EXPECT_EQ(marks, 0);
+    EXPECT_EQ(vt.cursorRow(), 0);
+    EXPECT_EQ(vt.cursorCol(), 0);
+    EXPECT_TRUE(vt.cursorVisible());
+  }
+}
+TEST(TerminalBackend, XtermIgnoringTheAlternateScreenIsLeftClean) {
+  ExpectLeftClean("xterm-256color");
+}
+TEST(TerminalBackend, GnuScreenWithAltscreenOffIsLeftClean) { ExpectLeftClean("screen"); }
+TEST(TerminalBackend, Vt100IsLeftClean) { ExpectLeftClean("vt100"); }
+
+// Where the alternate screen is kept apart, leaving it shows the terminal's own text again: a
+// child's turn and the end clear nothing after leaving it.
+TEST(TerminalBackend, TheNormalScreenKeepsItsTextAtAChildsTurnAndAtTheEnd) {
   const std::string enter = "\x1b[?1049h", leave = "\x1b[?1049l";
   const Turns turns = TurnsOn("xterm-256color");
   ASSERT_FALSE(turns.clear.empty());
   EXPECT_EQ(turns.owned.find(enter), 0u);
-  const size_t left = turns.released.find(leave);
-  ASSERT_NE(left, std::string::npos);
-  EXPECT_NE(turns.released.find(turns.clear, left), std::string::npos) << "a child's turn";
+  for (const std::string* left : {&turns.released, &turns.closed}) {
+    const size_t end = left->rfind(leave);
+    ASSERT_NE(end, std::string::npos);
+    for (const std::string& erase : {turns.clear, std::string("\x1b[2J"), std::string("\x1b[J")})
+      EXPECT_EQ(left->find(erase, end), std::string::npos) << "cleared after leaving";
+  }
   EXPECT_NE(turns.closed.find(enter), std::string::npos) << "taken back for the editor";
-  const size_t end = turns.closed.rfind(leave);
-  ASSERT_NE(end, std::string::npos);
-  EXPECT_EQ(turns.closed.find(turns.clear, end), std::string::npos) << "cleared after leaving";
-}
-
-// Without one the prompt comes back at the top of a cleared screen.
-TEST(TerminalBackend, WithoutAnAlternateScreenTheEndClearsTheScreen) {
-  const Turns turns = TurnsOn("vt100");
-  ASSERT_FALSE(turns.clear.empty());
-  EXPECT_EQ(turns.owned.find("\x1b[?1049h"), std::string::npos);
-  EXPECT_NE(turns.released.find(turns.clear), std::string::npos);
-  EXPECT_EQ(turns.closed.size() - turns.closed.rfind(turns.clear), turns.clear.size());
 }
 
 }  // namespace

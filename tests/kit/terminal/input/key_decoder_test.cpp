@@ -60,7 +60,7 @@ struct Case {
 void ExpectDecoded(const std::vector<Case>& cases, bool utf8 = true) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    KeyDecoder decoder(utf8);
+    KeyDecoder decoder(utf8 ? "UTF-8" : "ISO-8859-1");
     AddAll(decoder, c.bytes);
     EXPECT_EQ(Drain(decoder), c.now);
     decoder.Timeout();
@@ -94,6 +94,83 @@ TEST(KeyDecoder, CharactersAndControlKeys) {
   });
 }
 
+// In a locale of another codeset the bytes are that codeset's characters: each is typed as its
+// code page 437 code, or ignored when the code page lacks it; characters of several bytes
+// wait for their last byte.
+TEST(KeyDecoder, OtherCodesetsMapToCodePage437) {
+  const struct {
+    const char* name;
+    const char* codeset;
+    std::string bytes;
+    Events now;
+    Events afterWait = {};
+  } cases[] = {
+      {"Latin-1: e acute, u umlaut, one half", "ISO-8859-1", "\xe9\xfc\xbd", Keys({130, 129, 171})},
+      {"Latin-1: what the code page lacks is ignored", "ISO-8859-1",
+       "\xfe"
+       "a\xa4",
+       Keys({'a'})},
+      {"Latin-9: the euro and oe are ignored, e acute is not", "ISO-8859-15", "\xa4\xbd\xe9",
+       Keys({130})},
+      {"KOI8-R: its line pieces", "KOI8-R", "\x80\x81", Keys({196, 179})},
+      {"GB18030: two and four bytes", "GB18030", "\xa8\xa6\x81\x30\x86\x35", Keys({130, 171})},
+      {"GB18030: a character cut short by Enter gives Enter", "GB18030", "\x81\x30\r",
+       Keys({key::kEnter})},
+      {"GB18030: cut off, dropped after the wait", "GB18030", "\x81\x30\x86", {}, {}},
+      {"GB18030: an Esc after a lead byte is Esc", "GB18030", "\xa8\x1b", {}, Keys({key::kEsc})},
+      {"ASCII: bytes above 127 are no characters", "ANSI_X3.4-1968", "\xe9z", Keys({'z'})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder(c.codeset);
+    AddAll(decoder, c.bytes);
+    EXPECT_EQ(Drain(decoder), c.now);
+    decoder.Timeout();
+    EXPECT_EQ(Drain(decoder), c.afterWait);
+    EXPECT_FALSE(decoder.Pending());
+  }
+  // Pasted, the same characters arrive marked.
+  KeyDecoder latin1("ISO-8859-1");
+  AddAll(latin1, "\x1b[200~\xe9\x1b[201~");
+  EXPECT_EQ(Drain(latin1), (Events{{InputEvent::Kind::kPasteBegin},
+                                   InputEvent::Pasted(130),
+                                   {InputEvent::Kind::kPasteEnd}}));
+}
+
+// ESCDELAY lengthens the lone-Esc wait for slow links; a sequence already under way waits at
+// least as long. Values that are no number of milliseconds leave the usual 10 ms.
+TEST(KeyDecoder, EscDelaySetsTheLoneEscWait) {
+  const struct {
+    const char* value;
+    int wait;
+  } values[] = {
+      {nullptr, kLoneEscapeWaitMs},
+      {"", kLoneEscapeWaitMs},
+      {"250", 250},
+      {"0", 0},
+      {"10000", 10000},
+      {"10001", kLoneEscapeWaitMs},
+      {"-5", kLoneEscapeWaitMs},
+      {"50ms", kLoneEscapeWaitMs},
+      {" 50", kLoneEscapeWaitMs},
+  };
+  for (const auto& v : values)
+    EXPECT_EQ(LoneEscapeWaitFrom(v.value), v.wait) << (v.value ? v.value : "unset");
+  const struct {
+    int loneWait;
+    int afterEsc, afterBracket;
+  } waits[] = {{kLoneEscapeWaitMs, kLoneEscapeWaitMs, kEscapeWaitMs},
+               {300, 300, 300},
+               {0, 0, kEscapeWaitMs}};
+  for (const auto& w : waits) {
+    KeyDecoder decoder("UTF-8", w.loneWait);
+    decoder.Add(0x1b);
+    EXPECT_EQ(decoder.WaitMs(), w.afterEsc);
+    decoder.Add('[');
+    EXPECT_EQ(decoder.WaitMs(), w.afterBracket);
+  }
+}
+
 // Only the shortest form of a character in the Unicode range counts; each byte of a rejected
 // form is dropped on its own, and what follows decodes as usual.
 TEST(KeyDecoder, Utf8IsStrict) {
@@ -114,7 +191,7 @@ TEST(KeyDecoder, Utf8IsStrict) {
       {"\xf4\x8f", true}, {"\xf4\x90", false}, {"\xf5", false},
   };
   for (const auto& e : edges) {
-    KeyDecoder decoder(true);
+    KeyDecoder decoder("UTF-8");
     AddAll(decoder, e.bytes);
     EXPECT_EQ(decoder.Pending(), e.goesOn) << testing::PrintToString(e.bytes);
   }
@@ -298,7 +375,7 @@ TEST(KeyDecoder, APasteGivesTextOnly) {
   ExpectDecoded({{"Latin-1 locale", kBegin + "\xe9\x85\r" + kEnd, Pasted({130, 13})}}, false);
 
   // A CR at the end of one read and an LF at the start of the next are one break.
-  KeyDecoder decoder(true);
+  KeyDecoder decoder("UTF-8");
   AddAll(decoder, kBegin + "a\r");
   AddAll(decoder, "\nb" + kEnd);
   EXPECT_EQ(Drain(decoder), Pasted({'a', 13, 'b'}));
@@ -313,7 +390,7 @@ TEST(KeyDecoder, APasteGivesTextOnly) {
 // sequence cut off inside it is dropped after the usual short wait first. Afterwards keys act
 // again. Outside a paste, with nothing held, the wait has no limit.
 TEST(KeyDecoder, APasteThatGoesQuietEnds) {
-  KeyDecoder decoder(true);
+  KeyDecoder decoder("UTF-8");
   EXPECT_EQ(decoder.WaitMs(), -1);
   AddAll(decoder, "\x1b[200~a\x1b[1");
   EXPECT_EQ(Drain(decoder), (Events{kPasteBegin, InputEvent::Pasted('a')}));
@@ -339,7 +416,7 @@ TEST(KeyDecoder, APasteThatGoesQuietEnds) {
 }
 
 TEST(KeyDecoder, SequencesFromTheTerminalDescription) {
-  KeyDecoder decoder(true);
+  KeyDecoder decoder("UTF-8");
   decoder.AddSequence("\x1b[M", key::kF1);  // SCO console F1: no X10 mouse reports then
   decoder.AddSequence("\x7f", key::kDel);   // a single byte is never taken from terminfo
   decoder.AddSequence("\x1b[1~", key::kHome);
@@ -392,7 +469,7 @@ TEST(KeyDecoder, LongSequencesAreDroppedWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    KeyDecoder decoder(true);
+    KeyDecoder decoder("UTF-8");
     size_t mostHeld = 0;
     for (char b : c.bytes) {
       decoder.Add(static_cast<unsigned char>(b));
@@ -405,7 +482,7 @@ TEST(KeyDecoder, LongSequencesAreDroppedWhole) {
     EXPECT_EQ(Drain(decoder), Keys({'x'}));
   }
   // Never ended: the wait ends it.
-  KeyDecoder decoder(true);
+  KeyDecoder decoder("UTF-8");
   AddAll(decoder, "\x1b[" + kLong);
   EXPECT_LE(decoder.HeldBytes(), kMaxSequenceBytes);
   EXPECT_FALSE(decoder.HasEvent());
@@ -415,7 +492,7 @@ TEST(KeyDecoder, LongSequencesAreDroppedWhole) {
 }
 
 TEST(KeyDecoder, PendingTellsAPartialSequenceFromNothing) {
-  KeyDecoder decoder(true);
+  KeyDecoder decoder("UTF-8");
   EXPECT_FALSE(decoder.Pending());
   decoder.Add(0x1b);
   EXPECT_TRUE(decoder.Pending());
@@ -451,7 +528,7 @@ TEST(KeyDecoder, WaitIsShortOnlyForALoneEsc) {
   };
   for (const WaitCase& c : cases) {
     SCOPED_TRACE(c.name);
-    KeyDecoder decoder(true);
+    KeyDecoder decoder("UTF-8");
     AddAll(decoder, c.held);
     EXPECT_TRUE(decoder.Pending());
     EXPECT_EQ(decoder.WaitMs(), c.waitMs);

@@ -14,7 +14,7 @@ namespace {
 
 // The keys the terminal's bytes decode to.
 std::vector<KeyCode> Decode(const std::string& bytes) {
-  KeyDecoder decoder(true);
+  KeyDecoder decoder("UTF-8");
   for (char b : bytes) decoder.Add(static_cast<unsigned char>(b));
   decoder.Timeout();
   std::vector<KeyCode> keys;

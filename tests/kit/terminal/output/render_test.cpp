@@ -196,9 +196,11 @@ TEST_P(RendererOnTerminal, LongRandomSequenceNeverLeavesAStaleCell) {
          {&caps.bold, &caps.underline, &caps.blink, &caps.reverse, &caps.setaf, &caps.setab})
       *a += *a;
   const ColorDepth depth = setup.mono ? ColorDepth::kMono : DepthOf(caps);
-  TerminalRenderer renderer(caps, depth, setup.utf8);
+  const char* codesetName = setup.utf8 ? "UTF-8" : "ANSI_X3.4-1968";
+  TerminalRenderer renderer(caps, depth, codesetName);
+  Codeset codeset(codesetName);
   const auto glyphs =
-      ShownGlyphs(GlyphTable(setup.utf8, caps.lineSetOn.empty() ? "" : caps.lineSetChars));
+      ShownGlyphs(GlyphTable(codeset, caps.lineSetOn.empty() ? "" : caps.lineSetChars));
   test_support::VtModel vt(kRows, kColumns, caps.eraseInColor);
   vt.Feed(caps.lineSetEnable);
   GridScribbler scribbler(1234);
@@ -224,10 +226,11 @@ TEST_P(RendererOnTerminal, LongRandomSequenceNeverLeavesAStaleCell) {
 TEST(RendererOn24Rows, TheSpareRowIsLeftOut) {
   std::setlocale(LC_CTYPE, "C.UTF-8");
   const TerminfoCaps caps = CapsFor("xterm-256color");
-  TerminalRenderer renderer(caps, ColorDepth::kColor16, true);
+  TerminalRenderer renderer(caps, ColorDepth::kColor16, "UTF-8");
   const GridFit fit(kRows - 1, kColumns, 24);
   renderer.SetSize(fit);
-  const auto glyphs = ShownGlyphs(GlyphTable(true, caps.lineSetChars));
+  Codeset utf8("UTF-8");
+  const auto glyphs = ShownGlyphs(GlyphTable(utf8, caps.lineSetChars));
   test_support::VtModel vt(kRows - 1, kColumns, caps.eraseInColor);
   GridScribbler scribbler(99);
   Screen screen;
@@ -264,7 +267,7 @@ class RendererBytes : public testing::Test {
   void SetUp() override {
     std::setlocale(LC_CTYPE, "C.UTF-8");
     caps_ = CapsFor("xterm-256color");
-    renderer_ = std::make_unique<TerminalRenderer>(caps_, ColorDepth::kColor16, true);
+    renderer_ = std::make_unique<TerminalRenderer>(caps_, ColorDepth::kColor16, "UTF-8");
   }
   // Renders the screen, plays it on the model, and returns the bytes.
   std::string Frame() {
