@@ -97,7 +97,8 @@ keys -l 'echo status=$?'
 keys Enter
 wait_for "status=130"
 check "Ctrl-C at the notice: the file untouched" file_untouched
-keys -l 'stty -a; echo modes-""shown'
+# The marker tty_sane waits for is made by printf, so the typed line does not show it.
+keys -l "stty -a; printf 'end of %s\\n' modes"
 keys Enter
 check "Ctrl-C at the notice: the tty is sane" tty_sane
 check "Ctrl-C at the notice: the cursor visible" test "$(cursor_flag)" = 1
