@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -39,7 +40,7 @@ class BoardListRun {
     int bar = 1;
     for (;;) {
       std::optional<BoardListChoice> choice = Show(bar);
-      if (!choice) return kQuitStatus;
+      if (!choice) return session_.endSignal != 0 ? 128 + session_.endSignal : kQuitStatus;
       bar = choice->board;
       // The bar stays on its file, or goes to the new one.
       std::string path = bar > 0 ? boards_.PathOf(read_.table, bar) : std::string();
@@ -73,21 +74,36 @@ class BoardListRun {
   const std::vector<std::string>& failures() const { return failures_; }
 
  private:
+  // Thrown by the end handler at the list: a hangup or SIGTERM there ends the run through its
+  // way out as well, so the lines of failed saves are still written.
+  struct HungUp {
+    int signal;
+  };
+
   // The list until the user chooses; nothing after Ctrl-C, which ends the run at once there
-  // (nothing is unsaved at the list).
+  // (nothing is unsaved at the list), or after a hangup, with session_.endSignal set.
   std::optional<BoardListChoice> Show(int bar) {
     FunctionKeys keys(session_);
     console_.ClearScreen();
     console_.HideCursor();
     console_.SetInterruptHandler([] { throw QuitWithoutSaving{}; });
-    struct HandlerGone {
+    console_.SetEndHandler([](int signal) {
+      if (signal == SIGHUP || signal == SIGTERM) throw HungUp{signal};
+    });
+    struct HandlersGone {
       kit::Console& console;
-      ~HandlerGone() { console.SetInterruptHandler(nullptr); }
-    } handlerGone{console_};
+      ~HandlersGone() {
+        console.SetInterruptHandler(nullptr);
+        console.SetEndHandler(nullptr);
+      }
+    } handlersGone{console_};
     try {
       return list_.Run(console_, read_.table, read_.title, bar, keys,
                        [&](const std::string& name) { return Exists(boards_.NewPath(name)); });
     } catch (const QuitWithoutSaving&) {
+      return std::nullopt;
+    } catch (const HungUp& hungUp) {
+      session_.endSignal = hungUp.signal;
       return std::nullopt;
     }
   }
