@@ -2,15 +2,18 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <optional>
 
 #include "app/formats/directory_file.h"
+#include "app/formats/save_message.h"
 #include "app/run/function_keys.h"
 #include "app/run/listed_boards.h"
 #include "app/run/quit_key.h"
 #include "app/screens/board_list.h"
+#include "app/system/environment.h"
 #include "kit/text/printable.h"
 
 namespace app {
@@ -72,6 +75,8 @@ class BoardListRun {
   }
 
   const std::vector<std::string>& failures() const { return failures_; }
+  // Where the recovery copies of the boards opened are, a line each.
+  const std::vector<std::string>& notes() const { return notes_; }
 
  private:
   // Thrown by the end handler at the list: a hangup or SIGTERM there ends the run through its
@@ -114,6 +119,11 @@ class BoardListRun {
     LoadResult loaded = LoadDirectoryFile(path);
     if (!loaded.file) return false;
     if (!isNew && loaded.file->stamp.state == FileStamp::State::kMissing) return false;
+    // The terminal is the list's: where a recovery copy is is said with the lines at the end,
+    // once however often the board is opened.
+    if (std::string note = RecoveryCopyNote(path, ProgramStateDir(session_.environment));
+        !note.empty() && std::find(notes_.begin(), notes_.end(), note) == notes_.end())
+      notes_.push_back(std::move(note));
     session_.dirFileName = path;
     const EditResult edited = EditLoadedFile(session_, console_, *loaded.file);
     if (edited.end == EditEnd::kSaveFailed) failures_.push_back(edited.failure);
@@ -140,6 +150,7 @@ class BoardListRun {
   BoardsRead read_;
   BoardList list_;  // one for the whole run, so F3 finds the last pattern again
   std::vector<std::string> failures_;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace
@@ -165,7 +176,8 @@ int RunBoardListProgram(Session& session, const std::vector<std::string>& words,
       console.ClearScreen();
       console.ShowCursor();
       console.Close();
-      failures = run.failures();
+      failures = run.notes();
+      failures.insert(failures.end(), run.failures().begin(), run.failures().end());
     }
   }
   // Only now, with the terminal given back, can the lines be read.

@@ -199,6 +199,21 @@ TEST_F(BoardListRunTest, AHangupAtTheListStillWritesTheFailedSavesLine) {
   }
 }
 
+// A board with a recovery copy left by a save that did not finish: opening it from the list
+// says where the copy is, once, in the lines written at the end; the file and copy stay.
+TEST_F(BoardListRunTest, OpeningABoardWithARecoveryCopyNamesTheCopyAtTheEnd) {
+  session.environment.push_back("XDG_STATE_HOME=" + dir.Path("state"));
+  WriteFile("f/b.dir~plv", "the old text\r\n");  // no board: not listed
+  const Ended ended =
+      Run({key::kDown, key::kEnter, key::kEsc, 'n', key::kEnter, key::kEsc, 'n', key::kEsc});
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.message,
+            "plv-edit: f/b.dir~plv holds f/b.dir as it was before a save that "
+            "did not finish\n");
+  EXPECT_EQ(ReadFile("f/b.dir"), Board("Bravo"));
+  EXPECT_EQ(ReadFile("f/b.dir~plv"), "the old text\r\n");
+}
+
 // Several words: those files and the boards of the folders among them, in file-name order.
 TEST_F(BoardListRunTest, SeveralWordsListTheirFilesAndFolders) {
   const Ended ended =
