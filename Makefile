@@ -76,8 +76,18 @@ deps:
 test-deps:
 	$(call need,$(BUILD_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(LINT_PACKAGES))
 
+# The flags screen needs a flag catalogue: when the user has none, the example one is put last
+# among the places the program looks in, so that any catalogue of the user's or the system's
+# still comes first.
+RUN_CONFIG = $(BUILD)/example-config
 run: all
-	./$(BUILD)/plv-edit $(FILE)
+	@if ./$(BUILD)/plv-edit --catalogue >/dev/null 2>&1; then \
+	  ./$(BUILD)/plv-edit $(FILE); \
+	else \
+	  mkdir -p $(RUN_CONFIG)/plv-edit && cp packaging/examples/BBSFLAGS $(RUN_CONFIG)/plv-edit/ && \
+	  echo "make run: no flag catalogue of yours found; the example packaging/examples/BBSFLAGS is used" && \
+	  XDG_CONFIG_DIRS="$${XDG_CONFIG_DIRS:-/etc/xdg}:$(CURDIR)/$(RUN_CONFIG)" ./$(BUILD)/plv-edit $(FILE); \
+	fi
 
 # The benchmarks are compiled (not run) so that they keep building.
 test: test-deps
@@ -144,6 +154,8 @@ bench: deps
 	gcc -O2 -o $(BENCH_BUILD)/print_cost bench/tools/print_cost.c
 	./$(BENCH_BUILD)/print_cost $(BENCH_BUILD)/plv-edit
 	/usr/bin/python3 bench/tools/board_list_cost.py $(BENCH_BUILD)/plv-edit
+	gcc -O2 -o $(BENCH_BUILD)/folder_cost bench/tools/folder_cost.c
+	./$(BENCH_BUILD)/folder_cost $(BENCH_BUILD)/plv-edit
 
 install: all
 	cmake --install $(BUILD)

@@ -5,7 +5,6 @@
 
 #include "app/cli/record_text.h"
 #include "app/formats/catalogue_reader.h"
-#include "app/formats/directory_file.h"
 #include "app/formats/save_message.h"
 #include "kit/text/printable.h"
 
@@ -13,33 +12,6 @@ namespace app {
 namespace {
 
 ActionOutcome Failed(std::string message) { return {1, {}, std::move(message), {}}; }
-
-ActionOutcome SetLoadedFile(const std::string& name, const std::vector<Setting>& settings,
-                            const std::vector<std::string>& cataloguePlaces,
-                            const std::string& stateDir) {
-  LoadResult loaded = LoadDirectoryFile(name);
-  if (!loaded.file) return Failed(loaded.refusal);
-  Document& document = loaded.file->document;
-  for (const Setting& setting : settings) ApplySetting(setting, document);
-  // The form's catalogue gives the flags their order on saving.
-  const FlagCatalogue catalogue = LoadFlagCatalogue(cataloguePlaces);
-  // The form would ask; a script cannot be asked, so another program's change is kept.
-  SaveChecks checks;
-  checks.expected = &loaded.file->stamp;
-  checks.stateDir = stateDir;
-  const SaveResult saved = SaveDirectoryFile(name, document, catalogue, checks);
-  switch (saved.outcome) {
-    case SaveOutcome::kSaved:
-    case SaveOutcome::kAlreadySaved:
-      if (document.dropped.Empty()) return {0, {}, {}, {}};
-      return {0, {}, kit::Printable(name) + ": " + DroppedNote(document.dropped), {}};
-    case SaveOutcome::kChangedOnDisk:
-      return Failed(kit::Printable(name) + " was changed by another program; not written");
-    case SaveOutcome::kFailed:
-      break;
-  }
-  return Failed(CannotWriteMessage(name, saved));
-}
 
 }  // namespace
 
@@ -52,7 +24,7 @@ ActionOutcome PrintFile(const std::string& name, PrintFormat format, const std::
   const Document& document = loaded.file->document;
   // What is shown may be part old and part new text: a script is told as the form is.
   return {0,
-          format == PrintFormat::kJson ? RecordJson(document) : RecordLines(document),
+          format == PrintFormat::kJson ? RecordJson(document, name) : RecordLines(document),
           {},
           RecoveryCopyNote(name, stateDir)};
 }
@@ -62,9 +34,37 @@ ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& setti
                       const std::string& stateDir) {
   // Looked for first: the save may meet the copy, which it leaves alone.
   std::string note = RecoveryCopyNote(name, stateDir);
-  ActionOutcome outcome = SetLoadedFile(name, settings, cataloguePlaces, stateDir);
+  LoadResult loaded = LoadDirectoryFile(name);
+  ActionOutcome outcome = Failed(loaded.refusal);
+  if (loaded.file) {
+    SaveChecks checks;
+    checks.stateDir = stateDir;
+    outcome =
+        SetLoadedFile(name, *loaded.file, settings, LoadFlagCatalogue(cataloguePlaces), checks);
+  }
   outcome.note = std::move(note);
   return outcome;
+}
+
+ActionOutcome SetLoadedFile(const std::string& name, LoadedFile& file,
+                            const std::vector<Setting>& settings, const FlagCatalogue& catalogue,
+                            SaveChecks checks) {
+  Document& document = file.document;
+  for (const Setting& setting : settings) ApplySetting(setting, document);
+  // The form would ask; a script cannot be asked, so another program's change is kept.
+  checks.expected = &file.stamp;
+  const SaveResult saved = SaveDirectoryFile(name, document, catalogue, checks);
+  switch (saved.outcome) {
+    case SaveOutcome::kSaved:
+    case SaveOutcome::kAlreadySaved:
+      if (document.dropped.Empty()) return {0, {}, {}, {}};
+      return {0, {}, kit::Printable(name) + ": " + DroppedNote(document.dropped), {}};
+    case SaveOutcome::kChangedOnDisk:
+      return Failed(kit::Printable(name) + " was changed by another program; not written");
+    case SaveOutcome::kFailed:
+      break;
+  }
+  return Failed(CannotWriteMessage(name, saved));
 }
 
 }  // namespace app

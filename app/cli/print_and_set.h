@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/cli/setting.h"
+#include "app/document/flag_catalogue.h"
+#include "app/formats/directory_file.h"
 
 namespace app {
 
@@ -14,8 +16,9 @@ inline constexpr int kUsageStatus = 2;  // the exit status of a usage error
 struct ActionOutcome {
   int status = 1;       // the exit status: a failure until the action did what it was asked
   std::string output;   // for stdout
-  std::string message;  // one line for stderr (without "plv-edit: " and the line end), or empty
-  std::string note;     // a line for stderr before the rest, as message, or empty
+  std::string message;  // for stderr, or empty: lines without "plv-edit: ", the last without its
+                        // line end
+  std::string note;     // lines for stderr before the rest, as message, or empty
 };
 
 enum class PrintFormat { kLines, kJson };
@@ -34,5 +37,12 @@ ActionOutcome PrintFile(const std::string& name, PrintFormat format, const std::
 // file's directory takes none; the note tells of one that an unfinished save left.
 ActionOutcome SetFile(const std::string& name, const std::vector<Setting>& settings,
                       const std::vector<std::string>& cataloguePlaces, const std::string& stateDir);
+
+// SetFile's work once the file is loaded: applies the settings to file, loaded from name, and
+// saves it under checks (which come to expect the file as loaded), the flags in the order of
+// catalogue.
+ActionOutcome SetLoadedFile(const std::string& name, LoadedFile& file,
+                            const std::vector<Setting>& settings, const FlagCatalogue& catalogue,
+                            SaveChecks checks);
 
 }  // namespace app

@@ -1,8 +1,11 @@
 #include "app/cli/record_text.h"
 
+#include <cstdio>
+
 #include "app/cli/field_keys.h"
 #include "app/cli/field_value.h"
 #include "app/cli/flag_list.h"
+#include "kit/text/utf8.h"
 
 namespace app {
 namespace {
@@ -35,15 +38,14 @@ std::string DroppedNote(const DroppedLines& dropped) {
          DroppedValue(dropped.Kept().front(), PrintedValue) + "\"";
 }
 
-std::string RecordJson(const Document& document) {
-  std::string text = "{\n";
+std::string RecordJson(const Document& document, std::string_view file) {
+  std::string text = "{\"file\": " + JsonName(file);
   for (int f = 1; f <= kFieldCount; ++f)
-    text += std::string("  \"") + FieldSpecOf(f).key +
-            "\": " + JsonValue(document.record.Field(f)) + ",\n";
-  text += std::string("  \"") + kFlagsKey + "\": [" + FlagListText(document.flags, ", ") + "]";
+    text += std::string(", \"") + FieldSpecOf(f).key + "\": " + JsonValue(document.record.Field(f));
+  text += std::string(", \"") + kFlagsKey + "\": [" + FlagListText(document.flags, ", ") + "]";
   const DroppedLines& dropped = document.dropped;
   if (!dropped.Empty()) {
-    text += ",\n  \"dropped\": [";
+    text += ", \"dropped\": [";
     const char* separator = "";
     for (const Text& line : dropped.Kept()) {
       (text += separator) += DroppedValue(line, JsonValue);
@@ -52,9 +54,26 @@ std::string RecordJson(const Document& document) {
     text += "]";
     // The list holds the first lines only; the count says how many there were.
     if (dropped.Count() > dropped.Kept().size())
-      text += ",\n  \"dropped-count\": " + std::to_string(dropped.Count());
+      text += ", \"dropped-count\": " + std::to_string(dropped.Count());
   }
-  return text + "\n}\n";
+  return text + "}\n";
+}
+
+std::string JsonName(std::string_view name) {
+  std::string out = "\"";
+  for (size_t pos = 0; pos < name.size();) {
+    const char32_t c = kit::DecodeUtf8(name, pos);
+    if (c == U'"' || c == U'\\') {
+      (out += '\\') += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      out += escape;
+    } else {
+      kit::AppendUtf8(out, c == kit::kNotUtf8 ? U'\ufffd' : c);
+    }
+  }
+  return out + '"';
 }
 
 }  // namespace app

@@ -84,7 +84,8 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
     if (checks.expected && !checks.expected->Matches(FileStamp()))
       return Changed(FileStamp(), place);
     go();
-    const StandInResult created = CreateNew(dir, place.entry, bytes, kNewFileMode);
+    const StandInResult created =
+        CreateNew(dir, place.entry, bytes, kNewFileMode, checks.folderFlush);
     switch (created.outcome) {
       case StandInResult::Outcome::kNameTaken:
         return std::nullopt;
@@ -106,7 +107,8 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   if (file.held.Whole() && file.held.bytes == bytes) return Result(SaveOutcome::kAlreadySaved);
   if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp, place);
   go();
-  const StandInResult replaced = ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes);
+  const StandInResult replaced =
+      ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes, checks.folderFlush);
   switch (replaced.outcome) {
     case StandInResult::Outcome::kDone:
       return Result(SaveOutcome::kSaved);

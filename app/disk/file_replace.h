@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/disk/file_stamp.h"
+#include "app/disk/folder_flush.h"
 
 namespace app {
 
@@ -62,6 +63,8 @@ struct SaveChecks {
   // The program's state directory (absolute), where a recovery copy goes when the file's
   // directory takes none; empty for none.
   std::string stateDir;
+  // Whether a new file renamed into place has its folder flushed by the save or by the caller.
+  FolderFlush folderFlush = FolderFlush::kEachSave;
 };
 
 // Makes name hold exactly bytes. A symbolic link is followed and the file it points to is

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "app/disk/link_path.h"
+#include "app/disk/private_dir.h"
 #include "app/disk/sync_file.h"
+#include "kit/posix/path_parts.h"
 #include "kit/posix/unique_fd.h"
 #include "kit/posix/write_all.h"
 
@@ -108,6 +111,39 @@ std::string FindRecoveryCopy(const std::string& name, const std::string& stateDi
       !S_ISREG(place.info.st_mode))
     return {};
   return FindSideFile({place.dir.get(), place.entry, place.path, stateDir, {}}, kRecoverySuffix);
+}
+
+std::string RecoveryCopyFinder::Find(const std::string& name) {
+  const std::string folder = kit::DirectoryOf(name);
+  const std::vector<std::string> parts = kit::PathNames(name);
+  if (parts.empty()) return {};
+  if (!folderLooked_ || folder != folder_) {
+    folderLooked_ = true;
+    folder_ = folder;
+    folderFd_.Reset();
+    const ResolvedPath place = ResolvePath(folder);
+    if (place.Reached() && place.exists && S_ISDIR(place.info.st_mode)) {
+      folderFd_.Reset(openat(place.dir.get(), place.entry.c_str(),
+                             O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      folderShown_ = place.path;
+    }
+  }
+  struct stat info {};
+  const std::string& entry = parts.back();
+  // A link, or a folder not reached: the name's own way, link by link.
+  if (!folderFd_.IsOpen() ||
+      fstatat(folderFd_.get(), entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(info.st_mode))
+    return FindRecoveryCopy(name, stateDir_);
+  if (!stateLooked_ && !stateDir_.empty()) {
+    PrivateDir state = OpenPrivateDir(stateDir_, false);
+    if (state.outcome == PrivateDir::Outcome::kOpened) state_ = std::move(state.fd);
+  }
+  stateLooked_ = true;
+  // Shown as FindRecoveryCopy shows it: as named, unless links led elsewhere.
+  const std::string shown = folderShown_ == folder_ ? name : kit::InDirectory(folderShown_, entry);
+  return FindSideFileIn({folderFd_.get(), entry, shown, stateDir_, {}}, kRecoverySuffix,
+                        state_.IsOpen() ? state_.get() : -1);
 }
 
 int RewriteInPlace(int fd, const ReadBack& held, off_t oldSize, const std::string& bytes,

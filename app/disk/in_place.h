@@ -7,11 +7,13 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 
 #include "app/disk/locked_file.h"
 #include "app/disk/read_back.h"
 #include "app/disk/side_file.h"
 #include "app/disk/sync_file.h"
+#include "kit/posix/unique_fd.h"
 
 namespace app {
 
@@ -46,6 +48,23 @@ InPlaceResult SaveInPlace(const SidePlaces& places, const LockedFile& file,
 // the user may name it; empty when there is none (or name leads to no file under the link
 // rule).
 std::string FindRecoveryCopy(const std::string& name, const std::string& stateDir);
+
+// FindRecoveryCopy for many files, mostly of a few folders: the state directory is opened
+// once, and a folder's way once for the files of it that come one after another.
+class RecoveryCopyFinder {
+ public:
+  explicit RecoveryCopyFinder(std::string stateDir) : stateDir_(std::move(stateDir)) {}
+  std::string Find(const std::string& name);
+
+ private:
+  std::string stateDir_;
+  bool stateLooked_ = false;
+  kit::UniqueFd state_;        // the state directory, when there is one
+  bool folderLooked_ = false;  // whether folder_ is the folder of the last name looked at
+  std::string folder_;
+  kit::UniqueFd folderFd_;  // folder_ reached under the link rule (O_PATH), when it was
+  std::string folderShown_;
+};
 
 // Writes bytes from offset 0 of fd, syncs them, then shortens the file when they are fewer than
 // its oldSize and syncs again; 0, or the errno of the step that failed, after the held old

@@ -14,7 +14,7 @@
 namespace app {
 
 struct LockedFile {
-  enum class Outcome { kLocked, kMoved, kFailed };
+  enum class Outcome { kFailed, kMoved, kLocked };
   Outcome outcome = Outcome::kFailed;
   kit::UniqueFd fd;     // open for reading and writing, with a write lock on the whole file
   struct stat info {};  // what it was once locked

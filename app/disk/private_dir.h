@@ -11,7 +11,7 @@
 namespace app {
 
 struct PrivateDir {
-  enum class Outcome { kOpened, kMissing, kUnsafe };
+  enum class Outcome { kMissing, kUnsafe, kOpened };
   Outcome outcome = Outcome::kMissing;
   kit::UniqueFd fd;    // the directory when kOpened
   std::string unsafe;  // when kUnsafe: which directory on the way, and why it is not used

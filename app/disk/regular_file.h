@@ -9,7 +9,7 @@
 namespace app {
 
 struct OpenedFile {
-  enum class Outcome { kOpened, kMissing, kNotRegular, kLinkRefused, kFailed };
+  enum class Outcome { kMissing, kNotRegular, kLinkRefused, kFailed, kOpened };
   Outcome outcome = Outcome::kMissing;
   int fd = -1;               // the open descriptor when kOpened; the caller closes it
   int error = 0;             // the C library's error number when kFailed

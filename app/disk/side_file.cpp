@@ -141,20 +141,39 @@ void RemoveSideFile(const SideFile& made) {
   if (made.outcome == SideFile::Outcome::kMade) unlinkat(made.dir.get(), made.entry.c_str(), 0);
 }
 
-std::string FindSideFile(const SidePlaces& places, const std::string& suffix) {
-  struct stat info {};
-  const std::string beside = BesideName(places, suffix);
-  if (fstatat(places.dir, beside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
-    return BesideShown(places, beside);
-  if (places.stateDir.empty()) return {};
+namespace {
+
+// The side file in the state directory open as stateDirFd; empty when there is none.
+std::string FindInStateDir(const SidePlaces& places, const std::string& suffix, int stateDirFd) {
   const std::string absolute = AbsolutePathOf(places.dir, places.entry);
   if (absolute.empty()) return {};
-  const PrivateDir state = OpenPrivateDir(places.stateDir, false);
-  if (state.outcome != PrivateDir::Outcome::kOpened) return {};
   const std::string name = StateDirName(absolute, suffix);
-  if (fstatat(state.fd.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+  struct stat info {};
+  if (fstatat(stateDirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
     return kit::InDirectory(places.stateDir, name);
   return {};
+}
+
+bool BesideThere(const SidePlaces& places, const std::string& beside) {
+  struct stat info {};
+  return fstatat(places.dir, beside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+}  // namespace
+
+std::string FindSideFile(const SidePlaces& places, const std::string& suffix) {
+  const std::string beside = BesideName(places, suffix);
+  if (BesideThere(places, beside)) return BesideShown(places, beside);
+  if (places.stateDir.empty()) return {};
+  const PrivateDir state = OpenPrivateDir(places.stateDir, false);
+  if (state.outcome != PrivateDir::Outcome::kOpened) return {};
+  return FindInStateDir(places, suffix, state.fd.get());
+}
+
+std::string FindSideFileIn(const SidePlaces& places, const std::string& suffix, int stateDirFd) {
+  const std::string beside = BesideName(places, suffix);
+  if (BesideThere(places, beside)) return BesideShown(places, beside);
+  return stateDirFd < 0 ? std::string() : FindInStateDir(places, suffix, stateDirFd);
 }
 
 }  // namespace app

@@ -57,6 +57,10 @@ void RemoveSideFile(const SideFile& made);
 // stateDir); empty when there is none.
 std::string FindSideFile(const SidePlaces& places, const std::string& suffix);
 
+// FindSideFile with the state directory (places.stateDir) open already as stateDirFd, or -1
+// when there is none: for looking for the side files of many files.
+std::string FindSideFileIn(const SidePlaces& places, const std::string& suffix, int stateDirFd);
+
 // The file's absolute path as the kernel knows its directory; empty when that cannot be told.
 std::string AbsolutePathOf(int dir, const std::string& entry);
 

@@ -50,8 +50,8 @@ StandInResult Failure(int error) {
 }
 
 // The name holds the new file: made durable, and done.
-StandInResult Done(int dir) {
-  SyncDirectory(dir);
+StandInResult Done(int dir, FolderFlush flush) {
+  if (flush == FolderFlush::kEachSave) SyncDirectory(dir);
   return Result(Outcome::kDone);
 }
 
@@ -76,7 +76,8 @@ StandInResult Abandon(int dir, Temporary& temp, StandInResult result) {
 
 // Flushes the temporary file, which holds the new bytes, and renames it to entry; the temporary
 // file goes on any failure. noReplace: only where nothing has the name.
-StandInResult Finish(int dir, Temporary& temp, const std::string& entry, bool noReplace) {
+StandInResult Finish(int dir, Temporary& temp, const std::string& entry, bool noReplace,
+                     FolderFlush flush) {
   const auto abandon = [&](StandInResult result) { return Abandon(dir, temp, result); };
   if (int error = Flush(temp.fd); error != 0) return abandon(Failure(error));
   int renamed = -1;
@@ -94,24 +95,24 @@ StandInResult Finish(int dir, Temporary& temp, const std::string& entry, bool no
       return abandon(Result(Outcome::kCannotStandIn));
     return abandon(Failure(error));
   }
-  return Done(dir);
+  return Done(dir, flush);
 }
 
 // Where no temporary file can be renamed, the new file is written under its own name; a write
 // that fails leaves it there, short, as nothing can be removed.
 StandInResult CreateDirectly(int dir, const std::string& entry, const std::string& bytes,
-                             mode_t mode) {
+                             FolderFlush flush, mode_t mode) {
   kit::UniqueFd fd(
       openat(dir, entry.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
   if (!fd.IsOpen()) return errno == EEXIST ? Result(Outcome::kNameTaken) : Failure(errno);
   if (int error = Fill(fd, bytes); error != 0) return Failure(error);
-  return Done(dir);
+  return Done(dir, flush);
 }
 
 }  // namespace
 
 StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
-                              const std::string& bytes) {
+                              const std::string& bytes, FolderFlush flush) {
   // A second name would keep the old bytes; a directory the user may not write takes no new
   // file.
   if (info.st_nlink != 1 || !TakesNewNames(dir)) return Result(Outcome::kCannotStandIn);
@@ -128,15 +129,16 @@ StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const 
                    copied.outcome == AttributesCopied::Outcome::kFailed
                        ? Failure(copied.error)
                        : Result(Outcome::kCannotStandIn));
-  return Finish(dir, temp, entry, false);
+  return Finish(dir, temp, entry, false, flush);
 }
 
-StandInResult CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode) {
-  if (AppendOnlyDirectory(dir)) return CreateDirectly(dir, entry, bytes, mode);
+StandInResult CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode,
+                        FolderFlush flush) {
+  if (AppendOnlyDirectory(dir)) return CreateDirectly(dir, entry, bytes, flush, mode);
   Temporary temp = CreateTemporary(dir, mode);
   if (!temp.fd.IsOpen()) return Failure(errno);
   if (!kit::WriteAll(temp.fd.get(), bytes)) return Abandon(dir, temp, Failure(errno));
-  return Finish(dir, temp, entry, true);
+  return Finish(dir, temp, entry, true, flush);
 }
 
 }  // namespace app

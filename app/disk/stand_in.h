@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "app/disk/folder_flush.h"
+
 namespace app {
 
 struct StandInResult {
@@ -25,11 +27,13 @@ struct StandInResult {
 // Replaces entry of dir, the file open as old (with fstat info), when a new file there can
 // keep its single name, owner, group, mode and extended attributes, and the directory lets
 // a file be renamed (it is not append-only).
+// The folder is flushed after the rename unless flush leaves that to the caller.
 StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
-                              const std::string& bytes);
+                              const std::string& bytes, FolderFlush flush = FolderFlush::kEachSave);
 
 // Creates entry of dir with the bytes and mode (less the umask), unless something is there; in
 // an append-only directory, where nothing can be renamed, directly under its name.
-StandInResult CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode);
+StandInResult CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode,
+                        FolderFlush flush = FolderFlush::kEachSave);
 
 }  // namespace app

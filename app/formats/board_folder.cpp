@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "app/disk/folder_flush.h"
 #include "app/disk/link_path.h"
 #include "app/disk/regular_file.h"
 #include "kit/posix/path_parts.h"
@@ -146,6 +148,13 @@ FolderReading ForEachBoard(const std::string& folder, const BoardVisitor& visit)
     visit(path, std::move(*loaded.file));
   }
   return reading;
+}
+
+void FlushFoldersOf(const std::vector<std::string>& paths) {
+  std::set<std::string> folders;
+  for (const std::string& path : paths) folders.insert(kit::DirectoryOf(path));
+  // The files are in place already: a folder that cannot be flushed fails no save.
+  for (const std::string& folder : folders) FlushFolder(folder);
 }
 
 }  // namespace app

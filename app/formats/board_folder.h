@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/formats/directory_file.h"
 
@@ -35,5 +36,9 @@ using BoardVisitor = std::function<void(const std::string& path, LoadedFile&& fi
 // not followed) is passed over and counted as left out. A file removed while the folder is
 // read is not counted.
 FolderReading ForEachBoard(const std::string& folder, const BoardVisitor& visit);
+
+// After boards were saved with SaveChecks::folderFlush left to the caller: flushes each folder
+// that holds one of the paths, once.
+void FlushFoldersOf(const std::vector<std::string>& paths);
 
 }  // namespace app

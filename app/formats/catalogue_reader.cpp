@@ -98,21 +98,26 @@ FlagCatalogue ReadFlagCatalogue(TextReader& reader) {
   return catalogue;
 }
 
-FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places) {
+FoundCatalogue FindFlagCatalogue(const std::vector<std::string>& places) {
+  using Outcome = FoundCatalogue::Outcome;
   for (const std::string& place : places) {
     try {
       TextReader reader(place);
       if (!reader.IsOpen()) continue;
       FlagCatalogue catalogue = ReadFlagCatalogue(reader);
       // Half a catalogue would show some flags and hide others: none is safer.
-      if (reader.Error() != 0) return {};
-      return catalogue;
+      if (reader.Error() != 0) return {Outcome::kUnreadable, place, {}};
+      return {Outcome::kFound, place, std::move(catalogue)};
     } catch (const std::bad_alloc&) {
       // Without the list the flags stay as the file has them, and the form is not lost.
-      return {};
+      return {Outcome::kUnreadable, place, {}};
     }
   }
   return {};
+}
+
+FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places) {
+  return FindFlagCatalogue(places).catalogue;
 }
 
 }  // namespace app

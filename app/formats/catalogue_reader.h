@@ -16,8 +16,23 @@ namespace app {
 // removed, then "@ENTRY$(2)" replaced by "your BBS" (letter case ignored).
 FlagCatalogue ReadFlagCatalogue(TextReader& reader);
 
-// The catalogue in the first of the places that holds a readable regular file; empty when none
-// does, when reading that file fails, or when the catalogue is too large to hold in memory.
+// Which catalogue a run uses, and what it holds.
+struct FoundCatalogue {
+  enum class Outcome {
+    kNotFound,    // no place holds a readable regular file
+    kUnreadable,  // the file at place could not be read whole (or held in memory): none is used
+    kFound,       // the catalogue at place
+  };
+  Outcome outcome = Outcome::kNotFound;
+  std::string place;        // kUnreadable, kFound: the file
+  FlagCatalogue catalogue;  // kFound: its entries
+};
+
+// The catalogue in the first of the places that holds a readable regular file.
+FoundCatalogue FindFlagCatalogue(const std::vector<std::string>& places);
+
+// FindFlagCatalogue's catalogue: empty when none is found, when reading the file fails, or when
+// the catalogue is too large to hold in memory.
 FlagCatalogue LoadFlagCatalogue(const std::vector<std::string>& places);
 
 }  // namespace app

@@ -16,11 +16,22 @@ std::string CannotWriteMessage(const std::string& name, const SaveResult& saved)
   return "cannot write " + shown + ": " + kit::Printable(saved.reason);
 }
 
-std::string RecoveryCopyNote(const std::string& name, const std::string& stateDir) {
-  const std::string copy = FindRecoveryCopy(name, stateDir);
+namespace {
+
+std::string NoteOf(const std::string& copy, const std::string& name) {
   if (copy.empty()) return {};
   return kit::Printable(copy) + " holds " + kit::Printable(name) +
          " as it was before a save that did not finish";
+}
+
+}  // namespace
+
+std::string RecoveryCopyNote(const std::string& name, const std::string& stateDir) {
+  return NoteOf(FindRecoveryCopy(name, stateDir), name);
+}
+
+std::string RecoveryCopyNotes::Of(const std::string& name) {
+  return NoteOf(finder_.Find(name), name);
 }
 
 std::string KeepEdits(const std::string& name, const std::string& bytes,

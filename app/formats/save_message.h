@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/disk/file_replace.h"
+#include "app/disk/in_place.h"
 
 namespace app {
 
@@ -13,6 +14,16 @@ std::string CannotWriteMessage(const std::string& name, const SaveResult& saved)
 // "COPY holds NAME as it was before a save that did not finish", said at the start of a run on
 // a file that an interrupted rewrite in place left a recovery copy of; empty without one.
 std::string RecoveryCopyNote(const std::string& name, const std::string& stateDir);
+
+// RecoveryCopyNote for many files, mostly of a few folders, at a few lookups a file.
+class RecoveryCopyNotes {
+ public:
+  explicit RecoveryCopyNotes(const std::string& stateDir) : finder_(stateDir) {}
+  std::string Of(const std::string& name);
+
+ private:
+  RecoveryCopyFinder finder_;
+};
 
 // The suffix of the file that keeps the edits of a run a hangup ended: NAME.save, then
 // NAME.save.1, NAME.save.2, ... (nano's names).

@@ -1,5 +1,5 @@
-// The actions that work on the directory file without a terminal: --print, --json, --set,
-// and the usage error of a wrong one.
+// The actions that work without a terminal: --print, --json and --set on directory files,
+// --catalogue, and the usage error of a wrong word.
 #pragma once
 
 #include <string>
@@ -13,8 +13,9 @@ namespace app {
 bool IsTwinCommand(CommandLine::Action action);
 
 // Runs the action and writes its output and message; the exit status. --set writes the flags
-// in the order of the catalogue found in the first of cataloguePlaces, as the form does.
-// stateDir is the program's state directory (for recovery copies), empty for none.
+// in the order of the catalogue found in the first of cataloguePlaces, as the form does, and
+// --catalogue shows that catalogue. stateDir is the program's state directory (for recovery
+// copies), empty for none.
 int RunTwinCommand(const CommandLine& command, const std::vector<std::string>& cataloguePlaces,
                    const std::string& stateDir);
 

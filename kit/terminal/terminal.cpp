@@ -436,9 +436,11 @@ void TerminalBackend::Close() {
 }
 
 void TerminalBackend::End(int sig) {
+  // First: the hangup that follows a closed terminal's end of file must not end the process
+  // in the middle of these steps, once Leave has told the handlers nothing is to be restored.
+  terminal_signals::HoldEndSignals();
   if (state_ == State::kActive) Leave(false);  // ending now: no wait for a click's release
   state_ = State::kClosed;  // whatever the handler does, the terminal is not taken again
-  terminal_signals::HoldEndSignals();
   // Outside the signal handler, so the handler may do what the run needs (keep the edits).
   if (endHandler_) std::exchange(endHandler_, nullptr)(sig);
   terminal_signals::EndBySignal(sig);

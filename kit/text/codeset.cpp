@@ -8,6 +8,7 @@
 namespace kit {
 namespace {
 
+// NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's failure is that pointer
 const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
 
 iconv_t Open(iconv_t& cd, bool& opened, const char* to, const char* from) {

@@ -57,11 +57,13 @@ check "--print through a pipe" [ "$(env -u TERM "$PLV_EDIT" --print night.dir </
 # --- --json: one object, the same keys in the same order
 plv --json night.dir
 check "--json: status 0" [ "$status" = 0 ]
-check "--json: the keys in order" [ "$(jq -r 'keys_unsorted | join(" ")' out)" = \
-  "name phone1 baud1 phone2 baud2 phone3 baud3 phone4 baud4 graphics door language rip-language script conference lines flags" ]
+check "--json: one line" [ "$(wc -l <out)" = 1 ]
+check "--json: the keys in order, the file first" [ "$(jq -r 'keys_unsorted | join(" ")' out)" = \
+  "file name phone1 baud1 phone2 baud2 phone3 baud3 phone4 baud4 graphics door language rip-language script conference lines flags" ]
 check "--json: strings as they are" [ "$(jq -r .name out)" = "  Night Owl \\ BBS" ]
 check "--json: the flags a number array" [ "$(jq -c .flags out)" = "[3,5]" ]
-check "--json: every field a string" [ "$(jq '[.[] | strings] | length' out)" = 16 ]
+check "--json: the file as named" [ "$(jq -r .file out)" = night.dir ]
+check "--json: every field a string" [ "$(jq '[.[] | strings] | length' out)" = 17 ]
 plv --json odd.dir
 check "--json: control codes as JSON escapes" grep -qF '"name": "Café \u0003 \u001b[2J"' out
 check "--json: reads back as the text" [ "$(jq -r .name out | od -An -c | tr -s ' ')" = \
@@ -114,45 +116,95 @@ XDG_CONFIG_HOME="$E2E_DIR/config" plv --set flags=+9 order.dir
 check "--set: the flags in the catalogue's order" holds order.dir \
   2.00 "  Night Owl \\ BBS" 555-0100 33600 "" "" "" "" "" "" Y QWK "" "" NIGHT 12 99 "9 " "3 " "5 "
 
-# --- usage errors: status 2, one line naming the fault, nothing written or created
+# --- usage errors: status 2, one line naming the fault (a wrong word of the command line
+# followed by the usage line), nothing written or created
+USAGE="Usage: plv-edit [OPTION]... [--] [FILE...]; plv-edit --help lists the options"
 before=$(state night.dir)
 usage_error() {
   local what=$1 pattern=$2
   shift 2
   plv "$@"
   check "$what: status 2" [ "$status" = 2 ]
-  check "$what: one line on stderr" [ "$(wc -l <err)" = 1 ]
-  check "$what: says '$pattern'" grep -qE "^plv-edit: .*$pattern" err
+  check "$what: says '$pattern'" grep -qE "^plv-edit: .*$pattern" <(head -1 err)
   check "$what: nothing on stdout" [ ! -s out ]
   check "$what: the file untouched" [ "$(state night.dir)" = "$before" ]
-  check "$what: nothing created" [ ! -e new.dir ]
+  check "$what: nothing created" [ -z "$(ls -A | grep -vxF -f <(printf '%s\n' "${KNOWN[@]}"))" ]
 }
-usage_error "--print with --set" "--print and --set" --print --set name=x night.dir
-usage_error "--json with --print" "--json and --print" --json --print night.dir
-usage_error "--set without its argument" "--set needs KEY=VALUE" --set
-usage_error "--set without =" "--set name: no '='" --set name night.dir
-usage_error "an unknown key" "--set fone1: .*phone1, baud1" --set fone1=1 night.dir
-usage_error "too long" "--set baud1: .*holds 6 characters" --set name=x --set baud1=1234567 night.dir
-usage_error "no PC form" "--set name: U\+20AC" --set name=€ night.dir
-usage_error "code 26" "--set door: code 26" --set 'door=\x1a' night.dir
-usage_error "a bad escape" "--set name: a backslash" --set 'name=\n' night.dir
-usage_error "a bad flag" "--set flags: \"41\"" --set flags=41 night.dir
-usage_error "mixed flags" "--set flags: signed and unsigned" --set flags=+1,2 night.dir
-usage_error "a bad setting, new file" "--set lines: too long" --set lines=1234567 new.dir
+# word_error WHAT PATTERN ARGS... : a word the command line does not take.
+word_error() {
+  usage_error "$@"
+  check "$1: then the usage line" same_output "$USAGE" tail -n +2 err
+}
+# setting_error WHAT PATTERN ARGS... : a setting that cannot be stored; one line.
+setting_error() {
+  usage_error "$@"
+  check "$1: one line on stderr" [ "$(wc -l <err)" = 1 ]
+}
+KNOWN=(night.dir odd.dir order.dir notes.dir set.dir config out err)
+word_error "--print with --set" "--print and --set" --print --set name=x night.dir
+word_error "--json with --print" "--json and --print" --json --print night.dir
+word_error "--set without its argument" "--set needs KEY=VALUE" --set
+word_error "--set-from without its argument" "--set-from needs FILE" --set-from
+word_error "--catalogue with a file" "--catalogue takes no FILE" --catalogue night.dir
+word_error "an unknown option" "unknown option '-x'" -x
+word_error "an unknown option after --set" "unknown option '--hepl'" --set name=x --hepl
+word_error "an unknown option, new file" "unknown option '-new.dir'" --set name=x -new.dir
+setting_error "--set without =" "--set name: no '='" --set name night.dir
+setting_error "an unknown key" "--set fone1: .*phone1, baud1" --set fone1=1 night.dir
+setting_error "too long" "--set baud1: .*holds 6 characters" --set name=x --set baud1=1234567 night.dir
+setting_error "no PC form" "--set name: U\+20AC" --set name=€ night.dir
+setting_error "code 26" "--set door: code 26" --set 'door=\x1a' night.dir
+setting_error "a bad escape" "--set name: a backslash" --set 'name=\n' night.dir
+setting_error "a bad flag" "--set flags: \"41\"" --set flags=41 night.dir
+setting_error "mixed flags" "--set flags: signed and unsigned" --set flags=+1,2 night.dir
+setting_error "a bad setting, new file" "--set lines: too long" --set lines=1234567 new.dir
+setting_error "an empty word" "an empty FILE word names no file" --set flags=+1 -- ""
+setting_error "a blank word" "a blank FILE word ' ' names no file" --set flags=+1 " "
+setting_error "an empty word, --print" "an empty FILE word names no file" --print ""
 
-# --- several files from a shell's *.dir: refused, none of them written, no file of their
-# joined name created
-cp night.dir other.dir
-before=$(state night.dir)
-plv --set conference=7 night.dir other.dir
-check "several files: status 1" [ "$status" = 1 ]
-check "several files: one line" [ "$(wc -l <err)" = 1 ]
-check "several files: none written" [ "$(state night.dir)" = "$before" ]
-check "several files: the other one neither" cmp -s night.dir other.dir
-check "several files: nothing created" [ ! -e "night.dir other.dir" ]
-plv --print night.dir other.dir
-check "several files, --print: status 1" [ "$status" = 1 ]
-check "several files, --print: nothing printed" [ ! -s out ]
+# --- the words: in the twin each is one file, as written; a pattern that matched nothing is no
+# name; a word like an option names a file only when one is there
+mkdir words && cd words || exit 1
+cp ../night.dir lead.dir
+cp ../night.dir ./-x
+cp ../night.dir -- -y.dir
+# words STATUS FIRST-STDERR-LINE FILES-AFTER ARGS... : the run's status, the first line on
+# stderr (empty: none), and the folder's files after it (sorted, one line).
+words() {
+  local want_status=$1 want_err=$2 want_files=$3
+  shift 3
+  plv "$@"
+  local what="words [$*]"
+  check "$what: status $want_status" [ "$status" = "$want_status" ]
+  check "$what: stderr '$want_err'" [ "$(head -1 err)" = "$want_err" ]
+  check "$what: the files $want_files" \
+    [ "$(ls -A | grep -vxF -e out -e err | LC_ALL=C sort | tr '\n' '|')" = "$want_files" ]
+  check "$what: lead.dir untouched" cmp -s lead.dir ../night.dir
+}
+words 0 "" "-x|-y.dir|lead.dir|" --print -x
+words 0 "" "-x|-y.dir|lead.dir|" --json -- -y.dir
+words 1 "plv-edit: no file matches '*.DIR'" "-x|-y.dir|lead.dir|" --set name=x '*.DIR'
+words 1 "plv-edit: no file matches '[ab].dir'" "-x|-y.dir|lead.dir|" --print '[ab].dir'
+words 1 "plv-edit: no file matches 'x?.dir'" "-x|-y.dir|lead.dir|" --set name=x -- lead.dir 'x?.dir'
+words 2 "plv-edit: unknown option '-z'" "-x|-y.dir|lead.dir|" --print -z
+words 2 "plv-edit: an empty FILE word names no file" "-x|-y.dir|lead.dir|" --set name=x -- ""
+words 1 "plv-edit: new.dir does not exist; several FILE words each name an existing file or folder" \
+  "-x|-y.dir|lead.dir|" --set name=x lead.dir new.dir
+words 0 "" " lead.dir|-x|-y.dir|lead.dir|" --set name=x -- " lead.dir"
+rm -- " lead.dir"
+words 0 "" " lead.dir|-x|-y.dir|lead.dir|" --set name=x " lead.dir"
+rm -- " lead.dir"
+words 0 "" "-x|-y.dir|-z.dir|lead.dir|" --set name=x -- -z.dir
+rm -- -z.dir
+words 0 "" "-x|-y.dir|a b.dir|lead.dir|" --set name=x 'a b.dir'
+rm -- 'a b.dir'
+words 1 "plv-edit: a does not exist; several FILE words each name an existing file or folder" \
+  "-x|-y.dir|lead.dir|" --set name=x a b.dir
+plv -h
+check "-h: the help" [ "$status" = 0 ] && check "-h: starts with the usage" grep -q '^Usage: plv-edit' <(head -1 out)
+plv -V
+check "-V: the version" [ "$status" = 0 ] && check "-V: says it" grep -qx 'plv-edit [0-9.]*' out
+cd .. || exit 1
 
 # --- refusals: the form's messages, status 1, nothing written
 AS_USER=()
@@ -160,7 +212,6 @@ if [ "$(id -u)" = 0 ]; then AS_USER=(setpriv --reuid=nobody --regid=nogroup --cl
 chmod 755 "$E2E_DIR"
 printf 'Shopping list\nmilk\n' >notes.txt
 mkfifo fifo.dir
-mkdir folder.dir
 cp night.dir secret.dir
 chmod 600 secret.dir
 refused() {
@@ -178,7 +229,6 @@ refused() {
 }
 refused notes.txt "notes.txt is not a directory file of version 2.00"
 refused fifo.dir "fifo.dir is not a regular file"
-refused folder.dir "folder.dir is not a regular file"
 refused secret.dir "cannot read secret.dir: Permission denied" "${AS_USER[@]}"
 plv --print none.dir
 check "--print of a missing file: status 1" [ "$status" = 1 ]
@@ -203,6 +253,43 @@ for file in night.dir odd.dir; do
   check "$file printed and set back: status 0" [ "$status" = 0 ]
   check "$file printed and set back: the same bytes" cmp -s "$file" copy-"$file"
 done
+
+# --- --set-from: the lines of --print set another board, as the same --set words do
+env -u TERM "$PLV_EDIT" --print odd.dir | env -u TERM "$PLV_EDIT" --set-from - piped.dir 2>err
+check "--print | --set-from -: status 0" [ "${PIPESTATUS[1]}" = 0 ]
+check "--print | --set-from -: a copy of the board" cmp -s odd.dir piped.dir
+printf '# from a note\nname=From File\r\n\nflags=+7\n' >settings.txt
+cp night.dir from.dir
+plv --set conference=1 --set-from settings.txt --set name=Last from.dir
+check "--set-from FILE among --set words: status 0" [ "$status" = 0 ]
+check "--set-from FILE: its lines where it stands" holds from.dir \
+  2.00 Last 555-0100 33600 "" "" "" "" "" "" Y QWK "" "" NIGHT 1 99 "3 " "5 " "7 "
+printf 'name=x\nbaud1=1234567\n' >bad.txt
+before=$(state from.dir)
+plv --set-from bad.txt from.dir
+check "--set-from, a wrong line: status 2" [ "$status" = 2 ]
+check "--set-from, a wrong line: named" same_output \
+  "plv-edit: bad.txt line 2: baud1: too long: the field holds 6 characters, not 7" cat err
+check "--set-from, a wrong line: nothing written" [ "$(state from.dir)" = "$before" ]
+plv --set-from none.txt from.dir
+check "--set-from, no such file: status 1" [ "$status" = 1 ]
+check "--set-from, no such file: says so" same_output \
+  "plv-edit: cannot read none.txt: No such file or directory" cat err
+check "--set-from, no such file: nothing written" [ "$(state from.dir)" = "$before" ]
+
+# --- --catalogue: which catalogue, and its flags
+XDG_CONFIG_HOME="$E2E_DIR/config" plv --catalogue
+check "--catalogue: status 0" [ "$status" = 0 ]
+check "--catalogue: the path, then NUMBER<TAB>DESCRIPTION" same_output "$E2E_DIR/config/plv-edit/BBSFLAGS
+9	Nine
+3	Three" cat out
+XDG_CONFIG_HOME="$E2E_DIR/config" plv --catalogue --json
+check "--catalogue --json: one object, into jq" same_output "$E2E_DIR/config/plv-edit/BBSFLAGS 9=Nine 3=Three" \
+  jq -r '[.catalogue] + [.flags[] | "\(.number)=\(.description)"] | join(" ")' out
+XDG_CONFIG_HOME="$E2E_DIR/nowhere" XDG_CONFIG_DIRS="$E2E_DIR/nor-here" plv --catalogue
+check "--catalogue, none: status 1" [ "$status" = 1 ]
+check "--catalogue, none: where it looked" grep -qxF \
+  "no catalogue found; looked for $(dirname "$PLV_EDIT")/BBSFLAGS, $E2E_DIR/nowhere/plv-edit/BBSFLAGS, $E2E_DIR/nor-here/plv-edit/BBSFLAGS" out
 
 # --- a missing file is created, as "Y" on a blank form creates it
 plv --set name=Fresh --set flags=2 -- 'new board.dir'

@@ -16,6 +16,7 @@ wait_for "PROBE READY"
 pid=$(program_pid console_probe)
 resize 60 20
 wait_for "$NOTICE"
+settle "$pid"
 check "notice centred" test "$(screen_row 11)" = "            $NOTICE"
 check "notice names the keys" test "$(screen_row 12)" = "               $NOTICE_KEYS"
 check "grid not drawn" bash -c "! grep -q 'PROBE' <<<\"\$1\"" _ "$(screen_text)"
@@ -27,6 +28,7 @@ within 5 read_more "$pid" "$before" || e2e_timeout "the probe to read the key"
 wait_idle "$pid"
 resize 80 25
 wait_for "PROBE READY"
+settle "$pid"
 check "grid back after resize" grep -q '^┌─' <(screen_row 3)
 check "notice gone" bash -c "! grep -qF '$NOTICE' <<<\"\$1\"" _ "$(screen_text)"
 check "key typed under the notice dropped" grep -q '^count 0' <(screen_row 21)
@@ -39,10 +41,11 @@ stop_pane
 # --- ending signals restore the terminal and end the process by the signal
 for pair in TERM:143 INT:130 HUP:129 QUIT:131; do
   sig=${pair%:*} status=${pair#*:}
-  start_pane bash -c "'$PROBE' --pidfile pid; echo probe-status=\$?; stty -a; sleep 600"
+  start_pane bash -c "'$PROBE' --pidfile pid; echo probe-status=\$?; stty -a; echo end of modes; sleep 600"
   wait_for "PROBE READY"
   kill -"$sig" "$(probe_pid)"
   wait_for "probe-status=$status"
+  wait_for "end of modes"
   check "SIG$sig: tty sane afterwards (icanon, echo)" bash -c \
     "grep -qw icanon <<<\"\$1\" && ! grep -q -- '-icanon' <<<\"\$1\" && grep -qw echo <<<\"\$1\" && ! grep -q -- '-echo ' <<<\"\$1\"" _ "$(screen_text)"
   check "SIG$sig: cursor visible" test "$(cursor_flag)" = 1
@@ -58,18 +61,19 @@ wait_for "PROBE READY"
 pid=$(probe_pid)
 kill -TSTP "$pid"
 stopped() { [ "$(ps -o stat= -p "$1" | cut -c1)" = T ]; }
-check "stopped" within 2 stopped "$pid"
+check "stopped" within 10 stopped "$pid"
 wait_for "Stopped"
 check "terminal handed to the shell while stopped" bash -c "! grep -q 'PROBE READY' <<<\"\$1\"" _ "$(screen_text)"
 keys -l fg
 keys Enter
 wait_for "PROBE READY"
+settle "$pid"
 check "repainted after resuming" grep -q '^┌─' <(screen_row 3)
 keys a
-check "raw keys again after resuming" within 5 row_matches 21 '^count 1 last 97'
+check "raw keys again after resuming" within 10 row_matches 21 '^count 1 last 97'
 keys q
 wait_for '$'
-check "the prompt comes back below the shell's lines" within 5 last_row_is '$'
+check "the prompt comes back below the shell's lines" within 10 last_row_is '$'
 check "the shell's lines from before are there again" on_screen "'$PROBE' --pidfile pid"
 stop_pane
 

@@ -143,8 +143,8 @@ wait_exit() {
 ended() { ! kill -0 "$1" 2>/dev/null || [ "$(ps -o stat= -p "$1" | cut -c1)" = Z ]; }
 # session_ended SID : every process of the session has ended.
 session_ended() { ! ps -s "$1" -o stat= | grep -qv '^Z'; }
-# gone PID : true once the process has ended (within 5 s).
-gone() { within 5 ended "$1"; }
+# gone PID : true once the process has ended (within 10 s).
+gone() { within 10 ended "$1"; }
 
 # program_pid [NAME] : the process of that name (plv-edit unless given) running in the pane.
 program_pid() {

@@ -97,9 +97,9 @@ keys -l 'echo status=$?'
 keys Enter
 wait_for "status=130"
 check "Ctrl-C at the notice: the file untouched" file_untouched
-keys -l "stty -a"
+# The marker tty_sane waits for is made by printf, so the typed line does not show it.
+keys -l "stty -a; printf 'end of %s\\n' modes"
 keys Enter
-wait_for "speed"
 check "Ctrl-C at the notice: the tty is sane" tty_sane
 check "Ctrl-C at the notice: the cursor visible" test "$(cursor_flag)" = 1
 stop_pane

@@ -27,9 +27,18 @@ done
 # Every option that --help lists, as the man page (roff escapes the dashes) writes it: the man
 # page is the one reference; the README is a short start that points to it.
 options=$("$PLV_EDIT" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
-check "--help lists eight options" [ "$(wc -w <<<"$options")" = 8 ]
+check "--help lists ten options" [ "$(wc -w <<<"$options")" = 10 ]
 for option in $options; do
-  check "man OPTIONS describes $option" grep -qx "\.B ${option//-/\\\\-}" <(section OPTIONS)
+  check "man OPTIONS describes $option" \
+    grep -qE "^\.B[IR]? ${option//-/\\\\-}( |$)" <(section OPTIONS)
+done
+# The short forms, each beside its long one: "--help, -h" in --help, as the man page has it.
+pairs=$("$PLV_EDIT" --help | sed -n 's/^  \(--[a-z-]*\), \(-[a-zA-Z]\) .*/\1,\2/p')
+check "--help lists two short forms" [ "$(wc -w <<<"$pairs")" = 2 ]
+for pair in $pairs; do
+  long=${pair%,*} short=${pair#*,}
+  check "man OPTIONS describes $short with $long" \
+    grep -qxF ".BR ${long//-/\\-} \", \" ${short//-/\\-}" <(section OPTIONS)
 done
 check "the README stays a short start (at most 150 lines)" [ "$(wc -l <"$README")" -le 150 ]
 check "the README points to the man page" grep -qF 'man plv-edit' "$README"

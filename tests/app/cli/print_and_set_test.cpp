@@ -69,10 +69,14 @@ TEST_F(PrintAndSetTest, PrintShowsEveryKeyAndOnlyReadsTheFile) {
             "conference=12\nlines=99\nflags=3,5\n");
   const ActionOutcome json = PrintFile(path_, PrintFormat::kJson, {});
   EXPECT_EQ(json.status, 0);
-  EXPECT_EQ(json.output.rfind("{\n  \"name\": \"My BBS\",\n  \"phone1\": \"555-1234\",\n", 0), 0u)
-      << json.output;
-  EXPECT_NE(json.output.find("\n  \"lines\": \"99\",\n  \"flags\": [3, 5]\n}\n"), std::string::npos)
-      << json.output;
+  // One line, the file's name first, as JSON Lines for many files have it.
+  EXPECT_EQ(json.output, "{\"file\": \"" + path_ +
+                             "\", \"name\": \"My BBS\", \"phone1\": \"555-1234\", "
+                             "\"baud1\": \"14400\", \"phone2\": \"\", \"baud2\": \"\", "
+                             "\"phone3\": \"\", \"baud3\": \"\", \"phone4\": \"\", "
+                             "\"baud4\": \"\", \"graphics\": \"Y\", \"door\": \"QWK\", "
+                             "\"language\": \"\", \"rip-language\": \"\", \"script\": \"\", "
+                             "\"conference\": \"12\", \"lines\": \"99\", \"flags\": [3, 5]}\n");
   EXPECT_TRUE(Take(path_) == before);
 }
 
@@ -148,13 +152,13 @@ TEST_F(PrintAndSetTest, PrintShowsTheLinesASaveWouldDrop) {
                 "\n# a\n# b\n# c\n# d\n# e\n# f\n# g\n# ... 2 more\n");
   const ActionOutcome json = PrintFile(path_, PrintFormat::kJson, {});
   EXPECT_EQ(json.status, 0);
-  const std::string flagsItem = "\n  \"flags\": [3, 5],\n";
+  const std::string flagsItem = "\"flags\": [3, 5], ";
   const size_t itemAt = json.output.find(flagsItem);
   ASSERT_NE(itemAt, std::string::npos) << json.output;
   EXPECT_EQ(json.output.substr(itemAt + flagsItem.size()),
-            "  \"dropped\": [\"sysop is Bob\", \"\\u001b[2J\", \"" + cut +
-                "\", \"a\", \"b\", \"c\", \"d\", \"e\", \"f\", \"g\"],\n"
-                "  \"dropped-count\": 12\n}\n");
+            "\"dropped\": [\"sysop is Bob\", \"\\u001b[2J\", \"" + cut +
+                "\", \"a\", \"b\", \"c\", \"d\", \"e\", \"f\", \"g\"], "
+                "\"dropped-count\": 12}\n");
 }
 
 // --set drops those lines, as every save does, and says so in one line; the status stays 0.

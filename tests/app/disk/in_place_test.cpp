@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/disk/side_file.h"
 #include "support/temp_dir.h"
@@ -197,6 +198,33 @@ TEST(FindRecoveryCopy, LooksBesideTheFileAndInTheStateDirectory) {
   EXPECT_EQ(FindRecoveryCopy(dir.Path("y.dir"), state), state + "/" + inState);
   EXPECT_EQ(FindRecoveryCopy(dir.Path("z.dir"), state), "");
   EXPECT_EQ(FindRecoveryCopy(dir.Path("y.dir"), ""), "");
+}
+
+// The finder for many files says what FindRecoveryCopy says of each, in any order of folders,
+// through a link to a file and for names relative to the working directory.
+TEST(RecoveryCopyFinder, FindsWhatFindRecoveryCopyFindsForEveryFile) {
+  test_support::ScratchDir dir;
+  const std::string state = dir.Path("state");
+  ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  for (const char* name :
+       {"x.dir", "y.dir", "z.dir", "x.dir~plv", "sub/a.dir", "sub/b.dir", "sub/b.dir~plv"})
+    WriteFile(name, "2.00\r\n");
+  ASSERT_EQ(symlink("sub/b.dir", "link.dir"), 0);
+  const kit::UniqueFd fd(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  WriteFile(state + "/" + StateDirName(AbsolutePathOf(fd.get(), "y.dir"), kRecoverySuffix),
+            "2.00\r\n");
+  const std::vector<std::string> names = {
+      "x.dir", "y.dir",           "z.dir",    "sub/a.dir", "sub/b.dir",
+      "y.dir", dir.Path("x.dir"), "link.dir", "none.dir",  "sub/../y.dir"};
+  for (const std::string& stateDir : {state, std::string()}) {
+    RecoveryCopyFinder finder(stateDir);
+    for (const std::string& name : names)
+      EXPECT_EQ(finder.Find(name), FindRecoveryCopy(name, stateDir)) << name << " " << stateDir;
+  }
+  RecoveryCopyFinder finder(state);
+  EXPECT_EQ(finder.Find("sub/b.dir"), "sub/b.dir~plv");  // not only both empty
+  EXPECT_NE(finder.Find("y.dir"), "");
 }
 
 }  // namespace
