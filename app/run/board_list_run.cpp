@@ -43,7 +43,7 @@ class BoardListRun {
     int bar = 1;
     for (;;) {
       std::optional<BoardListChoice> choice = Show(bar);
-      if (!choice) return session_.endSignal != 0 ? 128 + session_.endSignal : kQuitStatus;
+      if (!choice) return EndedAtTheList();
       bar = choice->board;
       // The bar stays on its file, or goes to the new one.
       std::string path = bar > 0 ? boards_.PathOf(read_.table, bar) : std::string();
@@ -84,6 +84,11 @@ class BoardListRun {
   struct HungUp {
     int signal;
   };
+
+  // The status after Show gave nothing: a hangup's, or Ctrl-C's.
+  int EndedAtTheList() const {
+    return session_.endSignal != 0 ? 128 + session_.endSignal : kQuitStatus;
+  }
 
   // The list until the user chooses; nothing after Ctrl-C, which ends the run at once there
   // (nothing is unsaved at the list), or after a hangup, with session_.endSignal set.
