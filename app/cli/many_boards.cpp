@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <set>
 #include <utility>
 
@@ -106,15 +107,25 @@ ActionOutcome SetBoards(const std::vector<std::string>& words, const std::vector
   });
   if (messages.failed) return {1, {}, messages.text + "\nno file written", {}};
   const FlagCatalogue catalogue = LoadFlagCatalogue(cataloguePlaces);
-  // Each file is flushed as it is saved; a folder's new names once, after its last.
-  SaveChecks checks;
-  checks.stateDir = stateDir;
-  checks.folderFlush = FolderFlush::kByCaller;
-  std::vector<std::string> saved;
+  // Saved together: the files flushed back to back, a folder's new names once, after its last.
+  std::vector<FileSave> saves;
+  saves.reserve(boards.size());
   for (auto& [path, file] : boards) {
-    const ActionOutcome set = SetLoadedFile(path, file, settings, catalogue, checks);
+    Document& document = file.document;
+    for (const Setting& setting : settings) ApplySetting(setting, document);
+    FileSave save{path, CanonicalBytes(document.record, catalogue, document.flags), {}};
+    save.checks.stateDir = stateDir;
+    save.checks.folderFlush = FolderFlush::kByCaller;
+    // The form would ask; a script cannot be asked, so another program's change is kept.
+    save.checks.expected = &file.stamp;
+    saves.push_back(std::move(save));
+  }
+  const std::vector<SaveResult> results = SaveFiles(saves);
+  std::vector<std::string> saved;
+  for (size_t i = 0; i < boards.size(); ++i) {
+    const ActionOutcome set = SetOutcome(boards[i].first, boards[i].second.document, results[i]);
     messages.Add(set.message, set.status != 0);
-    if (set.status == 0) saved.push_back(path);
+    if (set.status == 0) saved.push_back(boards[i].first);
   }
   FlushFoldersOf(saved);
   return {messages.failed ? 1 : 0, {}, std::move(messages.text), {}};

@@ -53,7 +53,11 @@ ActionOutcome SetLoadedFile(const std::string& name, LoadedFile& file,
   for (const Setting& setting : settings) ApplySetting(setting, document);
   // The form would ask; a script cannot be asked, so another program's change is kept.
   checks.expected = &file.stamp;
-  const SaveResult saved = SaveDirectoryFile(name, document, catalogue, checks);
+  return SetOutcome(name, document, SaveDirectoryFile(name, document, catalogue, checks));
+}
+
+ActionOutcome SetOutcome(const std::string& name, const Document& document,
+                         const SaveResult& saved) {
   switch (saved.outcome) {
     case SaveOutcome::kSaved:
     case SaveOutcome::kAlreadySaved:

@@ -45,4 +45,9 @@ ActionOutcome SetLoadedFile(const std::string& name, LoadedFile& file,
                             const std::vector<Setting>& settings, const FlagCatalogue& catalogue,
                             SaveChecks checks);
 
+// What --set says of the save of document to name: nothing, or the lines it dropped (status
+// 0), or why it was not written (status 1).
+ActionOutcome SetOutcome(const std::string& name, const Document& document,
+                         const SaveResult& saved);
+
 }  // namespace app

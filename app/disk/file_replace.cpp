@@ -1,12 +1,15 @@
 #include "app/disk/file_replace.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 
+#include "app/disk/held_save.h"
 #include "app/disk/in_place.h"
 #include "app/disk/link_path.h"
 #include "app/disk/locked_file.h"
@@ -74,8 +77,9 @@ std::optional<SaveResult> InPlaceOutcome(const InPlaceResult& written) {
 
 // One look and, when it holds still, the write; nothing when the name changed meanwhile, so
 // that it is looked at again.
+// With held, a stand-in is only written, and held holds it with the lock.
 std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::string& bytes,
-                                       const SaveChecks& checks) {
+                                       const SaveChecks& checks, HeldSave* held) {
   const auto go = [&] {
     if (checks.beforeWriting) checks.beforeWriting();
   };
@@ -98,7 +102,7 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   if (S_ISDIR(place.info.st_mode)) return Failure(EISDIR);
   if (!S_ISREG(place.info.st_mode)) return SaveFailure("Not a regular file");
 
-  const LockedFile file = LockFile(dir, place.entry, bytes.size(), checks.lockWait);
+  LockedFile file = LockFile(dir, place.entry, bytes.size(), checks.lockWait);
   if (file.outcome == LockedFile::Outcome::kMoved) return std::nullopt;
   if (file.outcome == LockedFile::Outcome::kFailed && file.error == EAGAIN)
     return SaveFailure("another program holds a lock on the file");
@@ -107,8 +111,18 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   if (file.held.Whole() && file.held.bytes == bytes) return Result(SaveOutcome::kAlreadySaved);
   if (checks.expected && !checks.expected->Matches(file.stamp)) return Changed(file.stamp, place);
   go();
-  const StandInResult replaced =
-      ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes, checks.folderFlush);
+  StandInResult replaced;
+  if (held) {
+    held->standIn = PrepareReplacement(dir, file.fd.get(), file.info, bytes);
+    if (held->Held()) {
+      held->file = std::move(file);
+      return SaveSuccess();
+    }
+    replaced = held->standIn.result;
+  } else {
+    replaced =
+        ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes, checks.folderFlush);
+  }
   switch (replaced.outcome) {
     case StandInResult::Outcome::kDone:
       return Result(SaveOutcome::kSaved);
@@ -123,13 +137,13 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
   return InPlaceOutcome(SaveInPlace(places, file, bytes));
 }
 
-}  // namespace
-
-SaveResult SaveFile(const std::string& name, const std::string& bytes, const SaveChecks& checks) {
+// SaveFile's looks, until one holds still; with held, as SaveFileHeld.
+SaveResult Save(const std::string& name, const std::string& bytes, const SaveChecks& checks,
+                HeldSave* held) {
   // A file size limit must surface as a failed write, not kill the program mid-save.
   const kit::IgnoredSignal ignoreFileSize(SIGXFSZ);
   for (int look = 0; look < kMaxLooks; ++look) {
-    const ResolvedPath place = ResolvePath(name);
+    ResolvedPath place = ResolvePath(name);
     std::optional<SaveResult> result;
     if (place.outcome == ResolvedPath::Outcome::kRefused)
       result = SaveFailure(place.refusal);
@@ -138,12 +152,90 @@ SaveResult SaveFile(const std::string& name, const std::string& bytes, const Sav
     else if (place.outcome == ResolvedPath::Outcome::kFailed)
       result = Failure(place.error);
     else
-      result = SaveResolved(place, bytes, checks);
+      result = SaveResolved(place, bytes, checks, held);
     if (!result) continue;
     if (result->outcome == SaveOutcome::kFailed && place.path != name) result->target = place.path;
+    if (held && held->Held()) held->place = std::move(place);
     return *result;
   }
   return Failure(EAGAIN);
+}
+
+// Whether entry of dir is still the file locked, as it was when locked: a program that takes
+// no lock may have written it, or put another file under the name.
+bool StillTheLockedFile(const ResolvedPath& place, const LockedFile& file) {
+  struct stat now {};
+  return fstatat(place.dir.get(), place.entry.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+         now.st_dev == file.info.st_dev && now.st_ino == file.info.st_ino;
+}
+
+}  // namespace
+
+SaveResult SaveFile(const std::string& name, const std::string& bytes, const SaveChecks& checks) {
+  return Save(name, bytes, checks, nullptr);
+}
+
+SaveResult SaveFileHeld(const std::string& name, const std::string& bytes, const SaveChecks& checks,
+                        HeldSave& held) {
+  return Save(name, bytes, checks, &held);
+}
+
+SaveResult FinishHeldSave(HeldSave& held, const std::string& name, const std::string& bytes,
+                          const SaveChecks& checks) {
+  const kit::IgnoredSignal ignoreFileSize(SIGXFSZ);
+  const ResolvedPath& place = held.place;
+  const int dir = place.dir.get();
+  const auto drop = [&](SaveResult result) {
+    AbandonReplacement(dir, held.standIn);
+    held = HeldSave();
+    return result;
+  };
+  // Another file under the name: its save starts over, with every check.
+  if (!StillTheLockedFile(place, held.file)) {
+    drop({});
+    return SaveFile(name, bytes, checks);
+  }
+  const ReadBack now = ReadFromStart(held.file.fd.get(), std::max(bytes.size(), kComparedBytes));
+  struct stat info {};
+  if (now.outcome == ReadBack::Outcome::kFailed) return drop(Failure(now.error));
+  if (fstat(held.file.fd.get(), &info) != 0) return drop(Failure(errno));
+  if (now.Whole() && now.bytes == bytes) return drop(Result(SaveOutcome::kAlreadySaved));
+  const bool small = now.Whole() && now.bytes.size() <= kComparedBytes;
+  FileStamp stamp = FileStamp::Of(info, small ? std::optional(now.bytes) : std::nullopt);
+  if (checks.expected && !checks.expected->Matches(stamp))
+    return drop(Changed(std::move(stamp), place));
+
+  StandInResult replaced;
+  if (held.flushError != 0) {
+    AbandonReplacement(dir, held.standIn);
+    const int error = held.flushError;
+    replaced = {error == ENOSPC || error == EDQUOT ? StandInResult::Outcome::kNoRoom
+                                                   : StandInResult::Outcome::kFailed,
+                error};
+  } else {
+    replaced = FinishReplacement(dir, held.standIn, place.entry, checks.folderFlush);
+  }
+  std::optional<SaveResult> result;
+  switch (replaced.outcome) {
+    case StandInResult::Outcome::kDone:
+      result = Result(SaveOutcome::kSaved);
+      break;
+    case StandInResult::Outcome::kCannotStandIn:
+    case StandInResult::Outcome::kNoRoom: {
+      const SidePlaces places{dir, place.entry, place.path, checks.stateDir, {}};
+      result = InPlaceOutcome(SaveInPlace(places, held.file, bytes));
+      break;
+    }
+    case StandInResult::Outcome::kFailed:
+    case StandInResult::Outcome::kNameTaken:
+      result = Failure(replaced.error);
+      break;
+  }
+  const std::string path = place.path;
+  held = HeldSave();
+  if (!result) return SaveFile(name, bytes, checks);
+  if (result->outcome == SaveOutcome::kFailed && path != name) result->target = path;
+  return *result;
 }
 
 }  // namespace app

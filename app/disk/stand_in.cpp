@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "app/disk/directory_fd.h"
 #include "app/disk/file_attributes.h"
@@ -91,9 +92,10 @@ StandInResult Abandon(int dir, Temporary& temp, StandInResult result) {
 // Flushes the temporary file, which holds the new bytes, and renames it to entry; the temporary
 // file goes on any failure. noReplace: only where nothing has the name.
 StandInResult Finish(int dir, Temporary& temp, const std::string& entry, bool noReplace,
-                     FolderFlush flush) {
+                     FolderFlush flush, bool flushed = false) {
   const auto abandon = [&](StandInResult result) { return Abandon(dir, temp, result); };
-  if (int error = Flush(temp.fd); error != 0) return abandon(Failure(error));
+  const int closing = flushed ? (close(temp.fd.Release()) == 0 ? 0 : errno) : Flush(temp.fd);
+  if (closing != 0) return abandon(Failure(closing));
   int renamed = -1;
   if (noReplace) {
     renamed = renameat2(dir, temp.name.c_str(), dir, entry.c_str(), RENAME_NOREPLACE);
@@ -125,25 +127,57 @@ StandInResult CreateDirectly(int dir, const std::string& entry, const std::strin
 
 }  // namespace
 
-StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
-                              const std::string& bytes, FolderFlush flush) {
+PreparedStandIn PrepareReplacement(int dir, int old, const struct stat& info,
+                                   const std::string& bytes) {
+  PreparedStandIn prepared;
+  const auto fail = [&](Temporary& temp, StandInResult result) {
+    Abandon(dir, temp, result);
+    prepared.result = result;
+    return std::move(prepared);
+  };
   // A second name would keep the old bytes; a directory the user may not write takes no new
   // file.
-  if (info.st_nlink != 1 || !TakesNewNames(dir)) return Result(Outcome::kCannotStandIn);
+  if (info.st_nlink != 1 || !TakesNewNames(dir)) {
+    prepared.result = Result(Outcome::kCannotStandIn);
+    return prepared;
+  }
   // Created for its owner only; the old file's owner, attributes and bits come once the bytes
   // are in, since a write by anyone but root clears the set-user-ID and set-group-ID bits: so
   // the check that the new file is exact holds for the file that takes the name.
   Temporary temp = CreateTemporary(dir, 0600);
-  if (!temp.fd.IsOpen())
-    return errno == EACCES || errno == EPERM ? Result(Outcome::kCannotStandIn) : Failure(errno);
-  if (!kit::WriteAll(temp.fd.get(), bytes)) return Abandon(dir, temp, Failure(errno));
+  if (!temp.fd.IsOpen()) {
+    prepared.result =
+        errno == EACCES || errno == EPERM ? Result(Outcome::kCannotStandIn) : Failure(errno);
+    return prepared;
+  }
+  if (!kit::WriteAll(temp.fd.get(), bytes)) return fail(temp, Failure(errno));
   const AttributesCopied copied = CopyAttributes(old, info, temp.fd.get());
   if (copied.outcome != AttributesCopied::Outcome::kExact)
-    return Abandon(dir, temp,
-                   copied.outcome == AttributesCopied::Outcome::kFailed
-                       ? Failure(copied.error)
-                       : Result(Outcome::kCannotStandIn));
-  return Finish(dir, temp, entry, false, flush);
+    return fail(temp, copied.outcome == AttributesCopied::Outcome::kFailed
+                          ? Failure(copied.error)
+                          : Result(Outcome::kCannotStandIn));
+  prepared.result = Result(Outcome::kDone);
+  prepared.fd = std::move(temp.fd);
+  prepared.name = std::move(temp.name);
+  return prepared;
+}
+
+StandInResult FinishReplacement(int dir, PreparedStandIn& prepared, const std::string& entry,
+                                FolderFlush flush) {
+  Temporary temp{std::move(prepared.fd), std::move(prepared.name)};
+  return Finish(dir, temp, entry, false, flush, prepared.flushed);
+}
+
+void AbandonReplacement(int dir, PreparedStandIn& prepared) {
+  Temporary temp{std::move(prepared.fd), std::move(prepared.name)};
+  Abandon(dir, temp, {});
+}
+
+StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
+                              const std::string& bytes, FolderFlush flush) {
+  PreparedStandIn prepared = PrepareReplacement(dir, old, info, bytes);
+  if (prepared.result.outcome != Outcome::kDone) return prepared.result;
+  return FinishReplacement(dir, prepared, entry, flush);
 }
 
 StandInResult CreateNew(int dir, const std::string& entry, const std::string& bytes, mode_t mode,

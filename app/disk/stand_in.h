@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/disk/folder_flush.h"
+#include "kit/posix/unique_fd.h"
 
 namespace app {
 
@@ -30,6 +31,28 @@ struct StandInResult {
 // The folder is flushed after the rename unless flush leaves that to the caller.
 StandInResult ReplaceExisting(int dir, const std::string& entry, int old, const struct stat& info,
                               const std::string& bytes, FolderFlush flush = FolderFlush::kEachSave);
+
+// A stand-in holding the new bytes and the old file's attributes, not yet flushed or renamed:
+// what a save of many files makes for each before it flushes them all together.
+struct PreparedStandIn {
+  StandInResult result;  // kDone: ready, in fd and name; anything else: nothing is left
+  kit::UniqueFd fd;
+  std::string name;
+  bool flushed = false;  // the caller has flushed fd already
+};
+
+// ReplaceExisting's first half: the stand-in for entry of dir, filled and with its writeback
+// started, but neither flushed nor renamed.
+PreparedStandIn PrepareReplacement(int dir, int old, const struct stat& info,
+                                   const std::string& bytes);
+
+// ReplaceExisting's second half: flushes the prepared stand-in (unless it was) and renames it
+// over entry; it is removed on any failure.
+StandInResult FinishReplacement(int dir, PreparedStandIn& prepared, const std::string& entry,
+                                FolderFlush flush);
+
+// Removes a prepared stand-in that is not to take the name.
+void AbandonReplacement(int dir, PreparedStandIn& prepared);
 
 // Creates entry of dir with the bytes and mode (less the umask), unless something is there; in
 // an append-only directory, where nothing can be renamed, directly under its name.

@@ -7,6 +7,7 @@
 #include "app/disk/file_replace.h"
 #include "app/disk/file_stamp.h"
 #include "app/disk/regular_file.h"
+#include "app/disk/save_batch.h"
 #include "app/document/document.h"
 #include "app/document/flag_catalogue.h"
 #include "app/formats/text_reader.h"
@@ -45,6 +46,7 @@ std::optional<Document> ReadDirectoryFile(TextReader& reader);
 std::string CanonicalBytes(const EntryRecord& record, const FlagCatalogue& catalogue,
                            const FlagSet& flags);
 
+// (Many files, CanonicalBytes of each, are saved together by SaveFiles.)
 // Writes the canonical bytes to the file as SaveFile does: replaced where a new file can stand
 // in for it exactly, else rewritten in place; checks may ask that it still be as loaded.
 SaveResult SaveDirectoryFile(const std::string& name, const Document& document,
