@@ -169,6 +169,7 @@ StandInResult FinishReplacement(int dir, PreparedStandIn& prepared, const std::s
 }
 
 void AbandonReplacement(int dir, PreparedStandIn& prepared) {
+  if (prepared.name.empty()) return;  // nothing was made, or it is gone already
   Temporary temp{std::move(prepared.fd), std::move(prepared.name)};
   Abandon(dir, temp, {});
 }
