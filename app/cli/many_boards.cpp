@@ -69,6 +69,7 @@ void AppendNamedLines(std::string& out, const std::string& name, const std::stri
 struct FileIdentity {
   dev_t device;
   ino_t inode;
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads a defaulted <=>
   auto operator<=>(const FileIdentity&) const = default;
 };
 

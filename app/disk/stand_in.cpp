@@ -2,11 +2,12 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
+#include <ctime>
 
 #include "app/disk/directory_fd.h"
 #include "app/disk/file_attributes.h"
@@ -26,12 +27,25 @@ struct Temporary {
   std::string name;
 };
 
+// A number for a temporary file's name, hard to guess so that names made ahead in a shared
+// directory are seldom in the way. From getrandom(2): std::random_device costs more than the
+// rest of a save on some machines (its set-up asks the CPU what it can do), which a run that
+// saves a thousand files feels.
+unsigned NameNumber(int tries) {
+  unsigned number = 0;
+  if (getrandom(&number, sizeof number, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof number))
+    return number;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<unsigned>(now.tv_nsec) ^ static_cast<unsigned>(getpid()) ^
+         static_cast<unsigned>(tries) * 2654435761u;
+}
+
 Temporary CreateTemporary(int dir, mode_t mode) {
-  std::random_device random;
   Temporary temp;
   for (int tries = 0; tries < kMaxNameTries; ++tries) {
     char name[32];
-    std::snprintf(name, sizeof name, ".plv-edit-%08x.tmp", static_cast<unsigned>(random()));
+    std::snprintf(name, sizeof name, ".plv-edit-%08x.tmp", NameNumber(tries));
     temp.name = name;
     temp.fd.Reset(openat(dir, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (temp.fd.IsOpen() || errno != EEXIST) return temp;

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <set>
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -128,8 +128,8 @@ FolderReading ForEachBoard(const std::string& folder, const BoardVisitor& visit)
     OpenedFile opened;
     if (entry.type == DT_REG) {
       opened = OpenRegularFileIn(fd.get(), entry.name);
-      opened.throughLink =
-          folderThroughLink;  // the file's whole name leads where the folder's does
+      // The file's whole name leads where the folder's does.
+      opened.throughLink = folderThroughLink;
     }
     if (entry.type != DT_REG ||
         (opened.outcome == OpenedFile::Outcome::kFailed && opened.error == ELOOP)) {

@@ -2,14 +2,18 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
 #include "app/formats/directory_file.h"
+#include "app/formats/save_message.h"
 #include "app/run/function_keys.h"
 #include "app/run/listed_boards.h"
 #include "app/run/quit_key.h"
 #include "app/screens/board_list.h"
+#include "app/system/environment.h"
 #include "kit/text/printable.h"
 
 namespace app {
@@ -39,7 +43,7 @@ class BoardListRun {
     int bar = 1;
     for (;;) {
       std::optional<BoardListChoice> choice = Show(bar);
-      if (!choice) return kQuitStatus;
+      if (!choice) return EndedAtTheList();
       bar = choice->board;
       // The bar stays on its file, or goes to the new one.
       std::string path = bar > 0 ? boards_.PathOf(read_.table, bar) : std::string();
@@ -71,23 +75,45 @@ class BoardListRun {
   }
 
   const std::vector<std::string>& failures() const { return failures_; }
+  // Where the recovery copies of the boards opened are, a line each.
+  const std::vector<std::string>& notes() const { return notes_; }
 
  private:
+  // Thrown by the end handler at the list: a hangup or SIGTERM there ends the run through its
+  // way out as well, so the lines of failed saves are still written.
+  struct HungUp {
+    int signal;
+  };
+
+  // The status after Show gave nothing: a hangup's, or Ctrl-C's.
+  int EndedAtTheList() const {
+    return session_.endSignal != 0 ? 128 + session_.endSignal : kQuitStatus;
+  }
+
   // The list until the user chooses; nothing after Ctrl-C, which ends the run at once there
-  // (nothing is unsaved at the list).
+  // (nothing is unsaved at the list), or after a hangup, with session_.endSignal set.
   std::optional<BoardListChoice> Show(int bar) {
     FunctionKeys keys(session_);
     console_.ClearScreen();
     console_.HideCursor();
     console_.SetInterruptHandler([] { throw QuitWithoutSaving{}; });
-    struct HandlerGone {
+    console_.SetEndHandler([](int signal) {
+      if (signal == SIGHUP || signal == SIGTERM) throw HungUp{signal};
+    });
+    struct HandlersGone {
       kit::Console& console;
-      ~HandlerGone() { console.SetInterruptHandler(nullptr); }
-    } handlerGone{console_};
+      ~HandlersGone() {
+        console.SetInterruptHandler(nullptr);
+        console.SetEndHandler(nullptr);
+      }
+    } handlersGone{console_};
     try {
       return list_.Run(console_, read_.table, read_.title, bar, keys,
                        [&](const std::string& name) { return Exists(boards_.NewPath(name)); });
     } catch (const QuitWithoutSaving&) {
+      return std::nullopt;
+    } catch (const HungUp& hungUp) {
+      session_.endSignal = hungUp.signal;
       return std::nullopt;
     }
   }
@@ -98,6 +124,11 @@ class BoardListRun {
     LoadResult loaded = LoadDirectoryFile(path);
     if (!loaded.file) return false;
     if (!isNew && loaded.file->stamp.state == FileStamp::State::kMissing) return false;
+    // The terminal is the list's: where a recovery copy is is said with the lines at the end,
+    // once however often the board is opened.
+    if (std::string note = RecoveryCopyNote(path, ProgramStateDir(session_.environment));
+        !note.empty() && std::find(notes_.begin(), notes_.end(), note) == notes_.end())
+      notes_.push_back(std::move(note));
     session_.dirFileName = path;
     const EditResult edited = EditLoadedFile(session_, console_, *loaded.file);
     if (edited.end == EditEnd::kSaveFailed) failures_.push_back(edited.failure);
@@ -124,6 +155,7 @@ class BoardListRun {
   BoardsRead read_;
   BoardList list_;  // one for the whole run, so F3 finds the last pattern again
   std::vector<std::string> failures_;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace
@@ -149,7 +181,8 @@ int RunBoardListProgram(Session& session, const std::vector<std::string>& words,
       console.ClearScreen();
       console.ShowCursor();
       console.Close();
-      failures = run.failures();
+      failures = run.notes();
+      failures.insert(failures.end(), run.failures().begin(), run.failures().end());
     }
   }
   // Only now, with the terminal given back, can the lines be read.

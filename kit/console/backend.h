@@ -42,7 +42,9 @@ class Backend {
   // is gone, which counts as SIGHUP), once the terminal is given back and the session closed.
   // The handler may throw, to end the run through the caller's own last steps; when it returns
   // (or without one) the process ends by the signal. Null takes the handler away.
-  virtual void SetEndHandler(std::function<void(int signal)> handler) { (void)handler; }
+  // Taken by value: the backends that keep the handler move it in.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
+  virtual void SetEndHandler(std::function<void(int signal)> /*handler*/) {}
 };
 
 }  // namespace kit

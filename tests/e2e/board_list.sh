@@ -129,4 +129,23 @@ check "and its line" [ "$(screen_row 1)" = "plv-edit: cannot write boards/beta.d
 check "the read-only board is untouched" cmp -s "$E2E_DIR/boards/beta.dir" <(printf '2.00\r\nBeta\r\n')
 stop_pane
 
+# The same failed save, then a hangup at the list: the run still ends through its way out, the
+# line written before the program dies of the signal, and nothing kept (nothing is unsaved).
+start_pane "$PLV_EDIT" boards
+wait_for "Parlavine 2.00 board list"
+keys Down Enter
+append_to_board " X" boards/beta.dir
+answer_at "Save these changes" y
+wait_for "Not saved:"
+answer_at "Not saved:" n
+wait_for "Parlavine 2.00 board list"
+wait_idle
+kill -HUP "$(program_pid)"
+check "a hangup at the list: status 129" [ "$(wait_exit)" = 129 ]
+check "and the failed save's line" on_screen "plv-edit: cannot write boards/beta.dir: Permission denied"
+check "the read-only board is untouched after the hangup" \
+  cmp -s "$E2E_DIR/boards/beta.dir" <(printf '2.00\r\nBeta\r\n')
+check "no edits kept for it" [ ! -e "$E2E_DIR/boards/beta.dir.save" ]
+stop_pane
+
 e2e_done

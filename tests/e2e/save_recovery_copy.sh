@@ -51,4 +51,27 @@ check "the form: the line is on the terminal's screen afterwards" on_screen "${N
 stop_pane
 check "the copy is still as it was" cmp x.dir~plv old.dir
 
+# Opened from the board list, the board's copy is named when the list ends.
+start_pane bash -c 'cd "$0" && exec "$1" .' "$E2E_DIR" "$PLV_EDIT"
+wait_for "Parlavine 2.00 board list"
+keys /
+wait_for " Find:"
+keys -l "x.dir"
+keys Enter
+wait_gone " Find:"
+wait_idle
+keys Enter
+wait_for "Parlavine 2.00 PLV.DIR editor"
+check "the list opened x.dir" row_matches 1 ' \./x\.dir *$'
+keys Escape
+answer n
+wait_for "Parlavine 2.00 board list"
+wait_idle
+keys Escape
+check "the list: status 0" [ "$(wait_exit)" = 0 ]
+check "the list: the line is on the terminal's screen afterwards" \
+  on_screen "plv-edit: ./x.dir~plv holds ./x.dir as it was before a save that did not finish"
+stop_pane
+check "the copy is as it was after the list" cmp x.dir~plv old.dir
+
 e2e_done

@@ -67,6 +67,7 @@ cases=(
   "plv-edit --print |$FILES"
   "plv-edit --json -|$OPTIONS"
   "plv-edit --catalogue |"
+  "plv-edit --catalogue -|--json"
   # Several files: after a file word every word is one.
   "plv-edit x.dir --set |$FILES"
   "plv-edit --set name=x a.dir |$FILES"

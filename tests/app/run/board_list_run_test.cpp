@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,38 @@ TEST_F(BoardListRunTest, AFailedSaveEndsWithItsLineAndStatus1) {
   EXPECT_EQ(ended.status, 1);
   EXPECT_EQ(ended.message, "plv-edit: cannot write f/c.dir: Permission denied\n");
   EXPECT_EQ(ReadFile("f/c.dir"), Board("Charlie"));
+}
+
+// A hangup or SIGTERM at the list ends the run through its way out too: the failed save's line
+// is written before the program dies of the signal.
+TEST_F(BoardListRunTest, AHangupAtTheListStillWritesTheFailedSavesLine) {
+  for (const int signal : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    session.endSignal = 0;
+    ASSERT_EQ(chmod("f/c.dir", 0444), 0);
+    backend.Type({key::kEnd, key::kEnter, 'Z', key::kEsc, 'y', 'n'});
+    backend.EndBySignal(signal);
+    const Ended ended = Run({});
+    EXPECT_EQ(ended.status, 128 + signal);
+    EXPECT_EQ(session.endSignal, signal);
+    EXPECT_EQ(ended.message, "plv-edit: cannot write f/c.dir: Permission denied\n");
+    EXPECT_EQ(ReadFile("f/c.dir"), Board("Charlie"));
+  }
+}
+
+// A board with a recovery copy left by a save that did not finish: opening it from the list
+// says where the copy is, once, in the lines written at the end; the file and copy stay.
+TEST_F(BoardListRunTest, OpeningABoardWithARecoveryCopyNamesTheCopyAtTheEnd) {
+  session.environment.push_back("XDG_STATE_HOME=" + dir.Path("state"));
+  WriteFile("f/b.dir~plv", "the old text\r\n");  // no board: not listed
+  const Ended ended =
+      Run({key::kDown, key::kEnter, key::kEsc, 'n', key::kEnter, key::kEsc, 'n', key::kEsc});
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.message,
+            "plv-edit: f/b.dir~plv holds f/b.dir as it was before a save that "
+            "did not finish\n");
+  EXPECT_EQ(ReadFile("f/b.dir"), Board("Bravo"));
+  EXPECT_EQ(ReadFile("f/b.dir~plv"), "the old text\r\n");
 }
 
 // Several words: those files and the boards of the folders among them, in file-name order.
