@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "app/disk/folder_flush.h"
+#include "app/disk/in_place.h"
 #include "app/disk/link_path.h"
 #include "app/disk/regular_file.h"
+#include "app/formats/save_message.h"
 #include "kit/posix/path_parts.h"
 #include "kit/posix/unique_fd.h"
 #include "kit/text/printable.h"
@@ -24,6 +26,17 @@ namespace {
 
 // Letters folded to lower case, so "_" and "[" come before every letter, as in a Unix listing.
 char FoldedLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The program's own copies of a board hold "2.00" too, but are no boards: a recovery copy
+// (NAME~plv) and the edits a hangup kept (NAME.save, NAME.save.1, ...). Editing them with the
+// folder's boards would spoil the copy that is to be recovered from.
+bool IsOwnCopy(std::string_view name) {
+  if (name.ends_with(kRecoverySuffix)) return true;
+  const size_t digits = name.find_last_not_of("0123456789");
+  if (digits != std::string_view::npos && digits + 1 < name.size() && name[digits] == '.')
+    name = name.substr(0, digits);  // NAME.save.N
+  return name.ends_with(kKeptEditsSuffix) && name.size() > std::strlen(kKeptEditsSuffix);
+}
 
 struct Entry {
   std::string name;
@@ -122,6 +135,10 @@ FolderReading ForEachBoard(const std::string& folder, const BoardVisitor& visit)
   reading.outcome = FolderReading::Outcome::kRead;
   for (Entry& entry : entries) {
     if (entry.type == DT_DIR) continue;
+    if (IsOwnCopy(entry.name)) {
+      ++reading.leftOut;
+      continue;
+    }
     const std::string path = kit::InDirectory(folder, entry.name);
     // A regular file is opened in the folder in one step; a link is followed by its whole
     // name, under the rule, and a link to a folder is a folder.

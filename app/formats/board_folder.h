@@ -31,8 +31,9 @@ using BoardVisitor = std::function<void(const std::string& path, LoadedFile&& fi
 
 // Hands every board of folder to visit, in BoardOrderLess order of the file names, each read
 // once. A board is a regular file directly in the folder (a symbolic link is followed under
-// the rule of link_path.h) whose first item is "2.00". Subfolders (and links to folders) are
-// passed over silently; every other entry (empty, not "2.00", unreadable, not regular, a link
+// the rule of link_path.h) whose first item is "2.00", and which is none of the program's own
+// copies (NAME~plv, NAME.save, NAME.save.N). Subfolders (and links to folders) are passed over
+// silently; every other entry (such a copy, empty, not "2.00", unreadable, not regular, a link
 // not followed) is passed over and counted as left out. A file removed while the folder is
 // read is not counted.
 FolderReading ForEachBoard(const std::string& folder, const BoardVisitor& visit);

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -12,6 +11,7 @@
 #include "app/run/function_keys.h"
 #include "app/run/listed_boards.h"
 #include "app/run/quit_key.h"
+#include "app/run/run_handlers.h"
 #include "app/screens/board_list.h"
 #include "app/system/environment.h"
 #include "kit/text/printable.h"
@@ -79,12 +79,6 @@ class BoardListRun {
   const std::vector<std::string>& notes() const { return notes_; }
 
  private:
-  // Thrown by the end handler at the list: a hangup or SIGTERM there ends the run through its
-  // way out as well, so the lines of failed saves are still written.
-  struct HungUp {
-    int signal;
-  };
-
   // The status after Show gave nothing: a hangup's, or Ctrl-C's.
   int EndedAtTheList() const {
     return session_.endSignal != 0 ? 128 + session_.endSignal : kQuitStatus;
@@ -96,17 +90,9 @@ class BoardListRun {
     FunctionKeys keys(session_);
     console_.ClearScreen();
     console_.HideCursor();
-    console_.SetInterruptHandler([] { throw QuitWithoutSaving{}; });
-    console_.SetEndHandler([](int signal) {
-      if (signal == SIGHUP || signal == SIGTERM) throw HungUp{signal};
-    });
-    struct HandlersGone {
-      kit::Console& console;
-      ~HandlersGone() {
-        console.SetInterruptHandler(nullptr);
-        console.SetEndHandler(nullptr);
-      }
-    } handlersGone{console_};
+    // Ctrl-C ends the run at once at the list; a hangup or SIGTERM ends it through its way
+    // out as well, so the lines of failed saves are still written.
+    const RunHandlers handlers(console_, [] { throw QuitWithoutSaving{}; });
     try {
       return list_.Run(console_, read_.table, read_.title, bar, keys,
                        [&](const std::string& name) { return Exists(boards_.NewPath(name)); });

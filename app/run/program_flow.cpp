@@ -1,6 +1,5 @@
 #include "app/run/program_flow.h"
 
-#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -12,6 +11,7 @@
 #include "app/help/help_trust.h"
 #include "app/run/function_keys.h"
 #include "app/run/quit_key.h"
+#include "app/run/run_handlers.h"
 #include "app/screens/entry_editor.h"
 #include "app/screens/flags_screen.h"
 #include "app/screens/save_question.h"
@@ -121,12 +121,6 @@ int RunProgram(Session& session, const TerminalOpener& openTerminal) {
 
 namespace {
 
-// Thrown by the console's end handler, from inside whatever read a key or drew a frame, when a
-// hangup or SIGTERM ends the session; caught where the run edits one file.
-struct HungUp {
-  int signal;
-};
-
 EditResult Ended(EditEnd end, std::string failure = {}) {
   EditResult result;
   result.end = end;
@@ -145,19 +139,8 @@ EditResult EditLoadedFile(Session& session, kit::Console& console, LoadedFile& f
   console.SetSpareRow(kSpareRow);
   console.ClearScreen();
   FunctionKeys keys(session);
-  // Ctrl-C asks to quit wherever the run reads a key; the handler goes with the session.
-  console.SetInterruptHandler([&] { AskToQuit(console, keys); });
-  // A hangup or SIGTERM unwinds to here; any other ending signal ends the process at once.
-  console.SetEndHandler([](int signal) {
-    if (signal == SIGHUP || signal == SIGTERM) throw HungUp{signal};
-  });
-  struct HandlersGone {
-    kit::Console& console;
-    ~HandlersGone() {
-      console.SetInterruptHandler(nullptr);
-      console.SetEndHandler(nullptr);
-    }
-  } handlersGone{console};
+  // Ctrl-C asks to quit wherever the run reads a key; a hangup or SIGTERM unwinds to here.
+  const RunHandlers handlers(console, [&] { AskToQuit(console, keys); });
   try {
     const EditedFile title = TitleFile(session.dirFileName, file);
     // Esc at the save question, and N or Esc at the question whether to replace a file changed

@@ -22,43 +22,12 @@
 #include <time.h>
 #include <unistd.h>
 
-extern char** environ;
+#include "spawn_timing.h"
 
 static const char kFile[] =
     "2.00\r\nThe Night Owl BBS of Example Town\r\n1-555-0100\r\n33600\r\n1-555-0101\r\n"
     "28800\r\n1-555-0102\r\n14400\r\n1-555-0103\r\n9600\r\nY\r\nQWK OPEN NIGHT\r\n1\r\n2\r\n"
     "NIGHT\r\n12\r\n99\r\n1 \r\n3 \r\n5 \r\n7 \r\n11 \r\n13 \r\n17 \r\n19 \r\n23 \r\n29 \r\n";
-
-static double now_ms(void) {
-  struct timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-/* One run of argv with stdout on /dev/null; its time in ms, or -1 when it failed. */
-static double run(char* const argv[]) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  const double start = now_ms();
-  pid_t pid;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, NULL, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status;
-  if (spawned != 0 || waitpid(pid, &status, 0) != pid) return -1;
-  const double took = now_ms() - start;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
-}
-
-static int by_value(const void* a, const void* b) {
-  const double x = *(const double*)a, y = *(const double*)b;
-  return (x > y) - (x < y);
-}
-
-static double quantile(double* xs, int n, double q) {
-  qsort(xs, (size_t)n, sizeof *xs, by_value);
-  return xs[(int)(q * (n - 1) + 0.5)];
-}
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -99,4 +99,21 @@ check "the loop: says no file matches" same_output "plv-edit: no file matches '*
 check "the loop: nothing created" [ -z "$(ls -A)" ]
 cd .. || exit 1
 
+# --- plv-edit's own copies of a board hold 2.00 too, but are no boards: an edit of the folder
+# never writes over the copy a board is to be recovered from
+mkdir copies
+board Live >copies/x.dir
+board "As it was" >copies/x.dir~plv
+board "Kept edits" >copies/x.dir.save
+board "Kept again" >copies/x.dir.save.1
+plv --set flags=+7 copies
+check "--set folder with copies: status 0" [ "$status" = 0 ]
+check "--set folder with copies: the board set" holds copies/x.dir 2.00 Live "${blank13[@]}" "" "" "7 "
+check "--set folder with copies: the recovery copy whole" cmp copies/x.dir~plv <(board "As it was")
+check "--set folder with copies: the kept edits whole" cmp copies/x.dir.save <(board "Kept edits")
+check "--set folder with copies: the numbered kept edits whole" \
+  cmp copies/x.dir.save.1 <(board "Kept again")
+plv --print copies
+check "--print folder with copies: the board alone" [ "$(grep -c ':name=' out)" = 1 ]
+
 e2e_done

@@ -60,6 +60,30 @@ class PtyOnStdio {
   void Type(std::string_view keys) {
     [[maybe_unused]] const ssize_t n = write(master_, keys.data(), keys.size());
   }
+  // Everything the terminal has received once it holds text, waiting up to 10 s for it: what
+  // was written before that text has come too, whatever the load.
+  std::string ReceivedUpTo(std::string_view text) {
+    for (int i = 0; i < 1000; ++i) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (received_.find(text) != std::string::npos) return received_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_;
+  }
+  // Waits (up to 10 s) until bytes typed are all waiting to be read on stdin, so that the
+  // program finds them there together, as keys typed ahead; false if they never are.
+  bool InputWaiting(size_t bytes) {
+    for (int i = 0; i < 1000; ++i) {
+      int waiting = 0;
+      if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && static_cast<size_t>(waiting) >= bytes)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
   // Everything the terminal has received, once the output has come to rest.
   std::string Settled() {
     long last = -1;

@@ -42,6 +42,12 @@ class BoardFolderTest : public ::testing::Test {
     WriteFile(Path("notes.txt"), "not a board\r\n");
     WriteFile(Path("empty.dir"), "");
     WriteFile(Path("old.dir"), "1.00\r\nOld\r\n");
+    // The program's own copies hold "2.00" too; a folder's edit must never write over them.
+    WriteFile(Path("b.dir~plv"), Board("Recovery copy"));
+    WriteFile(Path("b.dir.save"), Board("Kept edits"));
+    WriteFile(Path("b.dir.save.12"), Board("Kept edits again"));
+    WriteFile(Path("x.saved"), Board("Saved, an ordinary name"));
+    WriteFile(Path("x.save.dir"), Board("Save, in an ordinary name"));
     mkdir(Path("sub").c_str(), 0755);
     WriteFile(Path("sub/inner.dir"), Board("Inner"));
     mkfifo(Path("pipe.dir").c_str(), 0644);
@@ -73,10 +79,13 @@ TEST_F(BoardFolderTest, HandsOverEachBoardInNameOrderAndCountsTheFilesLeftOut) {
       {Path("b.dir"), "Second"},
       {Path("c.DIR"), "Unix lines"},
       {Path("linked.dir"), "Second"},  // a link of the user's own is followed
+      {Path("x.save.dir"), "Save, in an ordinary name"},
+      {Path("x.saved"), "Saved, an ordinary name"},
   };
   EXPECT_EQ(boards, expected);
-  // notes.txt, empty.dir, old.dir, pipe.dir, dangling.dir; not the folders sub and to-sub.
-  EXPECT_EQ(reading.leftOut, 5u);
+  // notes.txt, empty.dir, old.dir, pipe.dir, dangling.dir and the three copies; not the
+  // folders sub and to-sub.
+  EXPECT_EQ(reading.leftOut, 8u);
 }
 
 TEST_F(BoardFolderTest, APathHasOneSlashWhateverTheFolderEndsWith) {
@@ -131,7 +140,7 @@ TEST_F(BoardFolderTest, BoardsReadThroughALinkedFolderAreSavedThroughIt) {
     EXPECT_TRUE(result.Saved()) << path << ": " << result.reason;
     saved += result.Saved() ? 1 : 0;
   });
-  EXPECT_EQ(saved, 4);  // as the folder's own reading hands over
+  EXPECT_EQ(saved, 6);  // as the folder's own reading hands over
 }
 
 }  // namespace

@@ -70,18 +70,22 @@ TEST(TerminalBackend, KeysTypedAheadAreHandledBeforeTheNextFrame) {
   };
   show(1);
   backend->Flush();
-  const std::string before = pty.Settled();
+  const std::string before = pty.ReceivedUpTo(Utf8(Cp437Glyph(1)));
   ASSERT_NE(before.find(Utf8(Cp437Glyph(1))), std::string::npos);
 
+  // All nineteen keys wait on the terminal before the first is read, as keys typed ahead do
+  // (on a busy machine the pty may otherwise hand them over in pieces).
   std::string downs;
   for (int i = 0; i < 19; ++i) downs += "\x1b[B";
   pty.Type(downs);
+  ASSERT_TRUE(pty.InputWaiting(downs.size()));
   for (int i = 2; i <= 20; ++i) {
     ASSERT_EQ(backend->ReadEvent(), InputEvent::Key(key::kDown));
     show(i);
   }
   backend->Flush();
-  const std::string frame = pty.Settled().substr(before.size());
+  // The last frame's glyph has come, and with it whatever was drawn before it.
+  const std::string frame = pty.ReceivedUpTo(Utf8(Cp437Glyph(20))).substr(before.size());
   EXPECT_NE(frame.find(Utf8(Cp437Glyph(20))), std::string::npos) << frame;
   for (int i = 2; i < 20; ++i)
     EXPECT_EQ(frame.find(Utf8(Cp437Glyph(static_cast<std::uint8_t>(i)))), std::string::npos)
