@@ -1,6 +1,7 @@
 #include "app/disk/save_batch.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -12,9 +13,21 @@ namespace app {
 
 namespace {
 
-// Each held file keeps three descriptors (its folder, the file, the stand-in): a group this
-// size stays well inside the usual limit of 1024 open files.
-constexpr size_t kGroup = 200;
+// Each held file keeps three descriptors (its folder, the file, the stand-in). A group of 200
+// stays well inside the usual limit of 1024 open files; under a lower limit the group is cut
+// to what fits beside the descriptors the program holds anyway, down to one file at a time.
+constexpr size_t kLargestGroup = 200;
+constexpr rlim_t kDescriptorsPerFile = 4;  // the three, and one for the steps of each save
+constexpr rlim_t kDescriptorsKept = 64;    // the program's own, and room to spare
+
+size_t GroupSize() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return kLargestGroup;
+  if (limit.rlim_cur <= kDescriptorsKept + kDescriptorsPerFile) return 1;
+  return std::min<size_t>(kLargestGroup, static_cast<size_t>((limit.rlim_cur - kDescriptorsKept) /
+                                                             kDescriptorsPerFile));
+}
 
 void SaveGroup(const std::vector<FileSave>& saves, size_t first, size_t end,
                std::vector<SaveResult>& results) {
@@ -42,8 +55,9 @@ void SaveGroup(const std::vector<FileSave>& saves, size_t first, size_t end,
 
 std::vector<SaveResult> SaveFiles(const std::vector<FileSave>& saves) {
   std::vector<SaveResult> results(saves.size());
-  for (size_t first = 0; first < saves.size(); first += kGroup)
-    SaveGroup(saves, first, std::min(saves.size(), first + kGroup), results);
+  const size_t group = GroupSize();
+  for (size_t first = 0; first < saves.size(); first += group)
+    SaveGroup(saves, first, std::min(saves.size(), first + group), results);
   return results;
 }
 

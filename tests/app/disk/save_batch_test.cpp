@@ -1,9 +1,11 @@
 #include "app/disk/save_batch.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -106,29 +108,54 @@ TEST(SaveBatchTest, EachFileHasItsOwnOutcomeAndNoStandInStays) {
 }
 
 // More files than one group holds: every one is saved, in every group, and only once.
-TEST(SaveBatchTest, ManyFilesAreAllSaved) {
-  test_support::TempDir dir;
-  constexpr int kFiles = 450;
-  std::vector<FileStamp> stamps(kFiles);
-  std::vector<FileSave> saves;
-  int written = 0;
-  for (int i = 0; i < kFiles; ++i) {
-    const std::string name = dir.Path("B" + std::to_string(i) + ".DIR");
-    WriteFile(name, kOld);
-    stamps[static_cast<size_t>(i)] = StampOf(name);
-    FileSave save{name, std::string(kNew) + std::to_string(i) + "\r\n", {}};
-    save.checks.expected = &stamps[static_cast<size_t>(i)];
-    save.checks.folderFlush = FolderFlush::kByCaller;
-    save.checks.beforeWriting = [&] { ++written; };
-    saves.push_back(save);
+// The soft limit of open files for the life of a scope, the earlier one put back after.
+class OpenFilesLimit {
+ public:
+  explicit OpenFilesLimit(rlim_t soft) {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = std::min(soft, saved_.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &lowered);
   }
-  const std::vector<SaveResult> results = SaveFiles(saves);
-  EXPECT_EQ(written, kFiles);
-  for (size_t i = 0; i < saves.size(); ++i) {
-    EXPECT_EQ(results[i].outcome, SaveOutcome::kSaved) << saves[i].name << results[i].reason;
-    EXPECT_EQ(ReadFile(saves[i].name), saves[i].bytes) << saves[i].name;
+  ~OpenFilesLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
+  OpenFilesLimit(const OpenFilesLimit&) = delete;
+  OpenFilesLimit& operator=(const OpenFilesLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+// More files than one group holds: every one is saved, in every group, and only once, whatever
+// the limit of open files: the usual one, one that holds a few files at a time, and one that
+// holds a single file.
+TEST(SaveBatchTest, ManyFilesAreAllSavedUnderAnyLimitOfOpenFiles) {
+  for (const rlim_t limit : {rlim_t{1024}, rlim_t{100}, rlim_t{40}}) {
+    SCOPED_TRACE("open files limit " + std::to_string(limit));
+    const OpenFilesLimit lowered(limit);
+
+    test_support::TempDir dir;
+    constexpr int kFiles = 450;
+    std::vector<FileStamp> stamps(kFiles);
+    std::vector<FileSave> saves;
+    int written = 0;
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = dir.Path("B" + std::to_string(i) + ".DIR");
+      WriteFile(name, kOld);
+      stamps[static_cast<size_t>(i)] = StampOf(name);
+      FileSave save{name, std::string(kNew) + std::to_string(i) + "\r\n", {}};
+      save.checks.expected = &stamps[static_cast<size_t>(i)];
+      save.checks.folderFlush = FolderFlush::kByCaller;
+      save.checks.beforeWriting = [&] { ++written; };
+      saves.push_back(save);
+    }
+    const std::vector<SaveResult> results = SaveFiles(saves);
+    EXPECT_EQ(written, kFiles);
+    for (size_t i = 0; i < saves.size(); ++i) {
+      EXPECT_EQ(results[i].outcome, SaveOutcome::kSaved) << saves[i].name << results[i].reason;
+      EXPECT_EQ(ReadFile(saves[i].name), saves[i].bytes) << saves[i].name;
+    }
+    EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>());
   }
-  EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>());
 }
 
 }  // namespace
