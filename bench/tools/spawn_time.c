@@ -16,13 +16,7 @@
 #include <time.h>
 #include <unistd.h>
 
-extern char** environ;
-
-static double now_ms(void) {
-  struct timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+#include "spawn_timing.h"
 
 int main(int argc, char** argv) {
   int first = 1;

@@ -1,7 +1,8 @@
 /* spawn_timing.h -- timing one run of a command from C, for the benchmark tools that set
  * plv-edit beside a standard command: spawned with posix_spawnp, timed from the spawn to the
  * end of waitpid with CLOCK_MONOTONIC, stdout on /dev/null. A C launcher adds the same small
- * cost to both; a shell or Python loop would add more and compress the ratio. */
+ * cost to both; a shell or Python loop would add more and compress the ratio. The helpers are
+ * static inline, so each tool takes only what it uses. */
 #ifndef PLV_BENCH_SPAWN_TIMING_H
 #define PLV_BENCH_SPAWN_TIMING_H
 
@@ -13,7 +14,7 @@
 
 extern char** environ;
 
-static double now_ms(void) {
+static inline double now_ms(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
@@ -21,7 +22,7 @@ static double now_ms(void) {
 
 /* One run of argv (argv[0] a path, or a name looked up in PATH) with stdout on /dev/null;
  * its time in ms, or -1 when it failed. */
-static double run(char* const argv[]) {
+static inline double run(char* const argv[]) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -35,13 +36,13 @@ static double run(char* const argv[]) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
 }
 
-static int by_value(const void* a, const void* b) {
+static inline int by_value(const void* a, const void* b) {
   const double x = *(const double*)a, y = *(const double*)b;
   return (x > y) - (x < y);
 }
 
 /* The q-quantile (0 to 1) of the n times, which it sorts. */
-static double quantile(double* xs, int n, double q) {
+static inline double quantile(double* xs, int n, double q) {
   qsort(xs, (size_t)n, sizeof *xs, by_value);
   return xs[(int)(q * (n - 1) + 0.5)];
 }
