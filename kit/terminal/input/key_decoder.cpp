@@ -174,8 +174,7 @@ int LoneEscapeWaitFrom(const char* escDelay) {
 }
 
 KeyDecoder::KeyDecoder(std::string_view codeset, int loneEscapeWaitMs)
-    : utf8_(IsUtf8Codeset(codeset)),
-      codeset_(std::string(codeset)),
+    : codeset_(std::string(codeset)),
       loneEscapeWaitMs_(loneEscapeWaitMs),
       sequenceWaitMs_(std::max(kEscapeWaitMs, loneEscapeWaitMs)) {
   held_.reserve(kMaxSequenceBytes);
@@ -266,7 +265,7 @@ void KeyDecoder::Ground(unsigned char byte) {
     }
     return;
   }
-  if (!utf8_) {
+  if (!codeset_.IsUtf8()) {
     state_ = State::kCodeset;
     CodesetByte(byte);
     return;

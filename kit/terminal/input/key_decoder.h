@@ -127,8 +127,7 @@ class KeyDecoder {
     KeyCode key;
   };
 
-  bool utf8_;
-  Codeset codeset_;  // used only when it is not UTF-8
+  Codeset codeset_;  // converts only when it is not UTF-8
   int loneEscapeWaitMs_;
   int sequenceWaitMs_;                // never shorter than the lone-Esc wait
   std::vector<AddedSequence> added_;  // sorted by bytes
