@@ -75,6 +75,26 @@ std::optional<SaveResult> InPlaceOutcome(const InPlaceResult& written) {
   return SaveFailure(WithRecoveryCopy(std::strerror(written.error), written.recoveryCopy));
 }
 
+// What a stand-in's outcome comes to: where it could not take the name, or ran out of room (the
+// new text may still fit over the old), the locked file is rewritten in place. Nothing when the
+// name changed meanwhile.
+std::optional<SaveResult> AfterStandIn(const StandInResult& replaced, const ResolvedPath& place,
+                                       const LockedFile& file, const std::string& bytes,
+                                       const SaveChecks& checks) {
+  switch (replaced.outcome) {
+    case StandInResult::Outcome::kDone:
+      return Result(SaveOutcome::kSaved);
+    case StandInResult::Outcome::kCannotStandIn:
+    case StandInResult::Outcome::kNoRoom:
+      break;
+    case StandInResult::Outcome::kFailed:
+    case StandInResult::Outcome::kNameTaken:
+      return Failure(replaced.error);
+  }
+  const SidePlaces places{place.dir.get(), place.entry, place.path, checks.stateDir, {}};
+  return InPlaceOutcome(SaveInPlace(places, file, bytes));
+}
+
 // One look and, when it holds still, the write; nothing when the name changed meanwhile, so
 // that it is looked at again.
 // With held, a stand-in is only written, and held holds it with the lock.
@@ -123,18 +143,7 @@ std::optional<SaveResult> SaveResolved(const ResolvedPath& place, const std::str
     replaced =
         ReplaceExisting(dir, place.entry, file.fd.get(), file.info, bytes, checks.folderFlush);
   }
-  switch (replaced.outcome) {
-    case StandInResult::Outcome::kDone:
-      return Result(SaveOutcome::kSaved);
-    case StandInResult::Outcome::kCannotStandIn:
-    case StandInResult::Outcome::kNoRoom:  // the new text may still fit over the old
-      break;
-    case StandInResult::Outcome::kFailed:
-    case StandInResult::Outcome::kNameTaken:
-      return Failure(replaced.error);
-  }
-  const SidePlaces places{dir, place.entry, place.path, checks.stateDir, {}};
-  return InPlaceOutcome(SaveInPlace(places, file, bytes));
+  return AfterStandIn(replaced, place, file, bytes, checks);
 }
 
 // SaveFile's looks, until one holds still; with held, as SaveFileHeld.
@@ -215,22 +224,7 @@ SaveResult FinishHeldSave(HeldSave& held, const std::string& name, const std::st
   } else {
     replaced = FinishReplacement(dir, held.standIn, place.entry, checks.folderFlush);
   }
-  std::optional<SaveResult> result;
-  switch (replaced.outcome) {
-    case StandInResult::Outcome::kDone:
-      result = Result(SaveOutcome::kSaved);
-      break;
-    case StandInResult::Outcome::kCannotStandIn:
-    case StandInResult::Outcome::kNoRoom: {
-      const SidePlaces places{dir, place.entry, place.path, checks.stateDir, {}};
-      result = InPlaceOutcome(SaveInPlace(places, held.file, bytes));
-      break;
-    }
-    case StandInResult::Outcome::kFailed:
-    case StandInResult::Outcome::kNameTaken:
-      result = Failure(replaced.error);
-      break;
-  }
+  std::optional<SaveResult> result = AfterStandIn(replaced, place, held.file, bytes, checks);
   const std::string path = place.path;
   held = HeldSave();
   if (!result) return SaveFile(name, bytes, checks);

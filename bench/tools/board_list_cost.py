@@ -101,15 +101,7 @@ def play_moves(tools, top, folder, tracer):
     """The bar's moves on the list of FOLDER: [{label, data, writes}] priced, or None."""
     out = os.path.join(top, 'moves.bin')
     wlog = os.path.join(top, 'moves.log')
-    cmd = ['./plv-edit', folder]
-    opts = []
-    for kv in ENV:
-        opts += ['-e', kv]
-    if tracer == 'wlog':
-        opts += ['-e', 'LD_PRELOAD=' + tools['wlog.so'], '-e', 'WLOG=' + wlog]
-    elif tracer == 'strace':
-        cmd = ['strace', '-f', '-qq', '-y', '-ttt', '-e', 'signal=none', '-e',
-               'trace=write,writev,pwrite64,pwritev,pwritev2', '-o', wlog] + cmd
+    cmd, opts = fc.traced(tools, ['./plv-edit', folder], tracer, wlog, ENV)
     steps = ' '.join(key for _, key in MOVES) + ' !300 Esc'
     r = fc.ptyrun(tools, ['-q', '60', '-d', top, '-o', out] + opts +
                   ['-m', LIST_MARK, '-s', steps, '--'] + cmd)
@@ -117,11 +109,7 @@ def play_moves(tools, top, folder, tracer):
         return None
     with open(out, 'rb') as f:
         data = f.read()
-    times = None
-    if tracer == 'wlog':
-        times = fc.writes_from_wlog(wlog)
-    elif tracer == 'strace':
-        times = fc.writes_from_strace(wlog, r['mono0'], r['real0'])
+    times = fc.traced_writes(tracer, wlog, r)
     keys = r['keys']
     bounds = [0] + [k['offset'] for k in keys]
     sends = [float('-inf')] + [k['sent_ns'] for k in keys]

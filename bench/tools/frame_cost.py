@@ -215,15 +215,9 @@ def writes_from_strace(path, mono0, real0):
     return times
 
 
-# ---------------------------------------------------------------- the byte session
-def play(tools, binary, top, actions=ACTIONS, records=40, kind='varied', tracer='wlog', env=()):
-    """One play of ACTIONS ([(label, ptyrun step, text to wait for)], the first being the
-    start); returns ([{label, data, writes, ms}], error).  TRACER: 'wlog', 'strace' or None
-    (writes not counted).  ENV: extra K=V for the program."""
-    d = workdir(binary, records, top, kind)
-    out = os.path.join(d, 'out.bin')
-    wlog = os.path.join(d, 'wlog.txt')
-    cmd = ['./plv-edit', 'PLV.DIR']
+def traced(tools, cmd, tracer, wlog, env=()):
+    """CMD (the program and its arguments) and ptyrun's -e options for it, with ENV (K=V) and
+    the write(2) logging of TRACER ('wlog', 'strace' or None) into WLOG."""
     opts = []
     for kv in env:
         opts += ['-e', kv]
@@ -232,6 +226,27 @@ def play(tools, binary, top, actions=ACTIONS, records=40, kind='varied', tracer=
     elif tracer == 'strace':
         cmd = ['strace', '-f', '-qq', '-y', '-ttt', '-e', 'signal=none', '-e',
                'trace=write,writev,pwrite64,pwritev,pwritev2', '-o', wlog] + cmd
+    return cmd, opts
+
+
+def traced_writes(tracer, wlog, res):
+    """The times of the write(2) calls TRACER logged into WLOG during the ptyrun RES, or None."""
+    if tracer == 'wlog':
+        return writes_from_wlog(wlog)
+    if tracer == 'strace':
+        return writes_from_strace(wlog, res['mono0'], res['real0'])
+    return None
+
+
+# ---------------------------------------------------------------- the byte session
+def play(tools, binary, top, actions=ACTIONS, records=40, kind='varied', tracer='wlog', env=()):
+    """One play of ACTIONS ([(label, ptyrun step, text to wait for)], the first being the
+    start); returns ([{label, data, writes, ms}], error).  TRACER: 'wlog', 'strace' or None
+    (writes not counted).  ENV: extra K=V for the program."""
+    d = workdir(binary, records, top, kind)
+    out = os.path.join(d, 'out.bin')
+    wlog = os.path.join(d, 'wlog.txt')
+    cmd, opts = traced(tools, ['./plv-edit', 'PLV.DIR'], tracer, wlog, env)
     res = ptyrun(tools, ['-q', '60', '-d', d, '-o', out] + opts +
                  ['-m', ENTRY_MARK, '-s', session_steps(actions), '--'] + cmd)
     if res['errors'] or 'frame' not in res or len(res['keys']) < len(actions):
@@ -239,11 +254,7 @@ def play(tools, binary, top, actions=ACTIONS, records=40, kind='varied', tracer=
         return None, 'session failed: %s' % (', '.join(res['errors']) or 'incomplete')
     with open(out, 'rb') as f:
         data = f.read()
-    times = None
-    if tracer == 'wlog':
-        times = writes_from_wlog(wlog)
-    elif tracer == 'strace':
-        times = writes_from_strace(wlog, res['mono0'], res['real0'])
+    times = traced_writes(tracer, wlog, res)
     shutil.rmtree(d, ignore_errors=True)
     keys = res['keys']
     bounds = [0] + [k['offset'] for k in keys]

@@ -8,6 +8,20 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 board() { printf '2.00\r\n%s\r\n%s\r\n%s\r\n' "$2" "$3" "$4" >"$1"; }
+# fail_to_save_beta : starts the list of boards, edits beta.dir (read-only), answers Y to
+# save it and N at the retry question, and waits for the list again.
+fail_to_save_beta() {
+  start_pane "$PLV_EDIT" boards
+  wait_for "Parlavine 2.00 board list"
+  keys Down Enter
+  append_to_board " X" boards/beta.dir
+  answer_at "Save these changes" y
+  wait_for "Not saved:"
+  answer_at "Not saved:" n
+  wait_for "Parlavine 2.00 board list"
+}
+# screen_rows FIRST LAST : those rows of the screen.
+screen_rows() { screen_text | sed -n "$1,$2p"; }
 # bar_on ROW : the bar is on that row: its cells are drawn on black, the other rows on grey.
 bar_on() { [ "$(cells_at "$1,3" | cut -d/ -f2)" = 40 ]; }
 
@@ -30,7 +44,7 @@ check "the rows in file-name order, each in its columns" same_output \
     " Alpha.DIR    Alpha Centauri                  1-555-0199           9600       0" \
     " night.dir    Night Owl BBS                   1-555-0100           28800      0" \
     " zed.dir      Zed's Place                     1-555-0142           2400       0")" \
-  bash -c 'tmux -L "$0" capture-pane -p -t e2e | sed -n 3,5p' "$E2E_SOCKET"
+  screen_rows 3 5
 check "the status bar" row_matches 25 '^ Enter edit  Ins new  / find  Esc leave$'
 
 # Enter on night.dir, a new name, Y: back at the list, its row as the file now is.
@@ -104,23 +118,17 @@ keys Escape
 answer_at "Save these changes" n
 wait_for "Parlavine 2.00 board list"
 check "several words: the files in the title" row_matches 1 '3 files  2 boards \(1 left out\)$'
+# rows_begun : the beginnings of rows 3 and 4 (file and name), without the blanks after them.
+rows_begun() { screen_rows 3 4 | cut -c1-30 | sed 's/ *$//'; }
 check "several words: each board by its file name" same_output \
-  "$(printf '%s\n' " deep.dir     Deep" " zed.dir      Zed Changed")" \
-  bash -c 'tmux -L "$0" capture-pane -p -t e2e | sed -n 3,4p | cut -c1-30 | sed "s/ *$//"' "$E2E_SOCKET"
+  "$(printf '%s\n' " deep.dir     Deep" " zed.dir      Zed Changed")" rows_begun
 keys Escape
 check "several words: status 0" [ "$(wait_exit)" = 0 ]
 stop_pane
 
 # A failed save: N at the retry question comes back to the list; at the end its line, status 1.
 chmod 444 "$E2E_DIR/boards/beta.dir"
-start_pane "$PLV_EDIT" boards
-wait_for "Parlavine 2.00 board list"
-keys Down Enter
-append_to_board " X" boards/beta.dir
-answer_at "Save these changes" y
-wait_for "Not saved:"
-answer_at "Not saved:" n
-wait_for "Parlavine 2.00 board list"
+fail_to_save_beta
 check "after N at the retry question the list again" on_screen " beta.dir     Beta "
 wait_idle
 keys Escape
@@ -131,14 +139,7 @@ stop_pane
 
 # The same failed save, then a hangup at the list: the run still ends through its way out, the
 # line written before the program dies of the signal, and nothing kept (nothing is unsaved).
-start_pane "$PLV_EDIT" boards
-wait_for "Parlavine 2.00 board list"
-keys Down Enter
-append_to_board " X" boards/beta.dir
-answer_at "Save these changes" y
-wait_for "Not saved:"
-answer_at "Not saved:" n
-wait_for "Parlavine 2.00 board list"
+fail_to_save_beta
 wait_idle
 kill -HUP "$(program_pid)"
 check "a hangup at the list: status 129" [ "$(wait_exit)" = 129 ]

@@ -6,17 +6,9 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$E2E_DIR" || exit 1
 
-# plv ARGS... : the program without a terminal or TERM; its stdout, stderr and status land in
-# out, err and status.
-plv() {
-  env -u TERM "$PLV_EDIT" "$@" </dev/null >out 2>err
-  status=$?
-}
 # state FILE : its bytes, mode and modification time.
 state() { stat -c '%a %Y.%y' "$1"; md5sum <"$1"; }
 
-# holds FILE LINE... : the file holds exactly these lines, each ended by CR LF.
-holds() { cmp -s "$1" <(printf '%s\r\n' "${@:2}"); }
 
 printf '%s\r\n' 2.00 "  Night Owl \\ BBS" 555-0100 33600 "" "" "" "" "" "" Y QWK "" "" NIGHT 12 99 \
   "3 " "5 " >night.dir

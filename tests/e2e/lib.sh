@@ -237,6 +237,21 @@ write_catalogue() {
   } >"$1"
 }
 
+# plv ARGS... : the program without a terminal or TERM, in the current directory; its stdout,
+# stderr and status land in out, err and status.
+plv() {
+  env -u TERM "$PLV_EDIT" "$@" </dev/null >out 2>err
+  status=$?
+}
+
+# blank_board NAME : a directory file's bytes as the program writes them: NAME as the first of
+# the sixteen fields, the other fifteen empty, each line ended by CR LF.
+blank_board() { printf '%s\r\n' 2.00 "$1" "" "" "" "" "" "" "" "" "" "" "" "" "" "" ""; }
+
+# holds FILE LINE... : the file holds exactly these lines, each ended by CR LF (where it differs
+# goes to stderr).
+holds() { cmp -- "$1" <(printf '%s\r\n' "${@:2}") >&2; }
+
 # check DESCRIPTION COMMAND... : runs the command; records a failure with the description.
 check() {
   local what=$1

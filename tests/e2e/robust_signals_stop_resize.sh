@@ -59,6 +59,6 @@ keys Escape
 wait_for "Save these changes to x.dir (Y/N)?"
 answer y
 check "resize storm: the run ends normally" [ "$(wait_exit)" = 0 ]
-check "resize storm: the edit is saved" grep -q 'Old Board IIX' "$E2E_DIR/x.dir"
+check "resize storm: the edit is saved, whole" saved_as "name=Old Board IIX"
 
 e2e_done

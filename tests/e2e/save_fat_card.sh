@@ -40,11 +40,9 @@ stop_pane
 check "new file: on the card, nothing else" [ "$(ls -A "$card" | sort | tr '\n' ' ')" = "new.dir x.dir " ]
 unmount_card
 mount_card
-# The sixteen fields, the first given, the other fifteen empty, each line ending CR LF.
-board() { printf '%s\r\n' 2.00 "$1" "" "" "" "" "" "" "" "" "" "" "" "" "" "" ""; }
 check "the card holds exactly the edited file after mounting it again" \
-  cmp "$card/x.dir" <(board "Old Board II")
-check "the new file too" cmp "$card/new.dir" <(board "Card Board")
+  cmp "$card/x.dir" <(blank_board "Old Board II")
+check "the new file too" cmp "$card/new.dir" <(blank_board "Card Board")
 unmount_card
 check "unmounted" bash -c '! mountpoint -q "$1"' - "$card"
 

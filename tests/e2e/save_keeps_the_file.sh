@@ -21,7 +21,7 @@ edit_and_save() {
   append_to_board " II" x.dir
   answer y
   check "$dir: status 0" [ "$(wait_exit)" = 0 ]
-  check "$dir: the edit is in the file" grep -q "^Old Board II" "$dir/x.dir"
+  check "$dir: the edit is in the file, whole" cmp -s "$dir/x.dir" <(blank_board "Old Board II")
   stop_pane
 }
 
@@ -32,7 +32,8 @@ ln "$E2E_DIR/linked/x.dir" "$E2E_DIR/linked/second.dir"
 inode=$(stat -c %i "$E2E_DIR/linked/x.dir")
 edit_and_save "$E2E_DIR/linked"
 check "hard link: same inode, two links" [ "$(stat -c '%i %h' "$E2E_DIR/linked/x.dir")" = "$inode 2" ]
-check "hard link: the second name sees the save" grep -q "^Old Board II" "$E2E_DIR/linked/second.dir"
+check "hard link: the second name sees the save" \
+  cmp -s "$E2E_DIR/linked/second.dir" <(blank_board "Old Board II")
 
 # Attributes and an ACL.
 if command -v setfacl >/dev/null && command -v setfattr >/dev/null; then

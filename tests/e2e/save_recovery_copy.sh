@@ -11,9 +11,7 @@ SHIM="$PLV_TOOLS/libslow_write.so"
 
 cd "$E2E_DIR" || exit 1
 export XDG_STATE_HOME="$E2E_DIR/state"
-# The sixteen fields, the first given, the other fifteen empty, each line ending CR LF.
-board() { printf '%s\r\n' 2.00 "$1" "" "" "" "" "" "" "" "" "" "" "" "" "" "" ""; }
-board "An Old Board With A Long Name" >x.dir
+blank_board "An Old Board With A Long Name" >x.dir
 ln x.dir second.dir  # two names: the file is rewritten in place
 cp x.dir old.dir
 

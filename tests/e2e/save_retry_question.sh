@@ -28,7 +28,7 @@ keys Enter
 wait_for "$RETRY_RO"
 answer_at "Not saved:" y
 check "read-only: status 0 once mended" [ "$(wait_exit)" = 0 ]
-check "read-only: the edit was saved" grep -q "^Old Board II" "$E2E_DIR/ro.dir"
+check "read-only: the edit was saved, whole" cmp -s "$E2E_DIR/ro.dir" <(blank_board "Old Board II")
 stop_pane
 
 # A full disk: Y tries again (the file is read again) and fails again; N ends with the line.

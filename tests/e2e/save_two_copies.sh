@@ -39,7 +39,7 @@ ended_with_two() { on_two "[exit 0]" && on_screen "$QUESTION"; }
 one_saved_other_asks() { ended_with_one || ended_with_two; }
 within 10 one_saved_other_asks || e2e_timeout "one copy to save and the other to ask"
 if ended_with_one; then saver="One" asker=second mine="Two"; else saver="Two" asker=first mine="One"; fi
-check "the first to save is in the file" grep -q "^Old Board $saver" "$E2E_DIR/x.dir"
+check "the first to save is in the file, whole" cmp -s "$E2E_DIR/x.dir" <(blank_board "Old Board $saver")
 saved=$(md5sum <"$E2E_DIR/x.dir")
 if [ "$asker" = second ]; then pane=two pid=$second; else pane=e2e pid=$first; fi
 # pane_has TEXT : the asking copy's pane shows TEXT.

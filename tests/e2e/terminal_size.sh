@@ -56,7 +56,7 @@ wait_for "Save these changes to x.dir (Y/N)?"
 check "80x24: the save question on the last row" grep -q "Save these changes to x.dir (Y/N)?" <(screen_row 24)
 answer y
 check "80x24: the run ends normally" [ "$(wait_exit)" = 0 ]
-check "80x24: the edit is saved" grep -q 'Old Board IIX' "$E2E_DIR/x.dir"
+check "80x24: the edits are saved, whole" saved_as "name=Old Board IIX" flags=+2
 stop_pane
 
 # --- a terminal that does not tell its size (0x0) is taken as 80x24, whatever the pane is

@@ -6,21 +6,15 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$E2E_DIR" || exit 1
 
-plv() {
-  env -u TERM "$PLV_EDIT" "$@" </dev/null >out 2>err
-  status=$?
-}
-# board NAME... : a directory file's bytes: the name as field 1, the rest blank.
-board() { printf '%s\r\n' 2.00 "$1" "" "" "" "" "" "" "" "" "" "" "" "" "" "" ""; }
 
 mkdir boards boards/sub empty
-board "Night Owl" >boards/NIGHT.DIR
-board "Early Bird" >boards/early.dir
+blank_board "Night Owl" >boards/NIGHT.DIR
+blank_board "Early Bird" >boards/early.dir
 printf '%s\r\n' 2.00 Zed "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "3 " >boards/zed.dir
 printf 'Shopping list\nmilk\n' >boards/notes.txt
 : >boards/blank.dir
-board Inner >boards/sub/inner.dir
-board Alone >alone.dir
+blank_board Inner >boards/sub/inner.dir
+blank_board Alone >alone.dir
 # snapshot : every file's name and bytes under boards, and alone.dir's.
 snapshot() { find boards alone.dir -type f | LC_ALL=C sort | xargs md5sum; }
 
@@ -59,8 +53,6 @@ before_other=$(md5sum boards/notes.txt boards/blank.dir boards/sub/inner.dir alo
 plv --set flags=+7 --set conference=9 boards
 check "--set folder: status 0" [ "$status" = 0 ]
 check "--set folder: nothing said" [ ! -s err ] && check "nothing printed" [ ! -s out ]
-# holds FILE LINE... : the file holds exactly these lines, each ended by CR LF.
-holds() { cmp "$1" <(printf '%s\r\n' "${@:2}") >&2; }
 blank13=("" "" "" "" "" "" "" "" "" "" "" "" "")  # phone1 to script
 check "--set folder: early.dir whole" holds boards/early.dir 2.00 "Early Bird" "${blank13[@]}" 9 "" "7 "
 check "--set folder: NIGHT.DIR whole" holds boards/NIGHT.DIR 2.00 "Night Owl" "${blank13[@]}" 9 "" "7 "
@@ -102,17 +94,17 @@ cd .. || exit 1
 # --- plv-edit's own copies of a board hold 2.00 too, but are no boards: an edit of the folder
 # never writes over the copy a board is to be recovered from
 mkdir copies
-board Live >copies/x.dir
-board "As it was" >copies/x.dir~plv
-board "Kept edits" >copies/x.dir.save
-board "Kept again" >copies/x.dir.save.1
+blank_board Live >copies/x.dir
+blank_board "As it was" >copies/x.dir~plv
+blank_board "Kept edits" >copies/x.dir.save
+blank_board "Kept again" >copies/x.dir.save.1
 plv --set flags=+7 copies
 check "--set folder with copies: status 0" [ "$status" = 0 ]
 check "--set folder with copies: the board set" holds copies/x.dir 2.00 Live "${blank13[@]}" "" "" "7 "
-check "--set folder with copies: the recovery copy whole" cmp copies/x.dir~plv <(board "As it was")
-check "--set folder with copies: the kept edits whole" cmp copies/x.dir.save <(board "Kept edits")
+check "--set folder with copies: the recovery copy whole" cmp copies/x.dir~plv <(blank_board "As it was")
+check "--set folder with copies: the kept edits whole" cmp copies/x.dir.save <(blank_board "Kept edits")
 check "--set folder with copies: the numbered kept edits whole" \
-  cmp copies/x.dir.save.1 <(board "Kept again")
+  cmp copies/x.dir.save.1 <(blank_board "Kept again")
 plv --print copies
 check "--print folder with copies: the board alone" [ "$(grep -c ':name=' out)" = 1 ]
 
