@@ -45,5 +45,7 @@ wait_for "(Y/N)?"
 answer y
 check "saved with status 0" [ "$(wait_exit)" = 0 ]
 check "only flag 40 is written" [ "$(tail -n +18 "$E2E_DIR/x.dir" | tr -d '\r' | tr '\n' '|')" = "40 |" ]
+check "the file whole: sixteen blank fields and flag 40" \
+  cmp "$E2E_DIR/x.dir" <(blank_board ""; printf '40 \r\n')
 stop_pane
 e2e_done

@@ -33,5 +33,7 @@ answer y
 check "saved with status 0" [ "$(wait_exit)" = 0 ]
 check "the file holds both edits and the flag" \
   [ "$(sed -n '2p;18p' "$E2E_DIR/x.dir" | tr -d '\r' | tr '\n' '|')" = "Nld|1 |" ]
+check "the file whole: the name, fifteen blank fields and flag 1" \
+  cmp "$E2E_DIR/x.dir" <(blank_board Nld; printf '1 \r\n')
 stop_pane
 e2e_done

@@ -200,6 +200,83 @@ TEST(TerminalBackend, AClicksReleaseAndUnreadReportsStayWithTheProgram) {
   typist.join();
   EXPECT_EQ(UnreadInput(), 0);
 }
+// On 24 rows with a spare row the grid fits: clicks on the last terminal row are on grid row
+// 25, the ones above it on their own rows. Pasted characters arrive marked after the paste's
+// start (which parts them from an earlier paste); its end marker does not arrive.
+TEST(TerminalBackend, On24RowsMouseRowsMapToTheGrid) {
+  test_support::PtyOnStdio pty(24, 80);
+  ASSERT_TRUE(pty.ok());
+  std::unique_ptr<Backend> backend = XtermBackend();
+  ASSERT_TRUE(backend);
+  backend->SetSpareRow(24);
+  backend->Present(Screen());
+  backend->Flush();
+  pty.Type("\x1b[<0;5;24M\x1b[<0;6;23m\x1b[<65;7;1M\x1b[<0;81;3M\x1b[200~a\rb\x1b[201~x");
+  using Kind = InputEvent::Kind;
+  using Button = InputEvent::Button;
+  const InputEvent want[] = {
+      InputEvent::Mouse(Kind::kMousePress, Button::kLeft, 25, 5),
+      InputEvent::Mouse(Kind::kMouseRelease, Button::kLeft, 23, 6),
+      InputEvent::Mouse(Kind::kWheelDown, Button::kNone, 1, 7),
+      InputEvent{Kind::kPasteBegin},
+      InputEvent::Pasted('a'),
+      InputEvent::Pasted(key::kEnter),
+      InputEvent::Pasted('b'),
+      InputEvent::Key('x'),  // the click past column 80 gave nothing
+  };
+  for (const InputEvent& e : want) {
+    ASSERT_TRUE(EventArrives(*backend));
+    EXPECT_EQ(backend->ReadEvent(), e);
+  }
+  backend->Close();
+}
+
+// A paste whose end marker never comes ends once it has gone quiet: a function key typed
+// after the pause acts, although the terminal never ended the paste.
+TEST(TerminalBackend, APasteWithoutItsEndEndsWhenItGoesQuiet) {
+  test_support::PtyOnStdio pty;
+  ASSERT_TRUE(pty.ok());
+  std::unique_ptr<Backend> backend = XtermBackend();
+  ASSERT_TRUE(backend);
+  backend->Present(Screen());
+  backend->Flush();
+  pty.Type("\x1b[200~a");
+  ASSERT_TRUE(EventArrives(*backend));
+  EXPECT_EQ(backend->ReadEvent(), InputEvent{InputEvent::Kind::kPasteBegin});
+  EXPECT_EQ(backend->ReadEvent(), InputEvent::Pasted('a'));
+  // Typed while the backend waits, well after the pause that ends the paste; should the
+  // paste still be open, F5 is dropped and the late end marker lets 'y' through.
+  std::thread typist([&pty] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * kPasteIdleMs + 500));
+    pty.Type("\x1b[15~\x1b[201~y");
+  });
+  EXPECT_EQ(backend->ReadEvent(), InputEvent::Key(key::kF5));
+  typist.join();
+  backend->Close();
+}
+
+// A terminal that does not tell its size counts as 80x24: with a spare row the grid fits and
+// keys arrive; without one it is too small and keys are dropped.
+void ExpectUnknownSizeAs80x24(int spare) {
+  test_support::PtyOnStdio pty(0, 0);
+  ASSERT_TRUE(pty.ok());
+  std::unique_ptr<Backend> backend = XtermBackend();
+  ASSERT_TRUE(backend);
+  backend->SetSpareRow(spare);
+  backend->Present(Screen());
+  backend->Flush();
+  pty.Type("a");
+  EXPECT_EQ(EventArrives(*backend), spare != 0);
+  if (spare != 0) {
+    EXPECT_EQ(backend->ReadEvent(), InputEvent::Key('a'));
+  }
+  const std::string shown = pty.Settled();
+  EXPECT_EQ(shown.find("Please resize the terminal to 80x25") != std::string::npos, spare == 0);
+  backend->Close();
+}
+TEST(TerminalBackend, AnUnknownSizeCountsAs80x24) { ExpectUnknownSizeAs80x24(24); }
+TEST(TerminalBackend, AnUnknownSizeIsTooSmallWithoutASpareRow) { ExpectUnknownSizeAs80x24(0); }
+
 void ExpectUnreadInputAtAChildsTurn(InputReports reports, int left) {
   test_support::PtyOnStdio pty;
   ASSERT_TRUE(pty.ok());
