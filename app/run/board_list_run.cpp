@@ -1,6 +1,5 @@
 #include "app/run/board_list_run.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "app/run/run_handlers.h"
 #include "app/screens/board_list.h"
 #include "app/system/environment.h"
+#include "kit/posix/path_kind.h"
 #include "kit/text/printable.h"
 
 namespace app {
@@ -24,11 +24,6 @@ constexpr int kRefusedTicks = 1;
 
 void PrintLine(const std::string& message) {
   std::fprintf(stderr, "plv-edit: %s\n", message.c_str());
-}
-
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
 }
 
 // The list and the boards opened from it, on a terminal taken already.
@@ -58,7 +53,7 @@ class BoardListRun {
         case BoardListChoice::Action::kCreate: {
           const std::string made = boards_.NewPath(choice->name);
           Edit(made, true);
-          if (Exists(made)) {
+          if (kit::NameExists(made)) {
             boards_.Join(made);
             path = made;
           }
@@ -94,8 +89,9 @@ class BoardListRun {
     // out as well, so the lines of failed saves are still written.
     const RunHandlers handlers(console_, [] { throw QuitWithoutSaving{}; });
     try {
-      return list_.Run(console_, read_.table, read_.title, bar, keys,
-                       [&](const std::string& name) { return Exists(boards_.NewPath(name)); });
+      return list_.Run(console_, read_.table, read_.title, bar, keys, [&](const std::string& name) {
+        return kit::NameExists(boards_.NewPath(name));
+      });
     } catch (const QuitWithoutSaving&) {
       return std::nullopt;
     } catch (const HungUp& hungUp) {

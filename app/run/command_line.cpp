@@ -1,7 +1,7 @@
 #include "app/run/command_line.h"
 
-#include <sys/stat.h>
 
+#include "kit/posix/path_kind.h"
 #include "kit/text/printable.h"
 #include "plv_version.h"
 
@@ -88,11 +88,6 @@ CommandLine::Action ActionOfWord(const std::string& word) {
   return Action::kEdit;
 }
 
-bool Exists(const std::string& name) {
-  struct stat st {};
-  return lstat(name.c_str(), &st) == 0;
-}
-
 // Collects the first usage error only: it names the word that went wrong first.
 class Parse {
  public:
@@ -164,7 +159,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       }
     } else {
       // An option mistyped is no new file's name, unless a file of that name is there.
-      if (word.starts_with("-") && !Exists(word))
+      if (word.starts_with("-") && !kit::NameExists(word))
         parse.Error("unknown option '" + kit::Printable(word) + "'");
       break;
     }

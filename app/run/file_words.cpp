@@ -5,23 +5,13 @@
 #include <algorithm>
 
 #include "app/run/session.h"
+#include "kit/posix/path_kind.h"
 #include "kit/text/printable.h"
 
 namespace app {
 namespace {
 
 using Outcome = FileTargets::Outcome;
-
-bool Exists(const std::string& name) {
-  struct stat st {};
-  return lstat(name.c_str(), &st) == 0;
-}
-
-// Followed through a link: a link to a folder stands for the folder.
-bool IsFolder(const std::string& name) {
-  struct stat st {};
-  return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // A directory beside the words ("My" of "My BBS.DIR") does not make them several files.
 bool IsFileThere(const std::string& name) {
@@ -33,7 +23,7 @@ bool IsBlank(const std::string& word) { return word.find_first_not_of(" \t") == 
 
 // A DOS name never holds these, so such a word is a shell's pattern that matched nothing.
 bool IsUnmatchedPattern(const std::string& word) {
-  return word.find_first_of("*?[") != std::string::npos && !Exists(word);
+  return word.find_first_of("*?[") != std::string::npos && !kit::NameExists(word);
 }
 
 std::string Joined(const std::vector<std::string>& words) {
@@ -54,7 +44,7 @@ FileTargets Refused(std::string refusal, int status) {
 
 FileTargets OneName(std::string name) {
   FileTargets targets;
-  if (IsFolder(name)) {
+  if (kit::IsFolder(name)) {
     targets.outcome = Outcome::kBoards;
     targets.boards.push_back(std::move(name));
   } else {
@@ -88,9 +78,9 @@ FileTargets ReadFileWords(const std::vector<std::string>& words, bool literal) {
                      2);
   } else {
     const std::string asWritten = Joined(words);
-    if (Exists(asWritten)) return OneName(asWritten);
+    if (kit::NameExists(asWritten)) return OneName(asWritten);
     const std::string joined = JoinedFileName(words);
-    if (Exists(joined)) return OneName(joined);
+    if (kit::NameExists(joined)) return OneName(joined);
   }
   if (const auto unmatched = std::find_if(words.begin(), words.end(), IsUnmatchedPattern);
       unmatched != words.end())
@@ -99,7 +89,7 @@ FileTargets ReadFileWords(const std::vector<std::string>& words, bool literal) {
   const std::string* missing = nullptr;
   bool anyFile = false;
   for (const std::string& word : words) {
-    if (!Exists(word) && missing == nullptr) missing = &word;
+    if (!kit::NameExists(word) && missing == nullptr) missing = &word;
     anyFile = anyFile || IsFileThere(word);
   }
   if (missing == nullptr) return Several(words);

@@ -1,11 +1,11 @@
 #include "app/run/listed_boards.h"
 
-#include <sys/stat.h>
 
 #include <utility>
 
 #include "app/formats/board_folder.h"
 #include "app/formats/directory_file.h"
+#include "kit/posix/path_kind.h"
 #include "kit/posix/path_parts.h"
 
 namespace app {
@@ -17,11 +17,6 @@ std::string_view NameOf(std::string_view path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // A file word is a board when it loads and is no blank form (an empty file, or one gone).
 bool IsBoard(const LoadResult& loaded) {
   return loaded.file && loaded.file->stamp.state == FileStamp::State::kPresent &&
@@ -31,7 +26,7 @@ bool IsBoard(const LoadResult& loaded) {
 }  // namespace
 
 ListedBoards::ListedBoards(const std::vector<std::string>& words) {
-  for (const std::string& word : words) words_.push_back({word, IsFolder(word)});
+  for (const std::string& word : words) words_.push_back({word, kit::IsFolder(word)});
 }
 
 BoardsRead ListedBoards::Read() const {
