@@ -1,6 +1,5 @@
 #include "app/run/board_list_run.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>

@@ -1,6 +1,5 @@
 #include "app/run/command_line.h"
 
-
 #include "kit/posix/path_kind.h"
 #include "kit/text/printable.h"
 #include "plv_version.h"

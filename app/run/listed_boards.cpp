@@ -1,6 +1,5 @@
 #include "app/run/listed_boards.h"
 
-
 #include <utility>
 
 #include "app/formats/board_folder.h"
